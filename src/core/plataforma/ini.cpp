@@ -1,0 +1,78 @@
+#include "ini.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+#include "archivos.h"
+
+namespace kova::plataforma {
+
+namespace {
+
+std::string Recortar(const std::string& s) {
+  const char* blancos = " \t\r\n\f\v";
+  auto inicio = s.find_first_not_of(blancos);
+  if (inicio == std::string::npos) return "";
+  auto fin = s.find_last_not_of(blancos);
+  return s.substr(inicio, fin - inicio + 1);
+}
+
+std::string Minusculas(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
+std::string SinComillas(const std::string& valor) {
+  if (valor.size() >= 2 && (valor.front() == '"' || valor.front() == '\'') &&
+      valor.back() == valor.front()) {
+    return valor.substr(1, valor.size() - 2);
+  }
+  return valor;
+}
+
+}  // namespace
+
+IniArchivo::IniArchivo(const std::string& camino) {
+  struct stat st {};
+  if (lstat(camino.c_str(), &st) != 0 && errno == ENOENT) return;
+  Analizar(LeerArchivo(camino));
+}
+
+IniArchivo IniArchivo::DesdeTexto(const std::string& texto) {
+  IniArchivo ini;
+  ini.Analizar(texto);
+  return ini;
+}
+
+void IniArchivo::Analizar(const std::string& texto) {
+  std::string seccion;
+  bool enSeccion = false;
+  for (const std::string& crudo : DividirLineas(texto)) {
+    std::string linea = Recortar(crudo);
+    if (linea.empty() || linea.front() == ';' || linea.front() == '#') continue;
+    if (linea.front() == '[') {
+      auto cierre = linea.find(']');
+      if (cierre == std::string::npos) continue;
+      seccion = Minusculas(Recortar(linea.substr(1, cierre - 1)));
+      enSeccion = true;
+      continue;
+    }
+    auto igual = linea.find('=');
+    if (!enSeccion || igual == std::string::npos) continue;
+    std::string clave = Minusculas(Recortar(linea.substr(0, igual)));
+    if (clave.empty()) continue;
+    valores_[seccion].try_emplace(clave, SinComillas(Recortar(linea.substr(igual + 1))));
+  }
+}
+
+std::string IniArchivo::LeerTexto(const std::string& seccion, const std::string& clave,
+                                  const std::string& defecto) const {
+  auto s = valores_.find(Minusculas(seccion));
+  if (s == valores_.end()) return defecto;
+  auto c = s->second.find(Minusculas(clave));
+  return c == s->second.end() ? defecto : c->second;
+}
+
+}  // namespace kova::plataforma

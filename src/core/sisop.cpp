@@ -1,0 +1,259 @@
+// The command runner and the diagnostic-line writer.
+#include "sisop.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <stdexcept>
+#include <string_view>
+#include <unistd.h>
+
+#include "plataforma/archivos.h"
+#include "plataforma/entorno.h"
+#include "plataforma/proceso.h"
+
+namespace kova::sisop {
+
+std::int32_t ultimoCodigo = 0;
+bool modoDepuracion = false;
+
+void Reiniciar() {
+  ultimoCodigo = 0;
+  modoDepuracion = false;
+  sisOpActual = soUnknown;
+  archActual = arch00;
+}
+
+std::vector<std::string> DividirComando(const std::string& comando) {
+  std::vector<std::string> items;
+  const std::size_t n = comando.size();
+  if (n == 0) return items;
+  std::size_t pos = 0;
+  bool primero = true;
+  while (primero || pos < n) {
+    if (!primero && comando[pos] == ' ') ++pos;
+    primero = false;
+    std::string item;
+    if (pos < n && comando[pos] == '"') {
+      ++pos;
+      while (pos < n) {
+        if (comando[pos] == '"') {
+          if (pos + 1 < n && comando[pos + 1] == '"') {
+            item += '"';
+            pos += 2;
+            continue;
+          }
+          ++pos;
+          break;
+        }
+        item += comando[pos++];
+      }
+    } else {
+      std::size_t fin = comando.find(' ', pos);
+      if (fin == std::string::npos) fin = n;
+      item.assign(comando, pos, fin - pos);
+      pos = fin;
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+std::string CitarArgumento(const std::string& item) {
+  if (!item.empty() && item.find_first_of(" \"") == std::string::npos) return item;
+  std::string citado = "\"";
+  for (char c : item) {
+    if (c == '"') citado += '"';
+    citado += c;
+  }
+  return citado + "\"";
+}
+
+namespace {
+
+// A program item that names an existing file is started as it stands;
+// otherwise each non-empty PATH entry is tried in order. Empty entries do
+// not stand for the current folder.
+std::string UbicarPrograma(const std::string& item) {
+  if (item.empty()) return "";
+  if (plataforma::ExisteArchivo(item)) return plataforma::RutaEfectiva(item);
+  std::string path = plataforma::LeerVariable("PATH");
+  std::size_t inicio = 0;
+  while (inicio <= path.size()) {
+    std::size_t fin = path.find(':', inicio);
+    if (fin == std::string::npos) fin = path.size();
+    std::string entrada = path.substr(inicio, fin - inicio);
+    if (!entrada.empty()) {
+      std::string candidato = entrada + (entrada.back() == '/' ? "" : "/") + item;
+      if (plataforma::ExisteArchivo(candidato)) return candidato;
+    }
+    inicio = fin + 1;
+  }
+  return "";
+}
+
+// A relative program path must still name the same file once the new
+// program has moved to its own working folder.
+std::string Absoluto(const std::string& camino) {
+  if (!camino.empty() && camino.front() == '/') return camino;
+  char actual[4096];
+  if (getcwd(actual, sizeof actual) == nullptr) return camino;
+  return std::string(actual) + "/" + camino;
+}
+
+struct Orden {
+  std::string programa;  // the item as written
+  std::vector<std::string> argumentos;
+};
+
+Orden PrepararOrden(const std::string& comando) {
+  std::vector<std::string> items = DividirComando(comando);
+  if (items.empty()) throw std::invalid_argument("Empty command line");
+  Orden orden;
+  orden.programa = items.front();
+  // The argument list ends before the first empty item, so a blank at the
+  // end of a command line is harmless.
+  for (const auto& item : items) {
+    if (item.empty()) break;
+    orden.argumentos.push_back(item);
+  }
+  return orden;
+}
+
+void RegistrarFallo(int numero, const std::string& programa) {
+  ultimoCodigo = numero;
+  if (ultimoCodigo > 0) {
+    Depurar("Error " + std::to_string(ultimoCodigo) + " al ejecutar " + programa);
+  }
+}
+
+plataforma::ResultadoProceso Correr(const std::string& comando, bool esperar, bool enDirectorio,
+                                    bool capturar) {
+  ultimoCodigo = 0;
+  Orden orden = PrepararOrden(comando);
+  plataforma::ResultadoProceso resultado;
+  std::string ubicado = orden.argumentos.empty() ? "" : UbicarPrograma(orden.programa);
+  if (ubicado.empty()) {
+    RegistrarFallo(ENOENT, orden.programa);
+    return resultado;
+  }
+  plataforma::Arranque arranque;
+  arranque.argumentos = std::move(orden.argumentos);
+  arranque.esperar = esperar || capturar;
+  arranque.capturar = capturar;
+  if (enDirectorio) {
+    std::string carpeta = plataforma::CarpetaDe(orden.programa);
+    if (!carpeta.empty()) {
+      arranque.directorio = carpeta;
+      ubicado = Absoluto(ubicado);
+    }
+  }
+  arranque.programa = ubicado;
+  resultado = plataforma::Lanzar(arranque);
+  if (resultado.errorArranque != 0) RegistrarFallo(resultado.errorArranque, orden.programa);
+  return resultado;
+}
+
+void AgregarUtf8(std::string& destino, std::uint32_t cp) {
+  if (cp < 0x80) {
+    destino += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    destino += static_cast<char>(0xC0 | (cp >> 6));
+    destino += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    destino += static_cast<char>(0xE0 | (cp >> 12));
+    destino += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    destino += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    destino += static_cast<char>(0xF0 | (cp >> 18));
+    destino += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    destino += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    destino += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD and an odd last
+// byte is dropped.
+std::string Utf16AUtf8(const std::string& bytes, std::size_t desde, bool bigEndian) {
+  std::string texto;
+  texto.reserve(bytes.size() - desde);
+  auto unidad = [&](std::size_t i) -> std::uint32_t {
+    auto a = static_cast<unsigned char>(bytes[i]);
+    auto b = static_cast<unsigned char>(bytes[i + 1]);
+    return bigEndian ? (a << 8 | b) : (b << 8 | a);
+  };
+  for (std::size_t i = desde; i + 1 < bytes.size(); i += 2) {
+    std::uint32_t u = unidad(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+      std::uint32_t baja = unidad(i + 2);
+      if (baja >= 0xDC00 && baja <= 0xDFFF) {
+        AgregarUtf8(texto, 0x10000 + ((u - 0xD800) << 10) + (baja - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    AgregarUtf8(texto, (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
+  }
+  return texto;
+}
+
+bool EmpiezaCon(const std::string& s, std::string_view prefijo) {
+  return s.size() >= prefijo.size() && s.compare(0, prefijo.size(), prefijo) == 0;
+}
+
+// Every CR LF, lone LF and lone CR ends a line, and each line gets one LF.
+std::string NormalizarFinesDeLinea(std::string texto) {
+  std::size_t escrito = 0;
+  const std::size_t n = texto.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    char c = texto[i];
+    if (c == '\r') {
+      c = '\n';
+      if (i + 1 < n && texto[i + 1] == '\n') ++i;
+    }
+    texto[escrito++] = c;
+  }
+  texto.resize(escrito);
+  if (!texto.empty() && texto.back() != '\n') texto += '\n';
+  return texto;
+}
+
+}  // namespace
+
+std::string DecodificarSalida(const std::string& bytes) {
+  if (EmpiezaCon(bytes, "\xEF\xBB\xBF")) return NormalizarFinesDeLinea(bytes.substr(3));
+  if (EmpiezaCon(bytes, "\xFF\xFE")) return NormalizarFinesDeLinea(Utf16AUtf8(bytes, 2, false));
+  if (EmpiezaCon(bytes, "\xFE\xFF")) return NormalizarFinesDeLinea(Utf16AUtf8(bytes, 2, true));
+  return NormalizarFinesDeLinea(bytes);
+}
+
+void EjecutarComando(const std::string& comando, bool esperar) {
+  EjecutarProceso(comando, esperar, false);
+}
+
+void EjecutarProceso(const std::string& comando, bool esperar, bool enDirectorio) {
+  Correr(comando, esperar, enDirectorio, false);
+}
+
+std::string EjecutarYLeer(const std::string& comando) {
+  plataforma::ResultadoProceso resultado = Correr(comando, true, false, true);
+  if (resultado.errorArranque != 0 || ultimoCodigo != 0) return "";
+  return DecodificarSalida(resultado.salida);
+}
+
+std::string TextoCodigoSalida(std::int32_t codigo) {
+  if (codigo == -1) return "Program not running";
+  if (codigo == 0) return "OK";
+  return "Runtime code " + std::to_string(codigo);
+}
+
+std::string TextoUltimoCodigo() { return TextoCodigoSalida(ultimoCodigo); }
+
+void Depurar(const std::string& texto) {
+  if (!modoDepuracion) return;
+  // A closed or full standard output must not disturb the installation.
+  std::fwrite(texto.data(), 1, texto.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace kova::sisop

@@ -1,0 +1,100 @@
+#include "interfaz_guion.h"
+
+#include <gtest/gtest.h>
+
+namespace kova::prueba {
+
+void InterfazGuion::LimpiarLog() {
+  log.clear();
+  eventos.push_back({Evento::Limpiar, {}, {}});
+}
+
+void InterfazGuion::AgregarLinea(const std::string& linea) {
+  log.push_back(linea);
+  eventos.push_back({Evento::Linea, linea, {}});
+}
+
+void InterfazGuion::Repintar() { eventos.push_back({Evento::Repintar, {}, {}}); }
+
+void InterfazGuion::Esperar(int milisegundos) {
+  Evento e{Evento::Pausa, {}, {}};
+  e.milisegundos = milisegundos;
+  eventos.push_back(e);
+}
+
+void InterfazGuion::CursorOcupado(bool ocupado) {
+  cursorOcupado = ocupado;
+  Evento e{Evento::Cursor, {}, {}};
+  e.ocupado = ocupado;
+  eventos.push_back(e);
+}
+
+Boton InterfazGuion::MessageDlg(const std::string& titulo, const std::string& texto,
+                                TipoMensaje tipo, const std::vector<Boton>& botones) {
+  Evento e{Evento::Caja, texto, titulo, tipo, botones};
+  if (!respuestasCajas.empty()) {
+    e.respuesta = respuestasCajas.front();
+    respuestasCajas.pop_front();
+  } else if (botones.size() == 1 && botones.front() == Boton::Ok) {
+    e.respuesta = Boton::Ok;
+  } else {
+    ADD_FAILURE() << "unscripted message box: " << titulo << " / " << texto;
+  }
+  eventos.push_back(e);
+  return e.respuesta;
+}
+
+void InterfazGuion::ShowMessage(const std::string& texto) {
+  Evento e{Evento::Mensaje, texto, {}, TipoMensaje::Informacion, {Boton::Ok}};
+  e.respuesta = Boton::Ok;
+  eventos.push_back(e);
+}
+
+std::optional<std::string> InterfazGuion::AbrirArchivo(const std::string& filtro) {
+  eventos.push_back({Evento::Archivo, filtro, {}});
+  if (respuestasArchivo.empty()) {
+    ADD_FAILURE() << "unscripted file dialog";
+    return std::nullopt;
+  }
+  auto respuesta = respuestasArchivo.front();
+  respuestasArchivo.pop_front();
+  return respuesta;
+}
+
+ResultadoModal InterfazGuion::MostrarFormArduIde() {
+  eventos.push_back({Evento::ArduIde, {}, {}});
+  if (respuestasArduIde.empty()) {
+    ADD_FAILURE() << "unscripted Arduino-not-found dialog";
+    return ResultadoModal::Cancel;
+  }
+  auto respuesta = respuestasArduIde.front();
+  respuestasArduIde.pop_front();
+  if (respuesta.camino) caminoEjecutable = *respuesta.camino;
+  return respuesta.resultado;
+}
+
+std::vector<Caja> InterfazGuion::Cajas() const {
+  std::vector<Caja> cajas;
+  for (const auto& e : eventos) {
+    if (e.tipo == Evento::Caja || e.tipo == Evento::Mensaje) {
+      cajas.push_back({e.titulo, e.texto, e.botones});
+    }
+  }
+  return cajas;
+}
+
+int InterfazGuion::TotalPausas() const {
+  int total = 0;
+  for (const auto& e : eventos) {
+    if (e.tipo == Evento::Pausa) total += e.milisegundos;
+  }
+  return total;
+}
+
+int InterfazGuion::Contar(Evento::Tipo tipo) const {
+  int n = 0;
+  for (const auto& e : eventos) n += e.tipo == tipo;
+  return n;
+}
+
+}  // namespace kova::prueba
