@@ -13,9 +13,16 @@ extern std::string lastArdublock;
 
 void CrearCarpetasSketchbook();
 void BorrarLibreria();
-void InstalarLibreria();
 void BorrarHerramienta();
-void InstalarHerramienta();
+
+// Extract the library / the tool into the sketchbook. The earlier copy
+// (BorrarLibreria / BorrarHerramienta) is removed only once the new archive
+// sits extracted and verified, so a missing or damaged archive never
+// leaves the sketchbook without a working copy. True when the archive was
+// installed; false when it is missing (the user has been told).
+// Extraction errors pass to the caller.
+bool InstalarLibreria();
+bool InstalarHerramienta();
 
 void CrearSandbox();
 
