@@ -1,0 +1,75 @@
+// Installing the Arduino IDE shipped in the installer package.
+#include <string>
+
+#include "componentes.h"
+#include "instalacion.h"
+#include "interfaz.h"
+#include "plataforma/archivos.h"
+#include "plataforma/entorno.h"
+#include "plataforma/zip.h"
+#include "sisop.h"
+
+namespace kova::componentes {
+
+namespace {
+
+// Runs one install command, waits for it and tells the user when it could
+// not be started. `mostrado` is the command as the user knows it.
+void EjecutarInstalador(const std::string& comando, const std::string& mostrado) {
+  sisop::EjecutarComando(comando, true);
+  if (sisop::ultimoCodigo == 0) return;
+  ui().ShowMessage("Error al ejecutar " + mostrado + "\r" + "Error " +
+                   std::to_string(sisop::ultimoCodigo) + ": " + sisop::TextoUltimoCodigo());
+}
+
+// Empties the folder and removes it only when nothing was left behind; a
+// leftover entry keeps the folder, and the installation goes on.
+void QuitarInstalacionAnterior(const std::string& carpeta) {
+  if (!plataforma::ExisteCarpeta(carpeta)) return;
+  if (plataforma::VaciarCarpeta(carpeta)) plataforma::BorrarCarpeta(carpeta);
+}
+
+void InstalarArduinoLinux() {
+  const std::string version = fmain::lastArduino;
+  const std::string arch = sisop::NombreArch();
+  const std::string paquete =
+      "installer/linux" + arch + "/arduino-" + version + "-linux" + arch + ".zip";
+  const std::string bin = "/home/" + plataforma::LeerVariable("USER") + "/bin";
+  plataforma::CrearCarpetas(bin);
+  const std::string instalacion = bin + "/arduino-" + version;
+  // The earlier IDE goes only once its replacement sits verified in
+  // staging: a missing or damaged package leaves a working IDE in place.
+  plataforma::ExtraerZip(paquete, bin, [&] { QuitarInstalacionAnterior(instalacion); });
+  ui().Esperar(1000);
+  const std::string script = instalacion + "/install.sh";
+  // USER or the version may hold blanks; the runner splits at every one.
+  EjecutarInstalador(sisop::CitarArgumento(script), script);
+}
+
+void InstalarArduinoWindows() {
+  const std::string programa = "installer\\windows\\arduino-" + fmain::lastArduino + "-windows.exe";
+  EjecutarInstalador(sisop::CitarArgumento(programa), programa);
+  // 740: the program needs elevated rights.
+  if (sisop::ultimoCodigo == 740) {
+    ui().ShowMessage("Debe ejecutar kvainstaller como \"Adminsitrador\".");
+  }
+}
+
+}  // namespace
+
+void InstalarArduino() {
+  switch (sisop::sisOpActual) {
+    case sisop::soLinux:
+      InstalarArduinoLinux();
+      break;
+    case sisop::soWindows:
+    case sisop::soWine:
+      InstalarArduinoWindows();
+      break;
+    case sisop::soMacOS:
+    case sisop::soUnknown:
+      break;
+  }
+}
+
+}  // namespace kova::componentes

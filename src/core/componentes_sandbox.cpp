@@ -1,0 +1,40 @@
+// The placeholder sketch that Ardublock writes its code into.
+#include <string>
+
+#include "arduinoide.h"
+#include "componentes.h"
+#include "interfaz.h"
+#include "plataforma/archivos.h"
+
+namespace kova::componentes {
+
+namespace {
+
+// The system's standard text line ending.
+#ifdef _WIN32
+constexpr const char* kFinDeLinea = "\r\n";
+#else
+constexpr const char* kFinDeLinea = "\n";
+#endif
+
+constexpr const char* kLineaSandbox = "// Waiting code from Ardublock ...";
+
+}  // namespace
+
+void CrearSandbox() {
+  const std::string carpeta = arduinoide::sketchbookDir + "/ardublock_sandbox";
+  // A failure here shows up when the file is written.
+  plataforma::CrearCarpetas(carpeta);
+  const std::string archivo = carpeta + "/ardublock_sandbox.ino";
+  if (plataforma::ExisteCarpeta(archivo)) {
+    plataforma::BorrarCarpeta(archivo);
+    ui().Esperar(500);
+  }
+  try {
+    plataforma::EscribirArchivo(archivo, std::string(kLineaSandbox) + kFinDeLinea);
+  } catch (const plataforma::ErrorES& e) {
+    ui().ShowMessage("File handling error: " + std::string(e.what()));
+  }
+}
+
+}  // namespace kova::componentes
