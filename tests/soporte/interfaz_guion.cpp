@@ -4,34 +4,46 @@
 
 namespace kova::prueba {
 
+namespace {
+Evento Nuevo(Evento::Tipo tipo, const std::string& texto = {}) {
+  Evento e{};
+  e.tipo = tipo;
+  e.texto = texto;
+  return e;
+}
+}  // namespace
+
 void InterfazGuion::LimpiarLog() {
   log.clear();
-  eventos.push_back({Evento::Limpiar, {}, {}});
+  eventos.push_back(Nuevo(Evento::Limpiar));
 }
 
 void InterfazGuion::AgregarLinea(const std::string& linea) {
   log.push_back(linea);
-  eventos.push_back({Evento::Linea, linea, {}});
+  eventos.push_back(Nuevo(Evento::Linea, linea));
 }
 
-void InterfazGuion::Repintar() { eventos.push_back({Evento::Repintar, {}, {}}); }
+void InterfazGuion::Repintar() { eventos.push_back(Nuevo(Evento::Repintar)); }
 
 void InterfazGuion::Esperar(int milisegundos) {
-  Evento e{Evento::Pausa, {}, {}};
+  Evento e = Nuevo(Evento::Pausa);
   e.milisegundos = milisegundos;
   eventos.push_back(e);
 }
 
 void InterfazGuion::CursorOcupado(bool ocupado) {
   cursorOcupado = ocupado;
-  Evento e{Evento::Cursor, {}, {}};
+  Evento e = Nuevo(Evento::Cursor);
   e.ocupado = ocupado;
   eventos.push_back(e);
 }
 
 Boton InterfazGuion::MessageDlg(const std::string& titulo, const std::string& texto,
                                 TipoMensaje tipo, const std::vector<Boton>& botones) {
-  Evento e{Evento::Caja, texto, titulo, tipo, botones};
+  Evento e = Nuevo(Evento::Caja, texto);
+  e.titulo = titulo;
+  e.tipoMensaje = tipo;
+  e.botones = botones;
   if (!respuestasCajas.empty()) {
     e.respuesta = respuestasCajas.front();
     respuestasCajas.pop_front();
@@ -45,13 +57,14 @@ Boton InterfazGuion::MessageDlg(const std::string& titulo, const std::string& te
 }
 
 void InterfazGuion::ShowMessage(const std::string& texto) {
-  Evento e{Evento::Mensaje, texto, {}, TipoMensaje::Informacion, {Boton::Ok}};
+  Evento e = Nuevo(Evento::Mensaje, texto);
+  e.botones = {Boton::Ok};
   e.respuesta = Boton::Ok;
   eventos.push_back(e);
 }
 
 std::optional<std::string> InterfazGuion::AbrirArchivo(const std::string& filtro) {
-  eventos.push_back({Evento::Archivo, filtro, {}});
+  eventos.push_back(Nuevo(Evento::Archivo, filtro));
   if (respuestasArchivo.empty()) {
     ADD_FAILURE() << "unscripted file dialog";
     return std::nullopt;
@@ -62,7 +75,7 @@ std::optional<std::string> InterfazGuion::AbrirArchivo(const std::string& filtro
 }
 
 ResultadoModal InterfazGuion::MostrarFormArduIde() {
-  eventos.push_back({Evento::ArduIde, {}, {}});
+  eventos.push_back(Nuevo(Evento::ArduIde));
   if (respuestasArduIde.empty()) {
     ADD_FAILURE() << "unscripted Arduino-not-found dialog";
     return ResultadoModal::Cancel;

@@ -1,0 +1,285 @@
+// The command runner and system detection, against small real programs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "entorno_prueba.h"
+#include "plataforma/archivos.h"
+#include "sisop.h"
+
+using namespace kova;
+using kova::prueba::Leer;
+using kova::prueba::PruebaKova;
+
+namespace {
+
+struct CasoDivision {
+  std::string comando;
+  std::vector<std::string> items;
+};
+
+class DivisionComando : public ::testing::TestWithParam<CasoDivision> {};
+
+TEST_P(DivisionComando, DaLosItemsEsperados) {
+  EXPECT_EQ(sisop::DividirComando(GetParam().comando), GetParam().items)
+      << "command line: [" << GetParam().comando << "]";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ejemplos, DivisionComando,
+    ::testing::Values(
+        CasoDivision{"/bin/uname -m ", {"/bin/uname", "-m", ""}},
+        CasoDivision{"/usr/bin/which arduino ", {"/usr/bin/which", "arduino", ""}},
+        CasoDivision{"winedbg --command \"info process\"", {"winedbg", "--command", "info process"}},
+        CasoDivision{"tasklist /FI \"IMAGENAME eq javaw.exe\" /FO \"CSV\" /NH",
+                     {"tasklist", "/FI", "IMAGENAME eq javaw.exe", "/FO", "CSV", "/NH"}},
+        CasoDivision{"prog  a b", {"prog", "", "a", "b"}},
+        CasoDivision{"prog a  ", {"prog", "a", "", ""}},
+        CasoDivision{"prog a\"b c", {"prog", "a\"b", "c"}},
+        CasoDivision{"prog \"a\"\"b\"", {"prog", "a\"b"}},
+        CasoDivision{"prog \"a\"b", {"prog", "a", "b"}},
+        CasoDivision{"prog \"abc def", {"prog", "abc def"}},
+        CasoDivision{"prog \"\" x", {"prog", "", "x"}},
+        CasoDivision{" prog", {"", "prog"}},
+        CasoDivision{"a\tb", {"a\tb"}},
+        CasoDivision{"", {}}));
+
+TEST(CitarArgumento, VuelveIntactoTrasDividir) {
+  for (std::string item : {"simple", "con blanco", "con \"comillas\"", "\"", "fin\"", " ", "a  b"}) {
+    auto items = sisop::DividirComando("prog " + sisop::CitarArgumento(item) + " siguiente");
+    ASSERT_EQ(items.size(), 3u) << item;
+    EXPECT_EQ(items[1], item);
+    EXPECT_EQ(items[2], "siguiente");
+  }
+}
+
+TEST(TextoCodigoSalida, Tabla) {
+  EXPECT_EQ(sisop::TextoCodigoSalida(-1), "Program not running");
+  EXPECT_EQ(sisop::TextoCodigoSalida(0), "OK");
+  EXPECT_EQ(sisop::TextoCodigoSalida(2), "Runtime code 2");
+  EXPECT_EQ(sisop::TextoCodigoSalida(-5), "Runtime code -5");
+  EXPECT_EQ(sisop::TextoCodigoSalida(-2), "Runtime code -2");
+}
+
+TEST(DecodificarSalida, FinesDeLineaYMarcas) {
+  struct Caso {
+    std::string bytes, texto;
+  };
+  const Caso casos[] = {
+      {"", ""},
+      {"x86_64\n", "x86_64\n"},
+      {"uno\r\ndos", "uno\ndos\n"},
+      {"a\rb\r\n\nc\r", "a\nb\n\nc\n"},
+      {"\xEF\xBB\xBFhola\r\n", "hola\n"},
+      {std::string("\xFF\xFEh\0o\0l\0a\0\r\0\n\0", 14), "hola\n"},
+      {std::string("\xFE\xFF\0\xF1\0a", 6), "\xC3\xB1" "a\n"},
+      {std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80\n"},  // surrogate pair
+      {"sin marca \xF1", "sin marca \xF1\n"},  // other bytes pass unchanged
+  };
+  for (const auto& c : casos) EXPECT_EQ(sisop::DecodificarSalida(c.bytes), c.texto);
+}
+
+class Ejecutor : public PruebaKova {
+protected:
+  std::string eco = KOVA_ECO;
+};
+
+TEST_F(Ejecutor, PasaLosArgumentosTalCualYCortaEnElPrimerVacio) {
+  struct Caso {
+    std::string argumentos;
+    std::string salida;
+  };
+  const Caso casos[] = {
+      {" -m ", "[-m]\n"},
+      {" \"arg \" \"con \"\"comillas\"\"\" $HOME *", "[arg ]\n[con \"comillas\"]\n[$HOME]\n[*]\n"},
+      {"  perdido", ""},
+      {" a \"\" b", "[a]\n"},
+      {" a;b|c>d", "[a;b|c>d]\n"},
+  };
+  for (const auto& c : casos) {
+    std::string salida = sisop::EjecutarYLeer(eco + c.argumentos);
+    EXPECT_EQ(salida.substr(salida.find('\n') + 1), "[" + eco + "]\n" + c.salida) << c.argumentos;
+    EXPECT_EQ(sisop::ultimoCodigo, 0);
+  }
+}
+
+TEST_F(Ejecutor, CapturaSalidaYErroresEnOrdenDeEscritura) {
+  Variable("KOVA_ECO_MODO", "intercalar");
+  EXPECT_EQ(sisop::EjecutarYLeer(eco),
+            "out0\nerr0\nout1\nerr1\nout2\nerr2\nout3\nerr3\nout4\nerr4\n");
+}
+
+TEST_F(Ejecutor, NoSeBloqueaConSalidasGrandes) {
+  const long total = 40L * 1024 * 1024;
+  Variable("KOVA_ECO_MODO", "salida:" + std::to_string(total));
+  std::string salida = sisop::EjecutarYLeer(eco);
+  // Every line end becomes one LF; CR LF pairs shrink by one byte each.
+  EXPECT_GT(salida.size(), static_cast<std::size_t>(total) * 9 / 10);
+  EXPECT_EQ(salida.find('\r'), std::string::npos);
+  EXPECT_EQ(salida.back(), '\n');
+}
+
+TEST_F(Ejecutor, BuscaElProgramaEnPathSegunSuPropiaRegla) {
+  Falso("saluda", "echo hola");
+  EXPECT_EQ(sisop::EjecutarYLeer("saluda"), "hola\n");
+
+  // Empty PATH entries do not stand for the current folder.
+  Trabajar(Ruta("paquete"));
+  Escribir("paquete/local", "#!/bin/sh\necho local\n", 0755);
+  Variable("PATH", std::string("::") + binFalso + ":/usr/bin");
+  EXPECT_EQ(sisop::EjecutarYLeer("local"), "local\n");  // a file in the folder is taken as it stands
+  EXPECT_EQ(sisop::EjecutarYLeer("./local"), "local\n");
+  Escribir("otra/solo-aqui", "#!/bin/sh\necho no\n", 0755);
+  EXPECT_EQ(sisop::EjecutarYLeer("solo-aqui"), "");
+  EXPECT_EQ(sisop::ultimoCodigo, 2);
+
+  // A folder of the same name does not count.
+  plataforma::CrearCarpetas(Ruta("paquete/saluda"));
+  EXPECT_EQ(sisop::EjecutarYLeer("saluda"), "hola\n");
+}
+
+TEST_F(Ejecutor, FalloDeArranqueRegistraElErrorDelSistema) {
+  sisop::modoDepuracion = true;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(sisop::EjecutarYLeer("no-existe-este-programa arg"), "");
+  EXPECT_EQ(sisop::ultimoCodigo, 2);
+  sisop::EjecutarComando(" /bin/true", true);  // empty program item
+  EXPECT_EQ(sisop::ultimoCodigo, 2);
+  std::string depuracion = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(depuracion,
+            "Error 2 al ejecutar no-existe-este-programa\nError 2 al ejecutar \n");
+  EXPECT_EQ(sisop::TextoUltimoCodigo(), "Runtime code 2");
+
+  // A later successful start records 0 again.
+  sisop::EjecutarComando("/bin/true", true);
+  EXPECT_EQ(sisop::ultimoCodigo, 0);
+}
+
+TEST_F(Ejecutor, LineaVaciaEsUnErrorParaElLlamador) {
+  sisop::ultimoCodigo = 7;
+  EXPECT_THROW(sisop::EjecutarComando("", true), std::invalid_argument);
+  EXPECT_EQ(sisop::ultimoCodigo, 0);
+  EXPECT_THROW(sisop::EjecutarYLeer(""), std::invalid_argument);
+}
+
+TEST_F(Ejecutor, ProgramaNoEjecutableTerminaEn127YCuentaComoArrancado) {
+  std::string noEjecutable = Escribir("datos.txt", "hola\n", 0644);
+  sisop::modoDepuracion = true;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(sisop::EjecutarYLeer(noEjecutable), "");
+  EXPECT_EQ(sisop::ultimoCodigo, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(Ejecutor, CodigoDeSalidaDelProgramaNoSeRegistra) {
+  Variable("KOVA_ECO_CODIGO", "3");
+  sisop::modoDepuracion = true;
+  testing::internal::CaptureStdout();
+  sisop::EjecutarComando(eco + " x", true);
+  std::string salida = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(sisop::ultimoCodigo, 0);
+  EXPECT_EQ(salida.find("Error"), std::string::npos);
+}
+
+TEST_F(Ejecutor, EnDirectorioArrancaEnLaCarpetaDelPrograma) {
+  Trabajar(Ruta("paquete"));
+  plataforma::CrearCarpetas(Ruta("paquete/drivers/CH340"));
+  std::string programa = "drivers/CH340/setup";
+  Escribir("paquete/" + programa, "#!/bin/sh\npwd > \"$KOVA_SALIDA\"\n", 0755);
+  Variable("KOVA_SALIDA", Ruta("pwd.txt"));
+  sisop::EjecutarProceso(programa, true, true);
+  EXPECT_EQ(sisop::ultimoCodigo, 0);
+  EXPECT_EQ(Leer(Ruta("pwd.txt")), Ruta("paquete/drivers/CH340") + "\n");
+
+  sisop::EjecutarProceso(programa, true, false);
+  EXPECT_EQ(Leer(Ruta("pwd.txt")), Ruta("paquete") + "\n");
+}
+
+TEST_F(Ejecutor, SinEsperarVuelveEnseguidaYNoDejaZombis) {
+  Variable("KOVA_ECO_MODO", "dormir");
+  Variable("KOVA_ECO_MARCA", Ruta("marca"));
+  auto inicio = std::chrono::steady_clock::now();
+  sisop::EjecutarComando(eco, false);
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(500));
+  EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("marca")));
+  for (int i = 0; i < 50 && !plataforma::ExisteArchivo(Ruta("marca")); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(plataforma::ExisteArchivo(Ruta("marca")));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The program was adopted elsewhere: we have no child left to reap.
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+TEST_F(Ejecutor, DepurarSoloEscribeEnModoDepuracion) {
+  testing::internal::CaptureStdout();
+  sisop::Depurar("oculto");
+  sisop::modoDepuracion = true;
+  sisop::Depurar("visible\rcon retorno");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "visible\rcon retorno\n");
+}
+
+// ---- Detection -----------------------------------------------------------
+
+struct CasoDeteccion {
+  std::string path;
+  std::optional<std::string> os, procesador, wine;
+  std::string uname;  // what the fake /bin/uname prints
+  sisop::nameSisOp sistema;
+  sisop::archSisOp arquitectura;
+  std::string nombreSistema, nombreArquitectura;
+};
+
+class Deteccion : public PruebaKova, public ::testing::WithParamInterface<CasoDeteccion> {};
+
+TEST_P(Deteccion, SigueLaTablaDeDecision) {
+  const auto& c = GetParam();
+  FalsoDelSistema("/bin/uname", "printf '" + c.uname + "'; echo corrio >> \"" + Ruta("uname.log") + "\"");
+  Variable("PATH", c.path);
+  Variable("OS", c.os);
+  Variable("PROCESSOR_ARCHITECTURE", c.procesador);
+  Variable("WINELOADERNOEXEC", c.wine);
+  sisop::sisOpActual = sisop::soMacOS;  // nothing of an earlier run survives
+  sisop::archActual = sisop::arch64;
+  sisop::DetectarSisOp();
+  EXPECT_EQ(sisop::sisOpActual, c.sistema);
+  EXPECT_EQ(sisop::archActual, c.arquitectura);
+  EXPECT_EQ(sisop::NombreSisOp(), c.nombreSistema);
+  EXPECT_EQ(sisop::NombreArch(), c.nombreArquitectura);
+  bool linux = c.path.find("/usr/bin") != std::string::npos;
+  EXPECT_EQ(plataforma::ExisteArchivo(Ruta("uname.log")), linux) << "uname runs only on Linux";
+}
+
+const auto no = std::nullopt;
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, Deteccion,
+    ::testing::Values(
+        CasoDeteccion{"/usr/local/bin:/usr/bin:/bin", no, no, no, "x86_64\\n", sisop::soLinux, sisop::arch64, "Linux", "64"},
+        CasoDeteccion{"/opt/usr/bin2", no, no, no, "i686\\n", sisop::soLinux, sisop::arch32, "Linux", "32"},
+        CasoDeteccion{"/usr/bin", "Windows_NT", "AMD64", "1", "i386\\n", sisop::soLinux, sisop::arch32, "Linux", "32"},
+        CasoDeteccion{"/usr/bin", no, no, no, "aarch64\\n", sisop::soLinux, sisop::arch00, "Linux", "00"},
+        CasoDeteccion{"/usr/bin", no, no, no, "armv7l\\n", sisop::soLinux, sisop::arch00, "Linux", "00"},
+        CasoDeteccion{"/usr/bin", no, no, no, "i586\\n", sisop::soLinux, sisop::arch00, "Linux", "00"},
+        CasoDeteccion{"/usr/bin", no, no, no, "X86_64\\n", sisop::soLinux, sisop::arch00, "Linux", "00"},
+        CasoDeteccion{"/usr/bin", no, no, no, "", sisop::soLinux, sisop::arch00, "Linux", "00"},
+        CasoDeteccion{"C:\\Windows", "Windows_NT", "x86", no, "", sisop::soWindows, sisop::arch32, "Windows", "32"},
+        CasoDeteccion{"C:\\Windows", "Windows_NT", "AMD64", "", "", sisop::soWindows, sisop::arch64, "Windows", "64"},
+        CasoDeteccion{"C:\\Windows", "Windows_NT", "amd64", no, "", sisop::soWindows, sisop::arch00, "Windows", "00"},
+        CasoDeteccion{"C:\\Windows", "Windows_NT", "ARM64", no, "", sisop::soWindows, sisop::arch00, "Windows", "00"},
+        CasoDeteccion{"C:\\Windows", "Windows_NT", "x86", "1", "", sisop::soWine, sisop::arch32, "Wine", "32"},
+        CasoDeteccion{"C:\\Windows", "Windows_NT", "AMD64", "x", "", sisop::soWine, sisop::arch64, "Wine", "64"},
+        CasoDeteccion{"C:\\Windows", "Windows_NT", no, "1", "", sisop::soWine, sisop::arch00, "Wine", "00"},
+        CasoDeteccion{"C:\\Windows", "windows_nt", "AMD64", no, "", sisop::soUnknown, sisop::arch00, "Unknown", "00"},
+        CasoDeteccion{"", no, no, no, "", sisop::soUnknown, sisop::arch00, "Unknown", "00"}));
+
+TEST(NombreSisOp, MacOSTieneSuNombre) {
+  sisop::sisOpActual = sisop::soMacOS;
+  EXPECT_EQ(sisop::NombreSisOp(), "MacOS");
+  sisop::Reiniciar();
+}
+
+}  // namespace
