@@ -1,0 +1,109 @@
+// The IDE's "preferences.txt" and the sketchbook folder it names.
+#include <string>
+#include <vector>
+
+#include "arduinoide.h"
+#include "interfaz.h"
+#include "plataforma/archivos.h"
+#include "plataforma/carpetas.h"
+#include "plataforma/entorno.h"
+#include "sisop.h"
+
+namespace kova::arduinoide {
+
+namespace {
+
+struct Candidatos {
+  std::vector<std::string> carpetas;
+  std::string separador;
+};
+
+Candidatos CandidatosLinux() {
+  std::string casa = "/home/" + plataforma::LeerVariable("USER");
+  return {{casa + "/.arduino15", casa + "/.arduino"}, "/"};
+}
+
+// The per-user folder first, where current IDEs keep their settings, then
+// the fixed places of older Windows releases and Spanish-language systems.
+// Without a per-user folder its two candidates are left out rather than
+// looked for relative to the working folder.
+Candidatos CandidatosWindows() {
+  Candidatos c{{}, "\\"};
+  std::string propia = plataforma::CarpetaConfiguracionUsuario();
+  if (!propia.empty()) {
+    c.carpetas.push_back(propia + "Arduino15");
+    c.carpetas.push_back(propia + "Arduino");
+  }
+  std::string usuarios = "C:\\Users\\" + plataforma::LeerVariable("USERNAME");
+  std::string documentos = "C:\\Documents and Settings\\" + plataforma::LeerVariable("USERNAME");
+  for (const char* resto : {"\\AppData\\Local\\Arduino15", "\\AppData\\Roaming\\Arduino15",
+                            "\\Local Settings\\Application Data\\Arduino15",
+                            "\\Configuración Local\\Datos de Programa\\Arduino15",
+                            "\\AppData\\Roaming\\Arduino", "\\Application Data\\Arduino"}) {
+    c.carpetas.push_back(usuarios + resto);
+  }
+  c.carpetas.push_back(documentos + "\\Application Data\\Arduino");
+  c.carpetas.push_back(documentos + "\\Configuración Local\\Datos de Programa\\Arduino15");
+  return c;
+}
+
+Candidatos CandidatosDelSistema() {
+  switch (sisop::sisOpActual) {
+    case sisop::soLinux: return CandidatosLinux();
+    case sisop::soWindows:
+    case sisop::soWine: return CandidatosWindows();
+    case sisop::soMacOS:
+    case sisop::soUnknown: break;
+  }
+  return {};
+}
+
+const std::string kClaveSketchbook = "sketchbook.path";
+
+}  // namespace
+
+// A file the user picked is taken without looking at its name or contents;
+// when it does not exist the usual places are not searched either.
+void BuscarPreferencias(const std::string& archivo) {
+  preferencesFile.clear();
+  if (!archivo.empty()) {
+    if (plataforma::ExisteArchivo(archivo)) preferencesFile = archivo;
+    return;
+  }
+  Candidatos candidatos = CandidatosDelSistema();
+  for (const auto& carpeta : candidatos.carpetas) {
+    std::string camino = carpeta + candidatos.separador + "preferences.txt";
+    if (plataforma::ExisteArchivo(camino)) {
+      preferencesFile = camino;
+      return;
+    }
+  }
+}
+
+// A line counts when its first 15 characters are "sketchbook.path"; the 16th
+// (the "=") is skipped unseen and at most 255 characters follow. The last
+// such line wins. Lengths are counted in bytes.
+void BuscarSketchbook() {
+  sketchbookDir.clear();
+  if (preferencesFile.empty()) return;
+  try {
+    for (const auto& linea : plataforma::DividirLineas(plataforma::LeerArchivo(preferencesFile))) {
+      if (linea.compare(0, kClaveSketchbook.size(), kClaveSketchbook) != 0) continue;
+      sketchbookDir = linea.size() > 16 ? linea.substr(16, 255) : std::string();
+    }
+  } catch (const plataforma::ErrorES& error) {
+    sisop::Depurar(std::string("File handling error: ") + error.what());
+  }
+}
+
+// Run once, the IDE writes its "preferences.txt" when it is missing; its
+// answer to the question is not needed. The program path is quoted so that
+// an IDE in a folder with blanks still starts.
+void GenerarPreferencias() {
+  if (arduinoDir.empty()) return;
+  sisop::EjecutarComando(sisop::CitarArgumento(arduinoDir + "arduino") + " --get-pref none.path",
+                         true);
+  ui().Esperar(2000);
+}
+
+}  // namespace kova::arduinoide

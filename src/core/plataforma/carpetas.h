@@ -1,0 +1,20 @@
+// Folders that the platform keeps for each user.
+#pragma once
+
+#include <string>
+
+namespace kova::plataforma {
+
+// The folder in which applications keep their per-user configuration, with
+// a separator at its end so that a name can be appended directly; "" when
+// the platform cannot tell.
+//
+// On Windows (and so under Wine) this is the user's local application data
+// folder, for example C:\Users\maria\AppData\Local\. Elsewhere there is no
+// such folder for Windows programs, and the value comes from the
+// environment variable "LOCALAPPDATA": "" when it is unset or empty,
+// otherwise its value with a "\" appended unless it already ends in "/" or
+// "\".
+std::string CarpetaConfiguracionUsuario();
+
+}  // namespace kova::plataforma

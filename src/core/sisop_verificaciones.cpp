@@ -1,0 +1,126 @@
+// Host checks: a running Arduino IDE, and membership of the serial-port
+// group "dialout" on Linux.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "interfaz.h"
+#include "plataforma/archivos.h"
+#include "plataforma/entorno.h"
+#include "sisop.h"
+
+namespace kova::sisop {
+
+namespace {
+
+// Cuts a program's output at each LF by the runner's own splitting rule
+// with LF in the place of the blank. Exchanging the two characters before
+// and after the split gives exactly that rule: only the blank and the
+// double quote are special to it.
+std::vector<std::string> DividirEnLineas(std::string texto) {
+  auto intercambiar = [](std::string& s) {
+    for (char& c : s) {
+      if (c == ' ') c = '\n';
+      else if (c == '\n') c = ' ';
+    }
+  };
+  intercambiar(texto);
+  std::vector<std::string> items = DividirComando(texto);
+  for (auto& item : items) intercambiar(item);
+  return items;
+}
+
+bool Contiene(const std::string& texto, const std::string& parte) {
+  return texto.find(parte) != std::string::npos;
+}
+
+// pgrep prints "<pid> <name>" per process; only a process named exactly
+// "java" is taken for the IDE. Every item is written out, also after a match.
+bool JavaEnLinux() {
+  bool encontrado = false;
+  for (const auto& item : DividirEnLineas(EjecutarYLeer("pgrep -l -f arduino"))) {
+    Depurar(item);
+    auto blanco = item.find(' ');
+    if (blanco != std::string::npos && item.compare(blanco + 1, std::string::npos, "java") == 0) {
+      encontrado = true;
+    }
+  }
+  return encontrado;
+}
+
+bool JavawEnWindows() {
+  return Contiene(EjecutarYLeer("tasklist /FI \"IMAGENAME eq javaw.exe\" /FO \"CSV\" /NH"),
+                  "javaw.exe");
+}
+
+bool JavawEnWine() {
+  auto items = DividirEnLineas(EjecutarYLeer("winedbg --command \"info process\""));
+  return std::any_of(items.begin(), items.end(),
+                     [](const std::string& item) { return Contiene(item, "javaw.exe"); });
+}
+
+// The user name reaches a command that runs as administrator, so it must be
+// a plain login name: ASCII letters, digits, '.', '_' and '-', not empty and
+// not starting with '-' (which the tool would read as an option).
+bool NombreDeUsuarioValido(const std::string& nombre) {
+  if (nombre.empty() || nombre.front() == '-') return false;
+  return std::all_of(nombre.begin(), nombre.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '.' || c == '_' || c == '-';
+  });
+}
+
+const char* const kGksudo = "/usr/bin/gksudo";
+const char* const kGksu = "/usr/bin/gksu";
+const char* const kPkexec = "/usr/bin/pkexec";
+
+// Desktops without either gksu tool usually have polkit's pkexec, which
+// takes the program and its arguments as separate items.
+bool AgregarConPkexec(const std::string& usuario) {
+  if (plataforma::ExisteArchivo(kGksudo) || plataforma::ExisteArchivo(kGksu) ||
+      !plataforma::ExisteArchivo(kPkexec)) {
+    return false;
+  }
+  EjecutarComando(std::string(kPkexec) + " /usr/sbin/usermod -aG dialout " +
+                      CitarArgumento(usuario),
+                  true);
+  return true;
+}
+
+}  // namespace
+
+bool ArduinoEnEjecucion() {
+  switch (sisOpActual) {
+    case soLinux: return JavaEnLinux();
+    case soWindows: return JavawEnWindows();
+    case soWine: return JavawEnWine();
+    case soMacOS:
+    case soUnknown: break;
+  }
+  return false;
+}
+
+void VerificarGrupoDialout() {
+  if (sisOpActual != soLinux) return;
+  std::string usuario = plataforma::LeerVariable("USER");
+  std::string grupos = EjecutarYLeer("/usr/bin/id");
+  if (Contiene(grupos, "(dialout)")) return;
+  ui().ShowMessage("El usuario " + usuario + " debe pertencer al grupo dialout.\r" +
+                   "A continuación se pedirá el password para poder agregarlo.\r" +
+                   "Esta modificación se activará luego de cerrar y volver a abrir la sesión\r\r");
+  if (!NombreDeUsuarioValido(usuario)) {
+    ui().ShowMessage(
+        "El nombre de usuario no es válido.\r"
+        "Debe agregar el usuario al grupo dialout manualmente.");
+    return;
+  }
+  if (AgregarConPkexec(usuario)) return;
+  std::string herramienta = Contiene(grupos, "(sudo)") ? kGksudo : kGksu;
+  if (!plataforma::ExisteArchivo(herramienta)) {
+    ui().ShowMessage("Error: Debe instalar el paquete \"gksu\"");
+  }
+  // The tool runs its single argument as a command with administrator rights.
+  EjecutarComando(herramienta + " \"usermod -aG dialout " + usuario + "\"", true);
+}
+
+}  // namespace kova::sisop
