@@ -1,7 +1,6 @@
 #include "instalacion.h"
 
-#include <vector>
-
+#include "arduinoide.h"
 #include "componentes.h"
 #include "interfaz.h"
 #include "plataforma/archivos.h"
@@ -32,19 +31,298 @@ void LeerConfiguracion() {
   }
 }
 
+namespace {
+
+void Linea(const std::string& texto) { ui().AgregarLinea(texto); }
+
+}  // namespace
+
+// ---- System stage ----------------------------------------------------------
+
+Resultado EtapaSistema() {
+  Linea("Detectando sistema operativo ...");
+  sisop::DetectarSisOp();
+  const std::string sistema = sisop::NombreSisOp();
+  const std::string arquitectura = sisop::NombreArch();
+  Linea("-- OK sistema operativo " + sistema + " de " + arquitectura + " bits.");
+  if (sistema == "Unknown" || arquitectura == "00") return Resultado::Fallar;
+
+  Linea("Verificando si Arduino se está ejecutando ...");
+  ui().Repintar();
+  if (sisop::ArduinoEnEjecucion()) {
+    ui().MessageDlg("En ejecución",
+                    "Se detectó que Arduino IDE está en ejecución !\r"
+                    "Debe cerrarlo para realizar esta instalación.\r",
+                    TipoMensaje::Advertencia, {Boton::Ok});
+    return Resultado::Postergar;
+  }
+  return Resultado::Continuar;
+}
+
+// ---- Arduino IDE stage -----------------------------------------------------
+
+namespace {
+
+const char* const kVersionMinima = "1.6.12";
+
+// Makes sure the IDE has written its preferences, starting it once if the
+// file does not show up.
+void EsperarPreferencias() {
+  ui().CursorOcupado(true);
+  ui().Repintar();
+  ui().Esperar(500);
+  arduinoide::BuscarArduino();
+  for (int intento = 0; intento < 11 && arduinoide::preferencesFile.empty(); ++intento) {
+    ui().Esperar(1000);
+    arduinoide::BuscarPreferencias("");
+  }
+  if (arduinoide::preferencesFile.empty()) {
+    Linea("-- Intentando arrancar Arduino IDE en background ...");
+    Linea("-- Debe cerrar la ventana de Arduino que aparecerá ...");
+    ui().Repintar();
+    // Quoted, so that an IDE folder whose path holds blanks still starts.
+    sisop::EjecutarComando(sisop::CitarArgumento(arduinoide::arduinoDir + "arduino"), true);
+    ui().Esperar(1000);
+    arduinoide::BuscarPreferencias("");
+  }
+  ui().Esperar(500);
+  ui().CursorOcupado(false);
+}
+
+// Installs the IDE package shipped with the installer and finds it again.
+void ActualizarArduino() {
+  ui().CursorOcupado(true);
+  Linea("-- Instalando Arduino " + lastArduino + " ...");
+  ui().Repintar();
+  componentes::InstalarArduino();
+  ui().Esperar(4000);
+  arduinoide::BuscarArduino();
+  ui().Esperar(1000);
+  arduinoide::GenerarPreferencias();
+  ui().Esperar(3000);
+  Linea("-- Instalación de Arduino finalizada.");
+  ui().Repintar();
+  ui().CursorOcupado(false);
+}
+
+void AplicarPoliticaDeVersion() {
+  using arduinoide::VersionANumero;
+  const std::string& version = arduinoide::arduinoVersion;
+  if (VersionANumero(version) > VersionANumero(kVersionMinima)) {
+    if (forceArduino == "true") {
+      Linea("-- Se forzará la instalación de Arduino IDE (set en archivo .ini)");
+      ActualizarArduino();
+    } else if (VersionANumero(version) < VersionANumero(lastArduino)) {
+      Linea("-- En la WEB existe una versión mas nueva de Arduino IDE " + lastArduino);
+    }
+    return;
+  }
+  Boton respuesta = ui().MessageDlg(
+      "Actualizar",
+      "Ya está instalado Arduino IDE versión " + version + ".\r" +
+          "¿ Desea actualizar Arduino IDE a la versión " + lastArduino + " ?",
+      TipoMensaje::Confirmacion, {Boton::Ok, Boton::Cancel});
+  if (respuesta == Boton::Ok) {
+    ActualizarArduino();
+  } else {
+    ui().MessageDlg("",
+                    "Es muy probable que Ardublock no funcione correctamente\rcon la versión " +
+                        version + " de Arduino !",
+                    TipoMensaje::Informacion, {Boton::Ok});
+  }
+}
+
+void LineaEncontrado() { Linea("-- OK Arduino IDE " + arduinoide::arduinoVersion + " instalado"); }
+
+}  // namespace
+
+Resultado EtapaArduino() {
+  Linea("Buscando instalación de Arduino IDE ...");
+  ui().Repintar();
+  arduinoide::BuscarArduino();
+  bool eligioEjecutable = false;
+
+  if (arduinoide::arduinoEncontrado) {
+    LineaEncontrado();
+    AplicarPoliticaDeVersion();
+  } else {
+    Linea("-- Arduino IDE NO fue encontrado.");
+    if (ui().MostrarFormArduIde() != ResultadoModal::Retry) return Resultado::Postergar;
+    ui().Repintar();
+    ui().Esperar(1000);
+    const std::string camino = ui().CaminoEjecutable();
+    if (!camino.empty()) {
+      arduinoide::VerificarArduino(camino);
+      eligioEjecutable = true;
+    } else {
+      arduinoide::BuscarArduino();
+    }
+    if (!arduinoide::arduinoEncontrado) {
+      Linea("-- Arduino IDE NO fue encontrado.");
+      return Resultado::Fallar;
+    }
+    LineaEncontrado();
+  }
+  ui().Repintar();
+
+  if (sisop::sisOpActual == sisop::soLinux) {
+    Linea("-- Verificando que el usuario pertenezca al grupo dialout ...");
+    ui().Repintar();
+    sisop::VerificarGrupoDialout();
+  }
+  if (!eligioEjecutable) EsperarPreferencias();
+
+  if (!arduinoide::arduinoEncontrado) {
+    Linea("-- Arduino IDE NO instalado !");
+    ui().Repintar();
+    return Resultado::Fallar;
+  }
+  if (arduinoide::arduinoDir.empty()) {
+    Linea("-- Ejecutable Arduino IDE NO encontrado !");
+    ui().Repintar();
+    return Resultado::Fallar;
+  }
+  return Resultado::Continuar;
+}
+
+// ---- Sketchbook stage ------------------------------------------------------
+
+namespace {
+
+void LineaPreferencias() {
+  Linea("-- OK preferencias ubicado en " + arduinoide::preferencesFile);
+  ui().Repintar();
+}
+
+// Finds "preferences.txt": the usual places, then after a run of the IDE,
+// then wherever the user points. False when it stays unknown.
+bool UbicarPreferencias() {
+  Linea("Buscando archivo de preferencias de Arduino IDE ...");
+  ui().Repintar();
+  arduinoide::BuscarPreferencias("");
+  if (!arduinoide::preferencesFile.empty()) {
+    LineaPreferencias();
+    return true;
+  }
+  Linea("-- Intentando arrancar Arduino IDE en background ...");
+  Linea("-- Debe cerrar la ventana de Arduino que aparecerá ...");
+  ui().Repintar();
+  ui().Esperar(300);
+  arduinoide::GenerarPreferencias();
+  ui().Esperar(1000);
+  arduinoide::BuscarPreferencias("");
+  if (!arduinoide::preferencesFile.empty()) {
+    LineaPreferencias();
+    return true;
+  }
+  Linea("-- Preferencias NO encontrado.");
+  ui().Repintar();
+  ui().Esperar(300);
+  Linea("-- Debe indicar la ubicación del archivo \"preferences.txt\" :");
+  ui().Repintar();
+  ui().Esperar(300);
+  std::optional<std::string> elegido = ui().AbrirArchivo("Text files|*.txt");
+  if (!elegido) {
+    Linea("-- No se indicó el archivo.");
+    return false;
+  }
+  Linea("-- Buscar en " + *elegido);
+  arduinoide::BuscarPreferencias(*elegido);
+  if (arduinoide::preferencesFile.empty()) {
+    Linea("-- Preferencias NO encontrado.");
+    return false;
+  }
+  LineaPreferencias();
+  return true;
+}
+
+std::string EnSketchbook(std::initializer_list<const char*> partes) {
+  std::string camino = arduinoide::sketchbookDir;
+  for (const char* parte : partes) camino += std::string("/") + parte;
+  return camino;
+}
+
+void InstalarDrivers() {
+  Linea("-- Se consulta al usuario si desea instalar drivers ...");
+  ui().Repintar();
+  Boton respuesta = ui().MessageDlg(
+      "Actualizar",
+      "¿ Desea instalar los drivers de dispositivos USB ?\r"
+      "A continuación se lanzarán los instaladores de los siguientes tres dispositivos "
+      "seriales por USB: CP2102, PL2303, CH340.\r",
+      TipoMensaje::Confirmacion, {Boton::No, Boton::Ok, Boton::Cancel});
+  if (respuesta != Boton::Ok) return;
+  Linea("Instalando drivers USB ...");
+  ui().Repintar();
+  for (const char* driver : {"CP2102", "PL2303", "CH340"}) {
+    Linea(std::string("-- Instalando driver ") + driver + " ...");
+    ui().Repintar();
+    componentes::InstalarDriver(driver);
+  }
+}
+
+}  // namespace
+
+Resultado EtapaSketchbook() {
+  if (!UbicarPreferencias()) return Resultado::Fallar;
+
+  Linea("Buscando ubicación sketchbook de Arduino IDE ...");
+  ui().Repintar();
+  arduinoide::BuscarSketchbook();
+  if (arduinoide::sketchbookDir.empty()) {
+    Linea("-- Sketchbook NO encontrado.");
+    return Resultado::Fallar;
+  }
+  Linea("-- OK sketchbook ubicado en " + arduinoide::sketchbookDir);
+
+  Linea("Instalando librería Corvane ...");
+  ui().Repintar();
+  componentes::CrearCarpetasSketchbook();
+  // A library that was not newly installed fails the step even when files
+  // of an earlier installation are still in place.
+  bool libreria = componentes::InstalarLibreria();
+  if (!libreria || !plataforma::ExisteArchivo(EnSketchbook({"libraries", "Corvane", "src", "Corvane.h"}))) {
+    Linea("-- Librería de Corvane NO instalada.");
+    return Resultado::Fallar;
+  }
+  Linea("-- OK librería de Corvane en sketchbook.");
+
+  Linea("Instalando herramienta Ardublock ...");
+  ui().Repintar();
+  bool herramienta = componentes::InstalarHerramienta();
+  if (!herramienta ||
+      !plataforma::ExisteArchivo(EnSketchbook({"tools", "RodeDodavUZAdov", "tool", "ardublock-cv.jar"}))) {
+    Linea("-- Herramienta Ardublock NO instalada.");
+    return Resultado::Fallar;
+  }
+  Linea("-- OK herramienta Ardublock en sketchbook.");
+
+  componentes::CrearSandbox();
+
+  const std::string sistema = sisop::NombreSisOp();
+  if (sistema == "Windows") InstalarDrivers();
+  if (sistema == "Wine") {
+    Linea("Realizando links a puertos seriales en Wine ...");
+    ui().Repintar();
+    componentes::EnlazarPuertosWine();
+  }
+  Linea("Instalación terminada OK.");
+  return Resultado::Continuar;
+}
+
+// ---- The frame -------------------------------------------------------------
+
 void EjecutarInstalacion() {
   ui().LimpiarLog();
   Resultado resultado = Resultado::Continuar;
-  using Etapa = Resultado (*)();
-  const std::vector<Etapa> etapas = {};
-  for (Etapa etapa : etapas) {
+  for (Resultado (*etapa)() : {EtapaSistema, EtapaArduino, EtapaSketchbook}) {
     resultado = etapa();
     if (resultado != Resultado::Continuar) break;
   }
   if (resultado == Resultado::Postergar) {
-    ui().AgregarLinea("Deberá hacer esta instalación en otro momento.");
+    Linea("Deberá hacer esta instalación en otro momento.");
   } else if (resultado == Resultado::Fallar) {
-    ui().AgregarLinea("ERROR : La instalación ha fallado.");
+    Linea("ERROR : La instalación ha fallado.");
   }
 }
 

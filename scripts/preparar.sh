@@ -1,0 +1,32 @@
+# Sourced by run.sh and test.sh: installs what is missing, then builds.
+# Usage: preparar <build folder> [extra cmake arguments...]
+
+raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+instalar_dependencias() {
+  local faltan=()
+  local paquete
+  while read -r paquete; do
+    [[ -z "$paquete" || "$paquete" == \#* ]] && continue
+    dpkg-query -W -f='${Status}' "$paquete" 2>/dev/null | grep -q 'install ok installed' ||
+      faltan+=("$paquete")
+  done <"$raiz/scripts/dependencias.txt"
+  [[ ${#faltan[@]} -eq 0 ]] && return 0
+  if [[ $(id -u) -eq 0 ]]; then
+    echo "Installing: ${faltan[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${faltan[@]}"
+  else
+    echo "Missing packages. Run as root:"
+    echo "  apt-get install -y --no-install-recommends ${faltan[*]}"
+    exit 1
+  fi
+}
+
+construir() {
+  local carpeta="$1"
+  shift
+  cmake -S "$raiz" -B "$carpeta" -G Ninja "$@" >/dev/null
+  cmake --build "$carpeta"
+}
