@@ -1,0 +1,646 @@
+// Component installation: library and tool in the sketchbook, the sandbox
+// sketch, the IDE package, the driver installers and the Wine serial links.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "arduinoide.h"
+#include "componentes.h"
+#include "entorno_prueba.h"
+#include "instalacion.h"
+#include "plataforma/archivos.h"
+#include "plataforma/zip.h"
+#include "sisop.h"
+
+namespace kova {
+namespace {
+
+using componentes::BorrarHerramienta;
+using componentes::BorrarLibreria;
+using plataforma::ExisteArchivo;
+using plataforma::ExisteCarpeta;
+using prueba::Caja;
+using prueba::Evento;
+using prueba::Leer;
+
+std::string Citar(const std::string& s) {
+  std::string r = "'";
+  for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return r + "'";
+}
+
+bool EsEnlace(const std::string& camino) {
+  struct stat st {};
+  return lstat(camino.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string DestinoDeEnlace(const std::string& camino) {
+  char buf[PATH_MAX];
+  ssize_t n = readlink(camino.c_str(), buf, sizeof buf);
+  return n < 0 ? "" : std::string(buf, static_cast<std::size_t>(n));
+}
+
+class Componentes : public prueba::PruebaKova {
+protected:
+  void SetUp() override {
+    PruebaKova::SetUp();
+    paquete = Ruta("paquete");
+    Trabajar(paquete);
+    sketchbook = Ruta("home/usuario/Arduino");
+    arduinoide::sketchbookDir = sketchbook;
+  }
+
+  // Zips the tree under <tmp>/<fuente> into `archivo` (relative to the
+  // package folder), with its links stored as links and its modes kept.
+  void Zip(const std::string& fuente, const std::string& archivo) {
+    std::string destino = paquete + "/" + archivo;
+    plataforma::CrearCarpetas(plataforma::CarpetaDe(destino));
+    std::string orden = "cd " + Citar(Ruta(fuente)) + " && zip -q -r -y -X " + Citar(destino) + " .";
+    ASSERT_EQ(std::system(orden.c_str()), 0) << orden;
+  }
+
+  // An archive cut in half: its central directory is gone.
+  void ZipDanado(const std::string& fuente, const std::string& archivo) {
+    Zip(fuente, archivo);
+    std::string camino = paquete + "/" + archivo;
+    std::string bytes = Leer(camino);
+    plataforma::EscribirArchivo(camino, bytes.substr(0, bytes.size() / 2));
+  }
+
+  // Runs `accion` with diagnostic lines switched on and returns them.
+  template <typename F>
+  std::vector<std::string> Diagnostico(F accion) {
+    sisop::modoDepuracion = true;
+    ::testing::internal::CaptureStdout();
+    accion();
+    return prueba::Lineas(::testing::internal::GetCapturedStdout());
+  }
+
+  std::string Sk(const std::string& relativo) { return sketchbook + "/" + relativo; }
+
+  std::vector<int> Pausas() const {
+    std::vector<int> pausas;
+    for (const auto& e : guion.eventos) {
+      if (e.tipo == Evento::Pausa) pausas.push_back(e.milisegundos);
+    }
+    return pausas;
+  }
+
+  std::string paquete;
+  std::string sketchbook;
+};
+
+const char* const kPregunta = "¿Descomprimió el instalador en un directorio temporal?";
+
+// ---- Standard sketchbook folders ----------------------------------------
+
+using ComponentesSketchbook = Componentes;
+
+TEST_F(ComponentesSketchbook, CreatesTheThreeFoldersAndKeepsWhatIsThere) {
+  Escribir("home/usuario/Arduino/libraries/Otra/otra.h", "x");
+  componentes::CrearCarpetasSketchbook();
+  for (const char* nombre : {"libraries", "hardware", "tools"}) EXPECT_TRUE(ExisteCarpeta(Sk(nombre)));
+  EXPECT_EQ(Leer(Sk("libraries/Otra/otra.h")), "x");
+}
+
+TEST_F(ComponentesSketchbook, EmptySketchbookCreatesNothing) {
+  arduinoide::sketchbookDir = "";
+  componentes::CrearCarpetasSketchbook();
+  // "" + "/libraries" would be a folder at the root of the file system.
+  for (const char* nombre : {"/libraries", "/hardware", "/tools"}) EXPECT_FALSE(ExisteCarpeta(nombre));
+  EXPECT_FALSE(ExisteCarpeta(sketchbook));
+}
+
+// ---- Library --------------------------------------------------------------
+
+class Libreria : public Componentes {
+protected:
+  void ArchivoLibreria(const std::string& version = "1.3.1") {
+    Escribir("fuente-lib/Corvane/src/Corvane.h", "// nueva\n");
+    Escribir("fuente-lib/Corvane/library.properties", "version=" + version + "\n");
+    Zip("fuente-lib", "installer/cv/Corvane-Arduino-" + version + ".zip");
+  }
+  void CopiaAnterior() {
+    Escribir("home/usuario/Arduino/libraries/Corvane/src/Corvane.h", "// vieja\n");
+    Escribir("home/usuario/Arduino/libraries/Corvane/viejo.txt", "obsoleto");
+  }
+};
+
+TEST_F(Libreria, BorrarRemovesEverythingWithoutFollowingLinks) {
+  Escribir("afuera/valioso.txt", "no tocar");
+  Escribir("home/usuario/Arduino/libraries/Corvane/src/a/b.h", "b");
+  Escribir("home/usuario/Arduino/libraries/Corvane/c.txt", "c");
+  ASSERT_EQ(symlink(Ruta("afuera").c_str(), Sk("libraries/Corvane/enlace").c_str()), 0);
+  auto lineas = Diagnostico([] { BorrarLibreria(); });
+  EXPECT_FALSE(ExisteCarpeta(Sk("libraries/Corvane")));
+  EXPECT_EQ(Leer(Ruta("afuera/valioso.txt")), "no tocar");
+  EXPECT_EQ(lineas, std::vector<std::string>{"Borrando " + Sk("libraries/Corvane") + " ... True"});
+  EXPECT_EQ(Pausas(), std::vector<int>{300});
+}
+
+TEST_F(Libreria, BorrarWithoutEarlierCopyIsSilent) {
+  componentes::CrearCarpetasSketchbook();
+  auto lineas = Diagnostico([] { BorrarLibreria(); });
+  EXPECT_TRUE(lineas.empty());
+  EXPECT_TRUE(guion.eventos.empty());
+}
+
+TEST_F(Libreria, MissingArchiveKeepsTheEarlierCopyAndSaysSo) {
+  CopiaAnterior();
+  componentes::lastCorvane = "1.4.0";
+  EXPECT_FALSE(componentes::InstalarLibreria());
+  EXPECT_EQ(Leer(Sk("libraries/Corvane/src/Corvane.h")), "// vieja\n");
+  EXPECT_EQ(Leer(Sk("libraries/Corvane/viejo.txt")), "obsoleto");
+  std::vector<Caja> esperadas = {
+      {"", std::string("No existe el archivo installer/cv/Corvane-Arduino-1.4.0.zip !\r") + kPregunta,
+       {Boton::Ok}}};
+  EXPECT_EQ(guion.Cajas(), esperadas);
+  EXPECT_EQ(Pausas(), std::vector<int>{});
+}
+
+TEST_F(Libreria, StartedFromAnotherFolderTheArchiveCountsAsMissing) {
+  ArchivoLibreria();
+  CopiaAnterior();
+  Trabajar(Ruta("otra-carpeta"));
+  EXPECT_FALSE(componentes::InstalarLibreria());
+  EXPECT_EQ(guion.Cajas().size(), 1u);
+  EXPECT_TRUE(ExisteArchivo(Sk("libraries/Corvane/viejo.txt")));
+}
+
+TEST_F(Libreria, InstallReplacesTheEarlierCopyAndKeepsOtherLibraries) {
+  componentes::lastCorvane = "1.4.0";
+  ArchivoLibreria("1.4.0");
+  CopiaAnterior();
+  Escribir("home/usuario/Arduino/libraries/Otra/otra.h", "otra");
+  auto lineas = Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria()); });
+  EXPECT_EQ(Leer(Sk("libraries/Corvane/src/Corvane.h")), "// nueva\n");
+  EXPECT_EQ(Leer(Sk("libraries/Corvane/library.properties")), "version=1.4.0\n");
+  EXPECT_FALSE(ExisteArchivo(Sk("libraries/Corvane/viejo.txt")));
+  EXPECT_EQ(Leer(Sk("libraries/Otra/otra.h")), "otra");
+  EXPECT_EQ(lineas, std::vector<std::string>{"Borrando " + Sk("libraries/Corvane") + " ... True"});
+  EXPECT_EQ(Pausas(), std::vector<int>{300});
+  EXPECT_TRUE(guion.Cajas().empty());
+}
+
+TEST_F(Libreria, FirstInstallCreatesTheLibrariesFolder) {
+  ArchivoLibreria();
+  EXPECT_TRUE(componentes::InstalarLibreria());
+  EXPECT_TRUE(ExisteArchivo(Sk("libraries/Corvane/src/Corvane.h")));
+  EXPECT_EQ(Pausas(), std::vector<int>{});
+}
+
+TEST_F(Libreria, DamagedArchiveRaisesAndLeavesTheEarlierCopy) {
+  Escribir("fuente-lib/Corvane/src/Corvane.h", std::string(200000, 'x'));
+  ZipDanado("fuente-lib", "installer/cv/Corvane-Arduino-1.3.1.zip");
+  CopiaAnterior();
+  EXPECT_THROW(componentes::InstalarLibreria(), plataforma::ErrorZip);
+  EXPECT_EQ(Leer(Sk("libraries/Corvane/src/Corvane.h")), "// vieja\n");
+  EXPECT_EQ(Leer(Sk("libraries/Corvane/viejo.txt")), "obsoleto");
+  EXPECT_TRUE(guion.Cajas().empty());
+}
+
+// ---- Tool -----------------------------------------------------------------
+
+class Herramienta : public Componentes {
+protected:
+  void ArchivoHerramienta(const std::string& version = "2.0.1") {
+    Escribir("fuente-tool/ardublock-cv.jar", "jar " + version);
+    Zip("fuente-tool", "installer/cv/Corvane-Ardublock-" + version + ".zip");
+  }
+  std::string Jar() { return Sk("tools/ArduBlockTool/tool/ardublock-cv.jar"); }
+  std::string Destino() { return Sk("tools/RodeDodavUZAdov/tool"); }
+};
+
+TEST_F(Herramienta, BorrarCases) {
+  struct Caso {
+    const char* nombre;
+    std::vector<std::string> archivos;  // under tools/ArduBlockTool
+    bool quedaCarpeta;
+    bool conBorrado;  // "Borrando" lines and the pause
+  };
+  const std::vector<Caso> casos = {
+      {"no ArduBlockTool", {}, false, false},
+      {"ArduBlockTool without the jar", {"tool/otro.jar", "leeme.txt"}, true, false},
+      {"jar is a folder", {"tool/ardublock-cv.jar/x"}, true, false},
+      {"jar present", {"tool/ardublock-cv.jar", "tool/otro.jar", "leeme.txt"}, false, true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    std::string orden = "rm -rf " + Citar(Sk("tools"));
+    ASSERT_EQ(std::system(orden.c_str()), 0);
+    guion.eventos.clear();
+    for (const auto& a : caso.archivos) Escribir(Sk("tools/ArduBlockTool/" + a), "x");
+    auto lineas = Diagnostico([] { BorrarHerramienta(); });
+    EXPECT_EQ(ExisteCarpeta(Sk("tools/ArduBlockTool")), caso.quedaCarpeta);
+    if (caso.conBorrado) {
+      EXPECT_EQ(lineas, (std::vector<std::string>{"Borrando " + Jar() + " ... True",
+                                                   "Borrando " + Sk("tools/ArduBlockTool") + " ... True"}));
+      EXPECT_EQ(Pausas(), std::vector<int>{300});
+    } else {
+      EXPECT_EQ(lineas, std::vector<std::string>{"Archivo " + Jar() + " no existe"});
+      EXPECT_EQ(Pausas(), std::vector<int>{});
+    }
+  }
+}
+
+TEST_F(Herramienta, MissingArchiveLeavesAnEmptyTargetAndTheEarlierTool) {
+  Escribir(Jar(), "jar viejo");
+  componentes::lastArdublock = "2.1.0";
+  EXPECT_FALSE(componentes::InstalarHerramienta());
+  EXPECT_TRUE(ExisteCarpeta(Destino()));
+  EXPECT_EQ(Leer(Jar()), "jar viejo");
+  std::vector<Caja> esperadas = {
+      {"",
+       std::string("No existe el archivo installer/cv/Corvane-Ardublock-2.1.0.zip !\r") + kPregunta,
+       {Boton::Ok}}};
+  EXPECT_EQ(guion.Cajas(), esperadas);
+}
+
+TEST_F(Herramienta, InstallRemovesTheStandardToolAndKeepsOlderEditionFiles) {
+  ArchivoHerramienta();
+  Escribir(Jar(), "jar viejo");
+  Escribir(Destino() + "/ardublock-cv.jar", "edicion anterior");
+  Escribir(Destino() + "/extra-anterior.txt", "queda");
+  EXPECT_TRUE(componentes::InstalarHerramienta());
+  EXPECT_FALSE(ExisteCarpeta(Sk("tools/ArduBlockTool")));
+  EXPECT_EQ(Leer(Destino() + "/ardublock-cv.jar"), "jar 2.0.1");
+  EXPECT_EQ(Leer(Destino() + "/extra-anterior.txt"), "queda");
+  EXPECT_EQ(Pausas(), std::vector<int>{300});
+}
+
+TEST_F(Herramienta, DamagedArchiveRaisesAndLeavesTheEarlierTool) {
+  Escribir("fuente-tool/ardublock-cv.jar", std::string(200000, 'j'));
+  ZipDanado("fuente-tool", "installer/cv/Corvane-Ardublock-2.0.1.zip");
+  Escribir(Jar(), "jar viejo");
+  Escribir(Destino() + "/ardublock-cv.jar", "edicion anterior");
+  EXPECT_THROW(componentes::InstalarHerramienta(), plataforma::ErrorZip);
+  EXPECT_EQ(Leer(Jar()), "jar viejo");
+  EXPECT_EQ(Leer(Destino() + "/ardublock-cv.jar"), "edicion anterior");
+}
+
+// ---- Sandbox sketch -------------------------------------------------------
+
+using Sandbox = Componentes;
+
+const char* const kSandbox = "// Waiting code from Ardublock ...\n";
+
+TEST_F(Sandbox, WritesTheSingleLineAndKeepsOtherFiles) {
+  Escribir("home/usuario/Arduino/ardublock_sandbox/ardublock_sandbox.ino",
+           "void setup() {}\nvoid loop() {}\n");
+  Escribir("home/usuario/Arduino/ardublock_sandbox/notas.txt", "mias");
+  componentes::CrearSandbox();
+  std::string contenido = Leer(Sk("ardublock_sandbox/ardublock_sandbox.ino"));
+  EXPECT_EQ(contenido, kSandbox);
+  EXPECT_EQ(contenido.size(), 35u);
+  EXPECT_EQ(Leer(Sk("ardublock_sandbox/notas.txt")), "mias");
+  EXPECT_TRUE(guion.eventos.empty());
+}
+
+TEST_F(Sandbox, CreatesFolderAndFileInANewSketchbook) {
+  componentes::CrearSandbox();
+  EXPECT_EQ(Leer(Sk("ardublock_sandbox/ardublock_sandbox.ino")), kSandbox);
+}
+
+TEST_F(Sandbox, FolderInTheWayIsRemovedAfterAPause) {
+  Escribir("afuera/valioso.txt", "no tocar");
+  Escribir("home/usuario/Arduino/ardublock_sandbox/ardublock_sandbox.ino/sub/x.txt", "x");
+  ASSERT_EQ(symlink(Ruta("afuera").c_str(),
+                    Sk("ardublock_sandbox/ardublock_sandbox.ino/enlace").c_str()),
+            0);
+  componentes::CrearSandbox();
+  EXPECT_EQ(Leer(Sk("ardublock_sandbox/ardublock_sandbox.ino")), kSandbox);
+  EXPECT_EQ(Leer(Ruta("afuera/valioso.txt")), "no tocar");
+  EXPECT_EQ(Pausas(), std::vector<int>{500});
+  EXPECT_TRUE(guion.Cajas().empty());
+}
+
+TEST_F(Sandbox, SketchbookThatIsAFileShowsTheFileHandlingBox) {
+  Escribir("home/usuario/Arduino", "no soy carpeta");
+  componentes::CrearSandbox();
+  std::vector<Caja> esperadas = {{"", "File handling error: Not a directory", {Boton::Ok}}};
+  EXPECT_EQ(guion.Cajas(), esperadas);
+}
+
+TEST_F(Sandbox, ReadOnlySketchFolderShowsTheFileHandlingBox) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  plataforma::CrearCarpetas(Sk("ardublock_sandbox"));
+  ASSERT_EQ(chmod(Sk("ardublock_sandbox").c_str(), 0555), 0);
+  componentes::CrearSandbox();
+  std::vector<Caja> esperadas = {{"", "File handling error: Permission denied", {Boton::Ok}}};
+  EXPECT_EQ(guion.Cajas(), esperadas);
+}
+
+// ---- Arduino IDE package --------------------------------------------------
+
+class InstalarArduino : public Componentes {
+protected:
+  void SetUp() override {
+    Componentes::SetUp();
+    casa = Ruta("home/usuario");
+    marca = Ruta("corrio.txt");
+  }
+
+  // A Linux package whose install.sh appends its own path and working
+  // folder to the marker file.
+  void PaqueteLinux(const std::string& arch, const std::string& version = "1.8.15",
+                    bool conScript = true) {
+    std::string raiz = "fuente-ide/arduino-" + version;
+    Escribir(raiz + "/lib/version.txt", version + "\n");
+    Escribir(raiz + "/arduino", "#!/bin/sh\n", 0755);
+    if (conScript) {
+      Escribir(raiz + "/install.sh", "#!/bin/sh\nprintf '%s\\n' \"$0\" >> " + Citar(marca) + "\n", 0755);
+    }
+    Zip("fuente-ide", "installer/linux" + arch + "/arduino-" + version + "-linux" + arch + ".zip");
+  }
+
+  std::string casa;
+  std::string marca;
+};
+
+TEST_F(InstalarArduino, LinuxExtractsIntoBinAndRunsInstallScript) {
+  sisop::sisOpActual = sisop::soLinux;
+  sisop::archActual = sisop::arch64;
+  PaqueteLinux("64");
+  Escribir(casa + "/bin/arduino-1.8.15/agregado-por-usuario.txt", "se pierde");
+  Escribir(casa + "/bin/arduino-1.8.13/lib/version.txt", "1.8.13\n");
+  componentes::InstalarArduino();
+  const std::string bin = "/home/" + std::string(std::getenv("USER")) + "/bin";
+  EXPECT_EQ(Leer(marca), bin + "/arduino-1.8.15/install.sh\n");
+  EXPECT_EQ(Leer(casa + "/bin/arduino-1.8.15/lib/version.txt"), "1.8.15\n");
+  EXPECT_FALSE(ExisteArchivo(casa + "/bin/arduino-1.8.15/agregado-por-usuario.txt"));
+  EXPECT_EQ(Leer(casa + "/bin/arduino-1.8.13/lib/version.txt"), "1.8.13\n");
+  EXPECT_EQ(Pausas(), std::vector<int>{1000});
+  EXPECT_TRUE(guion.Cajas().empty());
+}
+
+TEST_F(InstalarArduino, Linux32UsesThe32BitPackage) {
+  sisop::sisOpActual = sisop::soLinux;
+  sisop::archActual = sisop::arch32;
+  fmain::lastArduino = "1.8.19";
+  PaqueteLinux("64", "1.8.19");
+  EXPECT_THROW(componentes::InstalarArduino(), plataforma::ErrorZip);
+  PaqueteLinux("32", "1.8.19");
+  componentes::InstalarArduino();
+  EXPECT_EQ(prueba::Lineas(Leer(marca)).size(), 1u);
+  EXPECT_TRUE(ExisteArchivo(casa + "/bin/arduino-1.8.19/lib/version.txt"));
+}
+
+TEST_F(InstalarArduino, LinuxUserWithBlanksStillRunsTheScript) {
+  casa = CasaFalsa("ana maria");
+  sisop::sisOpActual = sisop::soLinux;
+  sisop::archActual = sisop::arch64;
+  PaqueteLinux("64");
+  componentes::InstalarArduino();
+  EXPECT_EQ(prueba::Lineas(Leer(marca)).size(), 1u);
+  EXPECT_TRUE(guion.Cajas().empty());
+}
+
+TEST_F(InstalarArduino, LinuxMissingOrDamagedPackageKeepsTheInstalledIde) {
+  sisop::sisOpActual = sisop::soLinux;
+  sisop::archActual = sisop::arch64;
+  Escribir(casa + "/bin/arduino-1.8.15/arduino", "#!/bin/sh\n", 0755);
+  Escribir(casa + "/bin/arduino-1.8.15/lib/version.txt", "1.8.15\n");
+  EXPECT_THROW(componentes::InstalarArduino(), plataforma::ErrorZip);
+
+  Escribir("fuente-ide/arduino-1.8.15/lib/grande.bin", std::string(300000, 'g'));
+  ZipDanado("fuente-ide", "installer/linux64/arduino-1.8.15-linux64.zip");
+  EXPECT_THROW(componentes::InstalarArduino(), plataforma::ErrorZip);
+
+  EXPECT_TRUE(ExisteArchivo(casa + "/bin/arduino-1.8.15/arduino"));
+  EXPECT_EQ(Leer(casa + "/bin/arduino-1.8.15/lib/version.txt"), "1.8.15\n");
+  EXPECT_FALSE(ExisteArchivo(marca));
+  EXPECT_TRUE(guion.eventos.empty());
+}
+
+TEST_F(InstalarArduino, LinuxPackageWithoutScriptShowsTheErrorBox) {
+  sisop::sisOpActual = sisop::soLinux;
+  sisop::archActual = sisop::arch64;
+  PaqueteLinux("64", "1.8.15", false);
+  componentes::InstalarArduino();
+  const std::string script = "/home/" + std::string(std::getenv("USER")) + "/bin/arduino-1.8.15/install.sh";
+  std::vector<Caja> esperadas = {
+      {"", "Error al ejecutar " + script + "\rError 2: Runtime code 2", {Boton::Ok}}};
+  EXPECT_EQ(guion.Cajas(), esperadas);
+}
+
+TEST_F(InstalarArduino, WindowsAndWineRunTheInstallerProgram) {
+  Escribir(paquete + "/installer\\windows\\arduino-1.8.15-windows.exe",
+           "#!/bin/sh\nprintf '%s\\n' \"$0\" >> " + Citar(marca) + "\n", 0755);
+  for (auto so : {sisop::soWindows, sisop::soWine}) {
+    sisop::sisOpActual = so;
+    componentes::InstalarArduino();
+  }
+  EXPECT_EQ(Leer(marca), "installer\\windows\\arduino-1.8.15-windows.exe\n"
+                         "installer\\windows\\arduino-1.8.15-windows.exe\n");
+  EXPECT_TRUE(guion.eventos.empty());
+}
+
+// A refused start for lack of rights (740) happens only on Windows; here the
+// runner fails with "not found" (2), which must give the error box alone.
+TEST_F(InstalarArduino, WindowsFailedStartShowsOnlyTheErrorBox) {
+  sisop::sisOpActual = sisop::soWindows;
+  fmain::lastArduino = "1.8.19";
+  componentes::InstalarArduino();
+  std::vector<Caja> esperadas = {
+      {"", "Error al ejecutar installer\\windows\\arduino-1.8.19-windows.exe\rError 2: Runtime code 2",
+       {Boton::Ok}}};
+  EXPECT_EQ(guion.Cajas(), esperadas);
+  EXPECT_EQ(sisop::ultimoCodigo, 2);
+}
+
+TEST_F(InstalarArduino, MacOSAndUnknownDoNothing) {
+  PaqueteLinux("64");
+  Escribir(paquete + "/installer\\windows\\arduino-1.8.15-windows.exe",
+           "#!/bin/sh\nprintf '%s\\n' \"$0\" >> " + Citar(marca) + "\n", 0755);
+  sisop::archActual = sisop::arch64;
+  for (auto so : {sisop::soMacOS, sisop::soUnknown}) {
+    sisop::sisOpActual = so;
+    componentes::InstalarArduino();
+  }
+  EXPECT_FALSE(ExisteArchivo(marca));
+  EXPECT_FALSE(ExisteCarpeta(casa + "/bin"));
+  EXPECT_TRUE(guion.eventos.empty());
+}
+
+// ---- Driver installers ----------------------------------------------------
+
+class Driver : public Componentes {
+protected:
+  void SetUp() override {
+    Componentes::SetUp();
+    marca = Ruta("drivers.txt");
+    sisop::sisOpActual = sisop::soWindows;
+    // On Linux the backslash paths are plain names in the package folder;
+    // the CH340 run needs its folder under exactly that name.
+    plataforma::CrearCarpetas(paquete + "/installer\\windows\\drivers\\CH340\\");
+  }
+  void Programa(const std::string& camino) {
+    Escribir(paquete + "/" + camino,
+             "#!/bin/sh\nprintf '%s\\n' \"$0|$(pwd)\" >> " + Citar(marca) + "\n", 0755);
+  }
+  std::string marca;
+};
+
+TEST_F(Driver, RunsTheProgramOfTheTable) {
+  struct Caso {
+    const char* nombre;
+    sisop::archSisOp arch;
+    std::string programa;
+    std::string carpeta;  // working folder relative to the package folder
+  };
+  const std::string base = "installer\\windows\\drivers\\";
+  const std::vector<Caso> casos = {
+      {"CP2102", sisop::arch32, base + "CP2102\\CP210xVCPInstaller_x86.exe", ""},
+      {"CP2102", sisop::arch64, base + "CP2102\\CP210xVCPInstaller_x64.exe", ""},
+      {"PL2303", sisop::arch32, base + "PL2303\\PL2303_Prolific_DriverInstaller_v1190.exe", ""},
+      {"PL2303", sisop::arch64, base + "PL2303\\PL2303_Prolific_DriverInstaller_v1190.exe", ""},
+      {"CH340", sisop::arch32, base + "CH340\\SETUP.EXE", "/" + base + "CH340\\"},
+      {"CH340", sisop::arch64, base + "CH340\\DRVSETUP64.exe", "/" + base + "CH340\\"},
+  };
+  for (const auto& caso : casos) Programa(caso.programa);
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(std::string(caso.nombre) + " " + (caso.arch == sisop::arch32 ? "32" : "64"));
+    std::remove(marca.c_str());
+    guion.eventos.clear();
+    sisop::archActual = caso.arch;
+    componentes::InstalarDriver(caso.nombre);
+    std::string corrio = caso.carpeta.empty() ? caso.programa : paquete + "/" + caso.programa;
+    EXPECT_EQ(Leer(marca), corrio + "|" + paquete + caso.carpeta + "\n");
+    EXPECT_EQ(Pausas(), std::vector<int>{1000});
+    EXPECT_TRUE(guion.Cajas().empty());
+  }
+}
+
+TEST_F(Driver, UnknownOrWrongCaseNameDoesNothing) {
+  Programa("installer\\windows\\drivers\\CP2102\\CP210xVCPInstaller_x64.exe");
+  sisop::archActual = sisop::arch64;
+  for (const char* nombre : {"cp2102", "Ch340", "FT232", ""}) {
+    sisop::ultimoCodigo = 5;
+    componentes::InstalarDriver(nombre);
+    EXPECT_EQ(sisop::ultimoCodigo, 0) << nombre;
+  }
+  EXPECT_FALSE(ExisteArchivo(marca));
+  EXPECT_TRUE(guion.eventos.empty());
+}
+
+TEST_F(Driver, FailedStartAsksForAManualInstall) {
+  sisop::archActual = sisop::arch64;
+  componentes::InstalarDriver("CH340");
+  std::vector<Caja> esperadas = {
+      {"",
+       "Error al ejecutar installer\\windows\\drivers\\CH340\\DRVSETUP64.exe\r"
+       "Error 2: Runtime code 2\r"
+       "Deberá ejecutar la instalación de CH340 manualmente.",
+       {Boton::Ok}}};
+  EXPECT_EQ(guion.Cajas(), esperadas);
+  EXPECT_EQ(Pausas(), std::vector<int>{1000});
+}
+
+TEST_F(Driver, UnknownArchitectureRunsNothingAndAsksForAManualInstall) {
+  Programa("installer\\windows\\drivers\\PL2303\\PL2303_Prolific_DriverInstaller_v1190.exe");
+  sisop::archActual = sisop::arch00;
+  for (const char* nombre : {"CP2102", "CH340"}) {
+    guion.eventos.clear();
+    componentes::InstalarDriver(nombre);
+    std::vector<Caja> esperadas = {{"",
+                                    "Error al ejecutar \rError -1: Program not running\r"
+                                    "Deberá ejecutar la instalación de " +
+                                        std::string(nombre) + " manualmente.",
+                                    {Boton::Ok}}};
+    EXPECT_EQ(guion.Cajas(), esperadas) << nombre;
+    EXPECT_EQ(Pausas(), std::vector<int>{}) << nombre;
+  }
+  // PL2303 has one program for every architecture.
+  guion.eventos.clear();
+  componentes::InstalarDriver("PL2303");
+  EXPECT_EQ(prueba::Lineas(Leer(marca)).size(), 1u);
+  EXPECT_TRUE(guion.Cajas().empty());
+}
+
+// ---- Wine serial links ----------------------------------------------------
+
+class Wine : public Componentes {
+protected:
+  void SetUp() override {
+    Componentes::SetUp();
+    sisop::sisOpActual = sisop::soWine;
+    copia = Ruta("enlaces-copia.sh");
+    // The real bash runs the script; a copy is kept to read its text.
+    FalsoDelSistema("/bin/bash", "cp enlaces.sh " + Citar(copia) + "\nexec /bin/bash \"$@\"");
+  }
+
+  static std::string Script(const std::string& prefijo) {
+    std::string s = "#!/bin/sh\n";
+    for (int i = 0; i < 4; ++i) {
+      s += "/bin/ln -f -s /dev/ttyUSB" + std::to_string(i) + " " + prefijo + "/dosdevices/com" +
+           std::to_string(i + 1) + " 2>/dev/null\n";
+    }
+    return s + "exit 0\n";
+  }
+
+  void EsperarEnlaces(const std::string& dosdevices) {
+    for (int i = 0; i < 4; ++i) {
+      std::string com = dosdevices + "/com" + std::to_string(i + 1);
+      EXPECT_TRUE(EsEnlace(com)) << com;
+      EXPECT_EQ(DestinoDeEnlace(com), "/dev/ttyUSB" + std::to_string(i)) << com;
+    }
+  }
+
+  std::string copia;
+};
+
+TEST_F(Wine, PrefixWithBlankAndQuoteIsOneShellWord) {
+  const std::string prefijo = Ruta("wine de ana's");
+  plataforma::CrearCarpetas(prefijo + "/dosdevices");
+  ASSERT_EQ(symlink("/dev/null", (prefijo + "/dosdevices/com1").c_str()), 0);
+  Variable("WINEPREFIX", prefijo);
+  auto lineas = Diagnostico([] { componentes::EnlazarPuertosWine(); });
+  std::string palabra = "'" + Ruta("wine de ana") + "'\\''s'";
+  EXPECT_EQ(Leer(copia), Script(palabra));
+  EsperarEnlaces(prefijo + "/dosdevices");
+  EXPECT_FALSE(ExisteArchivo(paquete + "/enlaces.sh"));
+  EXPECT_EQ(lineas, std::vector<std::string>{"Ubic Wine = " + prefijo});
+  EXPECT_EQ(Pausas(), std::vector<int>{1000});
+}
+
+TEST_F(Wine, WithoutPrefixTheShellExpandsTheHomeWine) {
+  plataforma::CrearCarpetas(Ruta("home/usuario/.wine/dosdevices"));
+  for (const std::optional<std::string>& valor : {std::optional<std::string>(), std::optional<std::string>("")}) {
+    Variable("WINEPREFIX", valor);
+    componentes::EnlazarPuertosWine();
+    EXPECT_EQ(Leer(copia), Script("~/.wine"));
+    EsperarEnlaces(Ruta("home/usuario/.wine/dosdevices"));
+    EXPECT_FALSE(ExisteArchivo(paquete + "/enlaces.sh"));
+  }
+}
+
+TEST_F(Wine, OnlyUnderWine) {
+  FalsoDelSistema("/bin/chmod", "echo corrio > " + Citar(Ruta("chmod.txt")));
+  for (auto so : {sisop::soLinux, sisop::soWindows, sisop::soMacOS, sisop::soUnknown}) {
+    sisop::sisOpActual = so;
+    componentes::EnlazarPuertosWine();
+  }
+  EXPECT_FALSE(ExisteArchivo(paquete + "/enlaces.sh"));
+  EXPECT_FALSE(ExisteArchivo(Ruta("chmod.txt")));
+  EXPECT_FALSE(ExisteArchivo(copia));
+  EXPECT_TRUE(guion.eventos.empty());
+}
+
+TEST_F(Wine, WriteErrorReachesTheCallerAndRunsNothing) {
+  FalsoDelSistema("/bin/chmod", "echo corrio > " + Citar(Ruta("chmod.txt")));
+  plataforma::CrearCarpetas(paquete + "/enlaces.sh");
+  EXPECT_THROW(componentes::EnlazarPuertosWine(), plataforma::ErrorES);
+  EXPECT_FALSE(ExisteArchivo(Ruta("chmod.txt")));
+  EXPECT_FALSE(ExisteArchivo(copia));
+}
+
+}  // namespace
+}  // namespace kova
