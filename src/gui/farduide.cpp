@@ -1,0 +1,240 @@
+#include "farduide.h"
+
+#include <gdk/gdkkeysyms.h>
+
+#include <cstdlib>
+
+#include "informe_error.h"
+
+namespace kova::gui {
+
+namespace {
+
+constexpr const char* kFuente = "Sans";
+
+void AbrirEnNavegador(const std::string& direccion) {
+  // The desktop decides what opens the address; its answer is not checked.
+  GError* crudo = nullptr;
+  gtk_show_uri(nullptr, direccion.c_str(), GDK_CURRENT_TIME, &crudo);
+  GErrorPtr descartado(crudo);
+}
+
+// This dialog runs inside the install sequence, which cannot be unwound
+// through GTK; ending the program from the error report leaves at once.
+template <typename Manejador>
+void Manejar(GtkWindow* ventana, Manejador&& manejador) {
+  if (ProtegerManejador(ventana, manejador) == DecisionError::Terminar) std::exit(EXIT_FAILURE);
+}
+
+// A label in an event box of its own: it receives the pointer, so that the
+// pointer over it is not over the frame below.
+GtkWidget* EnCaja(GtkWidget* etiqueta) {
+  GtkWidget* caja = gtk_event_box_new();
+  gtk_event_box_set_visible_window(GTK_EVENT_BOX(caja), FALSE);
+  gtk_container_add(GTK_CONTAINER(caja), etiqueta);
+  gtk_widget_add_events(caja, GDK_ENTER_NOTIFY_MASK | GDK_BUTTON_PRESS_MASK |
+                                  GDK_BUTTON_RELEASE_MASK);
+  return caja;
+}
+
+template <void (TFormArduIde::*Manejador)()>
+gboolean AlEntrar(GtkWidget*, GdkEventCrossing*, gpointer yo) {
+  auto* forma = static_cast<TFormArduIde*>(yo);
+  Manejar(forma->FormArduIde, [forma] { (forma->*Manejador)(); });
+  return FALSE;
+}
+
+template <void (TFormArduIde::*Manejador)()>
+gboolean AlSoltar(GtkWidget*, GdkEventButton* evento, gpointer yo) {
+  if (evento->button != 1) return FALSE;
+  auto* forma = static_cast<TFormArduIde*>(yo);
+  Manejar(forma->FormArduIde, [forma] { (forma->*Manejador)(); });
+  return TRUE;
+}
+
+}  // namespace
+
+TFormArduIde::TFormArduIde(GtkWindow* padre)
+    : abrirEnlace(AbrirEnNavegador),
+      OpenDialog1([this] { return ElegirArchivo(FormArduIde, ""); }) {
+  CrearComponentes();
+  gtk_window_set_transient_for(FormArduIde, padre);
+  FormCreate();
+}
+
+TFormArduIde::~TFormArduIde() { gtk_widget_destroy(GTK_WIDGET(FormArduIde)); }
+
+void TFormArduIde::CrearComponentes() {
+  FormArduIde = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  dueno_ = Retener(FormArduIde);
+  gtk_widget_set_name(GTK_WIDGET(FormArduIde), "FormArduIde");
+  gtk_window_set_title(FormArduIde, "FormArduIde");
+  gtk_window_set_type_hint(FormArduIde, GDK_WINDOW_TYPE_HINT_DIALOG);
+  g_signal_connect(FormArduIde, "delete-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEvent*, TFormArduIde* yo) -> gboolean {
+                     yo->Cerrar(ResultadoModal::Cancel);
+                     return TRUE;  // hidden, never destroyed: the same dialog is shown again
+                   }),
+                   this);
+  g_signal_connect(FormArduIde, "key-press-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEventKey* tecla, TFormArduIde* yo) -> gboolean {
+                     if (tecla->keyval != GDK_Escape) return FALSE;
+                     yo->Cerrar(ResultadoModal::Cancel);
+                     return TRUE;
+                   }),
+                   this);
+
+  GtkFixed* fijo = GTK_FIXED(gtk_fixed_new());
+  gtk_widget_set_size_request(GTK_WIDGET(fijo), 672, 419);
+  gtk_container_add(GTK_CONTAINER(FormArduIde), GTK_WIDGET(fijo));
+
+  // The frames go in first so that everything placed on them lies above.
+  Bevel1 = gtk_event_box_new();
+  gtk_event_box_set_visible_window(GTK_EVENT_BOX(Bevel1), FALSE);
+  gtk_widget_add_events(Bevel1, GDK_ENTER_NOTIFY_MASK);
+  gtk_container_add(GTK_CONTAINER(Bevel1), gtk_frame_new(nullptr));
+  Colocar(fijo, Bevel1, 32, 56, 616, 128);
+  g_signal_connect(Bevel1, "enter-notify-event",
+                   G_CALLBACK(AlEntrar<&TFormArduIde::Bevel1MouseEnter>), this);
+  Bevel2 = gtk_frame_new(nullptr);
+  Colocar(fijo, Bevel2, 32, 200, 616, 141);
+
+  CrearEnlacesYEtiquetas(fijo);
+  CrearBotones(fijo);
+
+  GList* cadena = nullptr;
+  for (GtkWidget* w : {BotonContinuar, BotonCancelar, Edit1, EnlaceDescargaCaja, BotonBuscar}) {
+    cadena = g_list_append(cadena, w);
+  }
+  gtk_container_set_focus_chain(GTK_CONTAINER(fijo), cadena);
+  g_list_free(cadena);
+
+  gtk_widget_show_all(GTK_WIDGET(fijo));
+  gtk_window_set_focus(FormArduIde, BotonContinuar);
+}
+
+void TFormArduIde::CrearEnlacesYEtiquetas(GtkFixed* fijo) {
+  Label1 = NuevaEtiqueta("El programa ARDUINO IDE no fue encontrado !!");
+  PonerFuente(Label1, kFuente, 19);
+  PonerColorTexto(Label1, "#800000");
+  Colocar(fijo, Label1, 16, 16, 457, 23);
+
+  Label2 = NuevaEtiqueta("Si no lo tiene, proceda a descargarlo desde el siguiente enlace :");
+  PonerFuente(Label2, kFuente, 15);
+  Colocar(fijo, EnCaja(Label2), 48, 79, 485, 18);
+
+  EnlaceDescarga = NuevaEtiqueta(kEnlaceDescarga);
+  PonerFuente(EnlaceDescarga, kFuente, 15);
+  PonerColorTexto(EnlaceDescarga, kColorEnlace);
+  EnlaceDescargaCaja = EnCaja(EnlaceDescarga);
+  GTK_WIDGET_SET_FLAGS(EnlaceDescargaCaja, GTK_CAN_FOCUS);
+  Colocar(fijo, EnlaceDescargaCaja, 128, 104, 352, 26);
+  g_signal_connect(EnlaceDescargaCaja, "enter-notify-event",
+                   G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceDescargaMouseEnter>), this);
+  g_signal_connect(EnlaceDescargaCaja, "button-release-event",
+                   G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceDescargaClick>), this);
+
+  Label4 = NuevaEtiqueta("Una vez descargado proceda a instalarlo siguiendo las instrucciones :");
+  PonerFuente(Label4, kFuente, 15);
+  Colocar(fijo, EnCaja(Label4), 48, 128, 528, 18);
+
+  EnlaceInstrucciones = NuevaEtiqueta(kEnlaceInstrucciones);
+  PonerFuente(EnlaceInstrucciones, kFuente, 15);
+  PonerColorTexto(EnlaceInstrucciones, kColorEnlace);
+  EnlaceInstruccionesCaja = EnCaja(EnlaceInstrucciones);
+  Colocar(fijo, EnlaceInstruccionesCaja, 128, 152, 358, 18);
+  g_signal_connect(EnlaceInstruccionesCaja, "enter-notify-event",
+                   G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceInstruccionesMouseEnter>), this);
+  g_signal_connect(EnlaceInstruccionesCaja, "button-release-event",
+                   G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceInstruccionesClick>), this);
+
+  Label3 = NuevaEtiqueta(
+      "Si ya está instalado por favor indique el camino completo donde se encuentra el archivo "
+      "ejecutable de nombre \"arduino\" :");
+  PonerFuente(Label3, kFuente, 16);
+  gtk_label_set_line_wrap(GTK_LABEL(Label3), TRUE);
+  Colocar(fijo, Label3, 48, 224, 562, 48);
+
+  Edit1 = gtk_entry_new();
+  Colocar(fijo, Edit1, 182, 280, 419, 25);
+}
+
+void TFormArduIde::CrearBotones(GtkFixed* fijo) {
+  BotonBuscar = gtk_button_new_with_label("Buscar");
+  Colocar(fijo, BotonBuscar, 80, 275, 75, 30);
+  g_signal_connect_swapped(BotonBuscar, "clicked", G_CALLBACK(+[](TFormArduIde* yo) {
+                             Manejar(yo->FormArduIde, [yo] { yo->BotonBuscarClick(); });
+                           }),
+                           this);
+
+  BotonCancelar = gtk_button_new();
+  LlenarBoton(GTK_BUTTON(BotonCancelar), TextoStock(GTK_STOCK_CANCEL).c_str(),
+              gtk_image_new_from_stock(GTK_STOCK_CANCEL, GTK_ICON_SIZE_BUTTON), 4);
+  Colocar(fijo, BotonCancelar, 224, 360, 120, 39);
+  g_signal_connect_swapped(BotonCancelar, "clicked", G_CALLBACK(+[](TFormArduIde* yo) {
+                             yo->Cerrar(ResultadoModal::Cancel);
+                           }),
+                           this);
+
+  BotonContinuar = gtk_button_new();
+  LlenarBoton(GTK_BUTTON(BotonContinuar), "Continuar",
+              gtk_image_new_from_stock(GTK_STOCK_REFRESH, GTK_ICON_SIZE_BUTTON), 4);
+  Colocar(fijo, BotonContinuar, 430, 360, 130, 38);
+  g_signal_connect_swapped(BotonContinuar, "clicked", G_CALLBACK(+[](TFormArduIde* yo) {
+                             yo->Cerrar(ResultadoModal::Retry);
+                           }),
+                           this);
+}
+
+void TFormArduIde::FormCreate() {
+  gtk_window_set_resizable(FormArduIde, FALSE);
+  gtk_window_set_position(FormArduIde, GTK_WIN_POS_CENTER);
+  gtk_entry_set_text(GTK_ENTRY(Edit1), "");
+  caminoEjecutable = "";
+}
+
+ResultadoModal TFormArduIde::ShowModal() {
+  resultado_ = ResultadoModal::Cancel;
+  gtk_window_set_modal(FormArduIde, TRUE);
+  gtk_window_present(FormArduIde);
+  bucle_.reset(g_main_loop_new(nullptr, FALSE));
+  g_main_loop_run(bucle_.get());
+  bucle_.reset();
+  gtk_widget_hide(GTK_WIDGET(FormArduIde));
+  gtk_window_set_modal(FormArduIde, FALSE);
+  return resultado_;
+}
+
+void TFormArduIde::Cerrar(ResultadoModal resultado) {
+  resultado_ = resultado;
+  if (bucle_) g_main_loop_quit(bucle_.get());
+}
+
+bool TFormArduIde::Visible() const { return GTK_WIDGET_VISIBLE(FormArduIde); }
+
+void TFormArduIde::Abrir(GtkWidget* enlace) {
+  abrirEnlace(gtk_label_get_text(GTK_LABEL(enlace)));
+}
+
+void TFormArduIde::EnlaceDescargaClick() { Abrir(EnlaceDescarga); }
+
+void TFormArduIde::EnlaceInstruccionesClick() { Abrir(EnlaceInstrucciones); }
+
+void TFormArduIde::EnlaceDescargaMouseEnter() { PonerColorTexto(EnlaceDescarga, kColorEnlaceEncima); }
+
+void TFormArduIde::EnlaceInstruccionesMouseEnter() {
+  PonerColorTexto(EnlaceInstrucciones, kColorEnlaceEncima);
+}
+
+void TFormArduIde::Bevel1MouseEnter() {
+  PonerColorTexto(EnlaceDescarga, kColorEnlace);
+  PonerColorTexto(EnlaceInstrucciones, kColorEnlace);
+}
+
+void TFormArduIde::BotonBuscarClick() {
+  const std::optional<std::string> elegido = OpenDialog1();
+  gtk_entry_set_text(GTK_ENTRY(Edit1), elegido.value_or("").c_str());
+  caminoEjecutable = gtk_entry_get_text(GTK_ENTRY(Edit1));
+}
+
+}  // namespace kova::gui

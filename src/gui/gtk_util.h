@@ -1,0 +1,101 @@
+// Our own small layer over GTK 2's C API: owners for GLib resources, fonts
+// and colours given in pixels and hex, widgets placed at exact positions,
+// pictures from the embedded resources, and the modal loop our dialogs use.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kova::gui {
+
+// ---- Owners --------------------------------------------------------------
+
+struct LiberarGObject {
+  void operator()(gpointer objeto) const { g_object_unref(objeto); }
+};
+template <typename T>
+using GObjectPtr = std::unique_ptr<T, LiberarGObject>;
+
+// Takes a reference of its own on `objeto` (sinking a floating one).
+template <typename T>
+GObjectPtr<T> Retener(T* objeto) {
+  g_object_ref_sink(objeto);
+  return GObjectPtr<T>(objeto);
+}
+
+struct LiberarGFree {
+  void operator()(gpointer memoria) const { g_free(memoria); }
+};
+using GCadena = std::unique_ptr<gchar, LiberarGFree>;
+
+struct LiberarGError {
+  void operator()(GError* error) const { g_error_free(error); }
+};
+using GErrorPtr = std::unique_ptr<GError, LiberarGError>;
+
+struct LiberarFuente {
+  void operator()(PangoFontDescription* fuente) const { pango_font_description_free(fuente); }
+};
+using FuentePtr = std::unique_ptr<PangoFontDescription, LiberarFuente>;
+
+struct LiberarCursor {
+  void operator()(GdkCursor* cursor) const { gdk_cursor_unref(cursor); }
+};
+using CursorPtr = std::unique_ptr<GdkCursor, LiberarCursor>;
+
+struct LiberarBucle {
+  void operator()(GMainLoop* bucle) const { g_main_loop_unref(bucle); }
+};
+using BuclePtr = std::unique_ptr<GMainLoop, LiberarBucle>;
+
+// ---- Looks ---------------------------------------------------------------
+
+// `familia` at `pixeles` character height, independent of the screen's DPI.
+FuentePtr Fuente(const char* familia, int pixeles, bool cursiva = false);
+void PonerFuente(GtkWidget* widget, const char* familia, int pixeles, bool cursiva = false);
+
+// `hex` in "#RRGGBB" form.
+GdkColor Color(const char* hex);
+void PonerColorTexto(GtkWidget* widget, const char* hex);
+
+// ---- Placement -----------------------------------------------------------
+
+// Puts `widget` into `fijo` at (x, y) with exactly `ancho` × `alto` pixels.
+void Colocar(GtkFixed* fijo, GtkWidget* widget, int x, int y, int ancho, int alto);
+
+// A label aligned to its top-left corner, as a form designer places one.
+GtkWidget* NuevaEtiqueta(const char* texto);
+
+// The content of a bitmap button: `glifo` and the caption side by side with
+// `espacio` pixels between them, the glyph first or after the caption.
+// Returns the caption's label so callers can set its font.
+GtkWidget* LlenarBoton(GtkButton* boton, const char* texto, GtkWidget* glifo, int espacio,
+                       bool glifoDespues = false);
+
+// The caption of a stock item in the toolkit's own words ("_Cancel", ...).
+std::string TextoStock(const char* stock);
+
+// ---- Pictures ------------------------------------------------------------
+
+// A picture of the embedded resources ("logo.png", "icono.png", "flecha.png").
+// Throws std::runtime_error when it is missing, which is a build fault.
+GObjectPtr<GdkPixbuf> Imagen(const char* nombre);
+
+// ---- Dialogs -------------------------------------------------------------
+
+// Runs a file-open dialog over `padre`. `filtro` uses the "Name|*.ext" form,
+// several pairs joined by '|' and several patterns joined by ';'; "" lists
+// all files. Returns the full name of the chosen file, or nothing when the
+// dialog was cancelled.
+std::optional<std::string> ElegirArchivo(GtkWindow* padre, const std::string& filtro);
+
+// A message text as the toolkit shows it: "\r" and "\r\n" become line breaks.
+std::string TextoConSaltos(const std::string& texto);
+
+// Processes the window events that are waiting, then returns.
+void ProcesarPendientes();
+
+}  // namespace kova::gui

@@ -1,0 +1,128 @@
+#include "interfaz_gtk.h"
+
+#include <utility>
+
+namespace kova::gui {
+
+namespace {
+
+GtkMessageType TipoGtk(TipoMensaje tipo) {
+  switch (tipo) {
+    case TipoMensaje::Informacion: return GTK_MESSAGE_INFO;
+    case TipoMensaje::Advertencia: return GTK_MESSAGE_WARNING;
+    case TipoMensaje::Error: return GTK_MESSAGE_ERROR;
+    case TipoMensaje::Confirmacion: return GTK_MESSAGE_QUESTION;
+  }
+  return GTK_MESSAGE_OTHER;
+}
+
+// Caption and response id of each button; the ids are positive so that none
+// is mistaken for the response of a box closed without a button.
+std::pair<std::string, gint> DatosBoton(Boton boton) {
+  switch (boton) {
+    case Boton::Ok: return {TextoStock(GTK_STOCK_OK), 1};
+    case Boton::Cancel: return {TextoStock(GTK_STOCK_CANCEL), 2};
+    case Boton::Yes: return {TextoStock(GTK_STOCK_YES), 3};
+    case Boton::No: return {TextoStock(GTK_STOCK_NO), 4};
+    case Boton::Retry: return {"_Retry", 5};
+    case Boton::Ninguno: break;
+  }
+  return {"", 0};
+}
+
+Boton BotonDeRespuesta(gint respuesta, const std::vector<Boton>& botones) {
+  for (Boton boton : botones) {
+    if (DatosBoton(boton).second == respuesta) return boton;
+  }
+  return Boton::Ninguno;
+}
+
+Boton CorrerCaja(GtkWindow* padre, const std::string& titulo, const std::string& texto,
+                 GtkMessageType tipo, const std::vector<Boton>& botones) {
+  GtkWidget* caja = gtk_message_dialog_new(padre, GTK_DIALOG_MODAL, tipo, GTK_BUTTONS_NONE, "%s",
+                                           TextoConSaltos(texto).c_str());
+  auto dueno = Retener(caja);
+  gtk_window_set_title(GTK_WINDOW(caja), titulo.c_str());
+  for (Boton boton : botones) {
+    const auto [etiqueta, id] = DatosBoton(boton);
+    if (id != 0) gtk_dialog_add_button(GTK_DIALOG(caja), etiqueta.c_str(), id);
+  }
+  const gint respuesta = gtk_dialog_run(GTK_DIALOG(caja));
+  gtk_widget_destroy(caja);
+  return BotonDeRespuesta(respuesta, botones);
+}
+
+}  // namespace
+
+GtkTextBuffer* InterfazGtk::Log() const {
+  return gtk_text_view_get_buffer(GTK_TEXT_VIEW(formMain_.Memo1));
+}
+
+void InterfazGtk::LimpiarLog() { gtk_text_buffer_set_text(Log(), "", 0); }
+
+void InterfazGtk::AgregarLinea(const std::string& linea) {
+  GtkTextBuffer* log = Log();
+  GtkTextIter fin;
+  gtk_text_buffer_get_end_iter(log, &fin);
+  const std::string texto = gtk_text_buffer_get_char_count(log) > 0 ? "\n" + linea : linea;
+  gtk_text_buffer_insert(log, &fin, texto.c_str(), static_cast<gint>(texto.size()));
+  gtk_text_buffer_get_end_iter(log, &fin);
+  gtk_text_buffer_place_cursor(log, &fin);
+  gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(formMain_.Memo1), gtk_text_buffer_get_insert(log),
+                               0.0, FALSE, 0.0, 0.0);
+}
+
+void InterfazGtk::Repintar() { ProcesarPendientes(); }
+
+void InterfazGtk::Esperar(int milisegundos) {
+  // Blocking on purpose: the window does not repaint during a pause.
+  if (milisegundos > 0) g_usleep(static_cast<gulong>(milisegundos) * 1000);
+}
+
+void InterfazGtk::CursorOcupado(bool ocupado) {
+  GdkWindow* ventana = GTK_WIDGET(formMain_.FormMain)->window;
+  if (ventana == nullptr) return;
+  if (ocupado) {
+    CursorPtr reloj(gdk_cursor_new(GDK_WATCH));
+    gdk_window_set_cursor(ventana, reloj.get());
+  } else {
+    gdk_window_set_cursor(ventana, nullptr);
+  }
+  gdk_flush();
+}
+
+Boton InterfazGtk::MessageDlg(const std::string& titulo, const std::string& texto,
+                              TipoMensaje tipo, const std::vector<Boton>& botones) {
+  return CorrerCaja(formMain_.FormMain, titulo, texto, TipoGtk(tipo), botones);
+}
+
+void InterfazGtk::ShowMessage(const std::string& texto) {
+  CorrerCaja(formMain_.FormMain, "KOVA Installer", texto, GTK_MESSAGE_OTHER, {Boton::Ok});
+}
+
+std::optional<std::string> InterfazGtk::AbrirArchivo(const std::string& filtro) {
+  return ElegirArchivo(formMain_.FormMain, filtro);
+}
+
+ResultadoModal InterfazGtk::MostrarFormArduIde() { return formArduIde_.ShowModal(); }
+
+std::string InterfazGtk::CaminoEjecutable() const { return formArduIde_.caminoEjecutable; }
+
+std::vector<std::string> LineasDelLog(GtkTextView* memo) {
+  GtkTextBuffer* log = gtk_text_view_get_buffer(memo);
+  GtkTextIter inicio, fin;
+  gtk_text_buffer_get_bounds(log, &inicio, &fin);
+  GCadena texto(gtk_text_buffer_get_text(log, &inicio, &fin, FALSE));
+  std::vector<std::string> lineas;
+  const std::string todo = texto.get();
+  if (todo.empty()) return lineas;
+  std::string::size_type desde = 0;
+  for (;;) {
+    auto salto = todo.find('\n', desde);
+    lineas.push_back(todo.substr(desde, salto - desde));
+    if (salto == std::string::npos) return lineas;
+    desde = salto + 1;
+  }
+}
+
+}  // namespace kova::gui

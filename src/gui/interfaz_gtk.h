@@ -1,0 +1,38 @@
+// The screen seam done for real with GTK: the log is the main window's
+// Memo1, boxes are GtkMessageDialogs, pauses block the GUI thread.
+#pragma once
+
+#include "farduide.h"
+#include "fmain.h"
+#include "interfaz.h"
+
+namespace kova::gui {
+
+class InterfazGtk : public Interfaz {
+public:
+  InterfazGtk(TFormMain& formMain, TFormArduIde& formArduIde)
+      : formMain_(formMain), formArduIde_(formArduIde) {}
+
+  void LimpiarLog() override;
+  void AgregarLinea(const std::string& linea) override;
+  void Repintar() override;
+  void Esperar(int milisegundos) override;
+  void CursorOcupado(bool ocupado) override;
+  Boton MessageDlg(const std::string& titulo, const std::string& texto, TipoMensaje tipo,
+                   const std::vector<Boton>& botones) override;
+  void ShowMessage(const std::string& texto) override;
+  std::optional<std::string> AbrirArchivo(const std::string& filtro) override;
+  ResultadoModal MostrarFormArduIde() override;
+  std::string CaminoEjecutable() const override;
+
+private:
+  GtkTextBuffer* Log() const;
+
+  TFormMain& formMain_;
+  TFormArduIde& formArduIde_;
+};
+
+// The lines of a log buffer, as the tests and the seam see them.
+std::vector<std::string> LineasDelLog(GtkTextView* memo);
+
+}  // namespace kova::gui
