@@ -1,0 +1,149 @@
+#include "zip_prueba.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+namespace kova::prueba {
+
+namespace {
+
+struct LiberarEscritura {
+  void operator()(archive* a) const { archive_write_free(a); }
+};
+struct LiberarEntrada {
+  void operator()(archive_entry* e) const { archive_entry_free(e); }
+};
+
+void Comprobar(archive* a, int r, const char* que) {
+  if (r == ARCHIVE_OK) return;
+  const char* texto = archive_error_string(a);
+  throw std::runtime_error(std::string("zip de prueba: ") + que + ": " + (texto ? texto : "?"));
+}
+
+std::string LeerTodo(const std::string& camino) {
+  std::ifstream f(camino, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void EscribirTodo(const std::string& camino, const std::string& datos) {
+  std::ofstream(camino, std::ios::binary | std::ios::trunc) << datos;
+}
+
+uint32_t Le32(const std::string& s, std::size_t p) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[p + i]);
+  return v;
+}
+uint16_t Le16(const std::string& s, std::size_t p) {
+  return static_cast<uint16_t>(static_cast<unsigned char>(s[p]) |
+                               (static_cast<unsigned char>(s[p + 1]) << 8));
+}
+
+// Rewrites each central-directory record as a DOS archiver would write it:
+// system 0 in "version made by" and DOS attributes (archive bit, folder bit).
+void MarcarDos(const std::string& camino) {
+  std::string datos = LeerTodo(camino);
+  std::size_t eocd = datos.rfind(std::string("PK\x05\x06", 4));
+  if (eocd == std::string::npos) throw std::runtime_error("zip de prueba sin directorio");
+  std::size_t p = Le32(datos, eocd + 16);
+  while (p + 46 <= datos.size() && Le32(datos, p) == 0x02014b50) {
+    bool carpeta = ((Le32(datos, p + 38) >> 16) & 0170000) == 0040000;
+    datos[p + 5] = 0;
+    uint32_t atributos = carpeta ? 0x10 : 0x20;
+    for (int i = 0; i < 4; ++i) datos[p + 38 + i] = static_cast<char>((atributos >> (8 * i)) & 0xff);
+    p += 46 + Le16(datos, p + 28) + Le16(datos, p + 30) + Le16(datos, p + 32);
+  }
+  EscribirTodo(camino, datos);
+}
+
+}  // namespace
+
+MiembroZip ArchivoZip(const std::string& nombre, const std::string& contenido, unsigned modo,
+                      time_t mtime) {
+  MiembroZip m;
+  m.nombre = nombre;
+  m.contenido = contenido;
+  m.modo = modo;
+  m.mtime = mtime;
+  return m;
+}
+
+MiembroZip CarpetaZip(const std::string& nombre, unsigned modo, time_t mtime) {
+  MiembroZip m = ArchivoZip(nombre, "", modo, mtime);
+  m.tipo = MiembroZip::Tipo::Carpeta;
+  return m;
+}
+
+MiembroZip EnlaceZip(const std::string& nombre, const std::string& destino) {
+  MiembroZip m = ArchivoZip(nombre, destino, 0777);
+  m.tipo = MiembroZip::Tipo::Enlace;
+  return m;
+}
+
+void CrearZip(const std::string& camino, const std::vector<MiembroZip>& miembros,
+              const OpcionesZip& opciones) {
+  std::unique_ptr<archive, LiberarEscritura> a(archive_write_new());
+  archive* w = a.get();
+  Comprobar(w, archive_write_set_format_zip(w), "formato");
+  if (opciones.clave) {
+    Comprobar(w, archive_write_set_options(w, "zip:encryption=zipcrypt"), "cifrado");
+    Comprobar(w, archive_write_set_passphrase(w, opciones.clave->c_str()), "clave");
+  }
+  unlink(camino.c_str());
+  Comprobar(w, archive_write_open_filename(w, camino.c_str()), "abrir");
+  for (const MiembroZip& m : miembros) {
+    std::unique_ptr<archive_entry, LiberarEntrada> e(archive_entry_new());
+    archive_entry_copy_pathname(e.get(), m.nombre.c_str());
+    archive_entry_set_mtime(e.get(), m.mtime, 0);
+    archive_entry_set_perm(e.get(), m.modo);
+    switch (m.tipo) {
+      case MiembroZip::Tipo::Carpeta:
+        archive_entry_set_filetype(e.get(), AE_IFDIR);
+        break;
+      case MiembroZip::Tipo::Enlace:
+        archive_entry_set_filetype(e.get(), AE_IFLNK);
+        archive_entry_copy_symlink(e.get(), m.contenido.c_str());
+        break;
+      case MiembroZip::Tipo::Archivo:
+        archive_entry_set_filetype(e.get(), AE_IFREG);
+        archive_entry_set_size(e.get(), m.tamanoDeclarado.value_or(
+                                            static_cast<int64_t>(m.contenido.size())));
+        break;
+    }
+    Comprobar(w, m.comprimir ? archive_write_zip_set_compression_deflate(w)
+                             : archive_write_zip_set_compression_store(w),
+              "compresión");
+    Comprobar(w, archive_write_header(w, e.get()), m.nombre.c_str());
+    if (m.tipo == MiembroZip::Tipo::Archivo && !m.contenido.empty()) {
+      la_ssize_t r = archive_write_data(w, m.contenido.data(), m.contenido.size());
+      if (r < 0) Comprobar(w, static_cast<int>(r), m.nombre.c_str());
+    }
+  }
+  Comprobar(w, archive_write_close(w), "cerrar");
+  a.reset();
+  if (opciones.hechoEnDos) MarcarDos(camino);
+}
+
+bool CambiarBytes(const std::string& camino, const std::string& buscado, const std::string& nuevo) {
+  if (buscado.size() != nuevo.size()) throw std::invalid_argument("CambiarBytes: largos distintos");
+  std::string datos = LeerTodo(camino);
+  std::size_t p = datos.find(buscado);
+  if (p == std::string::npos) return false;
+  datos.replace(p, nuevo.size(), nuevo);
+  EscribirTodo(camino, datos);
+  return true;
+}
+
+void Truncar(const std::string& camino, off_t tamano) {
+  if (truncate(camino.c_str(), tamano) != 0) throw std::runtime_error("no se puede truncar " + camino);
+}
+
+}  // namespace kova::prueba
