@@ -19,6 +19,7 @@
 #include "plataforma/archivos.h"
 #include "plataforma/zip.h"
 #include "sisop.h"
+#include "zip_prueba.h"
 
 namespace kova {
 namespace {
@@ -58,21 +59,18 @@ protected:
     arduinoide::sketchbookDir = sketchbook;
   }
 
-  // Zips the tree under <tmp>/<fuente> into `archivo` (relative to the
-  // package folder), with its links stored as links and its modes kept.
-  void Zip(const std::string& fuente, const std::string& archivo) {
-    std::string destino = paquete + "/" + archivo;
-    plataforma::CrearCarpetas(plataforma::CarpetaDe(destino));
-    std::string orden = "cd " + Citar(Ruta(fuente)) + " && zip -q -r -y -X " + Citar(destino) + " .";
-    ASSERT_EQ(std::system(orden.c_str()), 0) << orden;
+  // Writes an archive at `archivo`, relative to the package folder.
+  void Zip(const std::string& archivo, const std::vector<prueba::MiembroZip>& miembros) {
+    std::string camino = paquete + "/" + archivo;
+    plataforma::CrearCarpetas(plataforma::CarpetaDe(camino));
+    prueba::CrearZip(camino, miembros);
   }
 
-  // An archive cut in half: its central directory is gone.
-  void ZipDanado(const std::string& fuente, const std::string& archivo) {
-    Zip(fuente, archivo);
+  // The same archive cut in half: its central directory is gone.
+  void ZipDanado(const std::string& archivo, const std::vector<prueba::MiembroZip>& miembros) {
+    Zip(archivo, miembros);
     std::string camino = paquete + "/" + archivo;
-    std::string bytes = Leer(camino);
-    plataforma::EscribirArchivo(camino, bytes.substr(0, bytes.size() / 2));
+    prueba::Truncar(camino, static_cast<off_t>(Leer(camino).size() / 2));
   }
 
   // Runs `accion` with diagnostic lines switched on and returns them.
@@ -124,9 +122,10 @@ TEST_F(ComponentesSketchbook, EmptySketchbookCreatesNothing) {
 class Libreria : public Componentes {
 protected:
   void ArchivoLibreria(const std::string& version = "1.3.1") {
-    Escribir("fuente-lib/Corvane/src/Corvane.h", "// nueva\n");
-    Escribir("fuente-lib/Corvane/library.properties", "version=" + version + "\n");
-    Zip("fuente-lib", "installer/cv/Corvane-Arduino-" + version + ".zip");
+    Zip("installer/cv/Corvane-Arduino-" + version + ".zip",
+        {prueba::CarpetaZip("Corvane/"), prueba::CarpetaZip("Corvane/src/"),
+         prueba::ArchivoZip("Corvane/src/Corvane.h", "// nueva\n"),
+         prueba::ArchivoZip("Corvane/library.properties", "version=" + version + "\n")});
   }
   void CopiaAnterior() {
     Escribir("home/usuario/Arduino/libraries/Corvane/src/Corvane.h", "// vieja\n");
@@ -198,8 +197,9 @@ TEST_F(Libreria, FirstInstallCreatesTheLibrariesFolder) {
 }
 
 TEST_F(Libreria, DamagedArchiveRaisesAndLeavesTheEarlierCopy) {
-  Escribir("fuente-lib/Corvane/src/Corvane.h", std::string(200000, 'x'));
-  ZipDanado("fuente-lib", "installer/cv/Corvane-Arduino-1.3.1.zip");
+  ZipDanado("installer/cv/Corvane-Arduino-1.3.1.zip",
+            {prueba::ArchivoZip("Corvane/src/Corvane.h", "// nueva\n"),
+             prueba::ArchivoZip("Corvane/grande.bin", std::string(200000, 'x'))});
   CopiaAnterior();
   EXPECT_THROW(componentes::InstalarLibreria(), plataforma::ErrorZip);
   EXPECT_EQ(Leer(Sk("libraries/Corvane/src/Corvane.h")), "// vieja\n");
@@ -212,8 +212,8 @@ TEST_F(Libreria, DamagedArchiveRaisesAndLeavesTheEarlierCopy) {
 class Herramienta : public Componentes {
 protected:
   void ArchivoHerramienta(const std::string& version = "2.0.1") {
-    Escribir("fuente-tool/ardublock-cv.jar", "jar " + version);
-    Zip("fuente-tool", "installer/cv/Corvane-Ardublock-" + version + ".zip");
+    Zip("installer/cv/Corvane-Ardublock-" + version + ".zip",
+        {prueba::ArchivoZip("ardublock-cv.jar", "jar " + version)});
   }
   std::string Jar() { return Sk("tools/ArduBlockTool/tool/ardublock-cv.jar"); }
   std::string Destino() { return Sk("tools/RodeDodavUZAdov/tool"); }
@@ -277,8 +277,9 @@ TEST_F(Herramienta, InstallRemovesTheStandardToolAndKeepsOlderEditionFiles) {
 }
 
 TEST_F(Herramienta, DamagedArchiveRaisesAndLeavesTheEarlierTool) {
-  Escribir("fuente-tool/ardublock-cv.jar", std::string(200000, 'j'));
-  ZipDanado("fuente-tool", "installer/cv/Corvane-Ardublock-2.0.1.zip");
+  ZipDanado("installer/cv/Corvane-Ardublock-2.0.1.zip",
+            {prueba::ArchivoZip("ardublock-cv.jar", "jar nuevo"),
+             prueba::ArchivoZip("grande.bin", std::string(200000, 'j'))});
   Escribir(Jar(), "jar viejo");
   Escribir(Destino() + "/ardublock-cv.jar", "edicion anterior");
   EXPECT_THROW(componentes::InstalarHerramienta(), plataforma::ErrorZip);
@@ -348,17 +349,26 @@ protected:
     marca = Ruta("corrio.txt");
   }
 
-  // A Linux package whose install.sh appends its own path and working
-  // folder to the marker file.
+  // A Linux package whose install.sh appends its own path to the marker
+  // file.
+  std::vector<prueba::MiembroZip> Ide(const std::string& version, bool conScript = true) {
+    const std::string raiz = "arduino-" + version + "/";
+    std::vector<prueba::MiembroZip> miembros = {
+        prueba::CarpetaZip(raiz), prueba::CarpetaZip(raiz + "lib/"),
+        prueba::ArchivoZip(raiz + "lib/version.txt", version + "\n"),
+        prueba::ArchivoZip(raiz + "arduino", "#!/bin/sh\n", 0755)};
+    if (conScript) {
+      miembros.push_back(prueba::ArchivoZip(
+          raiz + "install.sh", "#!/bin/sh\nprintf '%s\\n' \"$0\" >> " + Citar(marca) + "\n", 0755));
+    }
+    return miembros;
+  }
+  static std::string ArchivoIde(const std::string& arch, const std::string& version = "1.8.15") {
+    return "installer/linux" + arch + "/arduino-" + version + "-linux" + arch + ".zip";
+  }
   void PaqueteLinux(const std::string& arch, const std::string& version = "1.8.15",
                     bool conScript = true) {
-    std::string raiz = "fuente-ide/arduino-" + version;
-    Escribir(raiz + "/lib/version.txt", version + "\n");
-    Escribir(raiz + "/arduino", "#!/bin/sh\n", 0755);
-    if (conScript) {
-      Escribir(raiz + "/install.sh", "#!/bin/sh\nprintf '%s\\n' \"$0\" >> " + Citar(marca) + "\n", 0755);
-    }
-    Zip("fuente-ide", "installer/linux" + arch + "/arduino-" + version + "-linux" + arch + ".zip");
+    Zip(ArchivoIde(arch, version), Ide(version, conScript));
   }
 
   std::string casa;
@@ -410,8 +420,9 @@ TEST_F(InstalarArduino, LinuxMissingOrDamagedPackageKeepsTheInstalledIde) {
   Escribir(casa + "/bin/arduino-1.8.15/lib/version.txt", "1.8.15\n");
   EXPECT_THROW(componentes::InstalarArduino(), plataforma::ErrorZip);
 
-  Escribir("fuente-ide/arduino-1.8.15/lib/grande.bin", std::string(300000, 'g'));
-  ZipDanado("fuente-ide", "installer/linux64/arduino-1.8.15-linux64.zip");
+  auto miembros = Ide("1.8.15");
+  miembros.push_back(prueba::ArchivoZip("arduino-1.8.15/lib/grande.bin", std::string(300000, 'g')));
+  ZipDanado(ArchivoIde("64"), miembros);
   EXPECT_THROW(componentes::InstalarArduino(), plataforma::ErrorZip);
 
   EXPECT_TRUE(ExisteArchivo(casa + "/bin/arduino-1.8.15/arduino"));
