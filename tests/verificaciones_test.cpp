@@ -1,0 +1,321 @@
+// Host checks: a running Arduino IDE and the serial-port group.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "entorno_prueba.h"
+#include "plataforma/archivos.h"
+#include "sisop.h"
+
+namespace kova::prueba {
+namespace {
+
+std::string Diagnostico(const std::function<void()>& accion) {
+  sisop::modoDepuracion = true;
+  testing::internal::CaptureStdout();
+  accion();
+  std::string salida = testing::internal::GetCapturedStdout();
+  sisop::modoDepuracion = false;
+  return salida;
+}
+
+class VerificacionesEjecucion : public PruebaKova {
+protected:
+  // A fake program on PATH that records its arguments, one per line, and
+  // prints `salida` byte for byte.
+  void Programa(const std::string& nombre, const std::string& salida) {
+    std::string datos = Escribir("salida-" + nombre, salida);
+    Falso(nombre, "printf '%s\\n' \"$@\" > '" + Argumentos(nombre) + "'\ncat '" + datos + "'");
+  }
+  std::string Argumentos(const std::string& nombre) { return Ruta("argumentos-" + nombre); }
+};
+
+TEST_F(VerificacionesEjecucion, LinuxBuscaUnProcesoLlamadoJava) {
+  struct Caso {
+    std::string salida;
+    bool resultado;
+    std::string diagnostico;
+  };
+  const std::vector<Caso> casos = {
+      {"1234 arduino\n1240 java\n", true, "1234 arduino\n1240 java\n\n"},
+      {"1240 java\n1300 bash\n", true, "1240 java\n1300 bash\n\n"},
+      {"1240 java", true, "1240 java\n\n"},
+      {"1240 java\r\n", true, "1240 java\n\n"},
+      {"1240 javaw\n", false, "1240 javaw\n\n"},
+      {"1240 Java\n", false, "1240 Java\n\n"},
+      {"1240  java\n", false, "1240  java\n\n"},
+      {"1240 java \n", false, "1240 java \n\n"},
+      {"java\n", false, "java\n\n"},
+      {"", false, ""},
+      // A line that begins with a quote is a quoted item, which spans the
+      // line end up to the closing quote.
+      {"\"1 x\n2 java\"\n", false, "1 x\n2 java\n\n"},
+  };
+  sisop::sisOpActual = sisop::soLinux;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.salida);
+    Programa("pgrep", caso.salida);
+    bool resultado = false;
+
+    std::string diag = Diagnostico([&] { resultado = sisop::ArduinoEnEjecucion(); });
+
+    EXPECT_EQ(resultado, caso.resultado);
+    EXPECT_EQ(diag, caso.diagnostico);
+    EXPECT_EQ(Leer(Argumentos("pgrep")), "-l\n-f\narduino\n");
+  }
+}
+
+TEST_F(VerificacionesEjecucion, LinuxSinPgrepEsFalso) {
+  sisop::sisOpActual = sisop::soLinux;
+  Variable("PATH", binFalso);
+  bool resultado = true;
+
+  std::string diag = Diagnostico([&] { resultado = sisop::ArduinoEnEjecucion(); });
+
+  EXPECT_FALSE(resultado);
+  EXPECT_EQ(diag, "Error 2 al ejecutar pgrep\n");  // the runner's own line only
+}
+
+TEST_F(VerificacionesEjecucion, WindowsBuscaJavawExacto) {
+  struct Caso {
+    std::string salida;
+    bool resultado;
+  };
+  const std::vector<Caso> casos = {
+      {"\"javaw.exe\",\"4312\",\"Console\",\"1\",\"98.204 K\"\r\n", true},
+      {"\"JAVAW.EXE\",\"4312\",\"Console\",\"1\",\"98.204 K\"\r\n", false},
+      {"INFO: No tasks are running which match the specified criteria.\r\n", false},
+      {"", false},
+  };
+  sisop::sisOpActual = sisop::soWindows;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.salida);
+    Programa("tasklist", caso.salida);
+    bool resultado = !caso.resultado;
+
+    std::string diag = Diagnostico([&] { resultado = sisop::ArduinoEnEjecucion(); });
+
+    EXPECT_EQ(resultado, caso.resultado);
+    EXPECT_EQ(diag, "");
+    EXPECT_EQ(Leer(Argumentos("tasklist")), "/FI\nIMAGENAME eq javaw.exe\n/FO\nCSV\n/NH\n");
+  }
+}
+
+TEST_F(VerificacionesEjecucion, WineBuscaJavawEnLaListaDeProcesos) {
+  struct Caso {
+    std::string salida;
+    bool resultado;
+  };
+  const std::vector<Caso> casos = {
+      {" pid      threads  executable (all id:s are in hex)\n"
+       " 00000020 3        'services.exe'\n"
+       " 00000104 27       'javaw.exe'\n",
+       true},
+      {" 00000020 3        'services.exe'\n 00000104 27       'JAVAW.EXE'\n", false},
+      {"", false},
+  };
+  sisop::sisOpActual = sisop::soWine;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.salida);
+    Programa("winedbg", caso.salida);
+    bool resultado = !caso.resultado;
+
+    std::string diag = Diagnostico([&] { resultado = sisop::ArduinoEnEjecucion(); });
+
+    EXPECT_EQ(resultado, caso.resultado);
+    EXPECT_EQ(diag, "");
+    EXPECT_EQ(Leer(Argumentos("winedbg")), "--command\ninfo process\n");
+  }
+}
+
+TEST_F(VerificacionesEjecucion, OtrosSistemasNoEjecutanNada) {
+  for (const char* nombre : {"pgrep", "tasklist", "winedbg"}) Programa(nombre, "1 java\njavaw.exe\n");
+  for (auto so : {sisop::soMacOS, sisop::soUnknown}) {
+    sisop::sisOpActual = so;
+    EXPECT_FALSE(sisop::ArduinoEnEjecucion());
+  }
+  for (const char* nombre : {"pgrep", "tasklist", "winedbg"}) {
+    EXPECT_FALSE(plataforma::ExisteArchivo(Argumentos(nombre))) << nombre;
+  }
+}
+
+// ---- Serial-port group -----------------------------------------------------
+
+const std::string kAviso =
+    " debe pertencer al grupo dialout.\r"
+    "A continuación se pedirá el password para poder agregarlo.\r"
+    "Esta modificación se activará luego de cerrar y volver a abrir la sesión\r\r";
+const std::string kFaltaGksu = "Error: Debe instalar el paquete \"gksu\"";
+const std::string kNombreNoValido =
+    "El nombre de usuario no es válido.\r"
+    "Debe agregar el usuario al grupo dialout manualmente.";
+
+Caja Plana(const std::string& texto) { return {"", texto, {Boton::Ok}}; }
+
+class VerificacionesDialout : public PruebaKova {
+protected:
+  void SetUp() override {
+    PruebaKova::SetUp();
+    sisop::sisOpActual = sisop::soLinux;
+    Variable("USER", "maria");
+    Grupos("uid=1000(maria) gid=1000(maria) groups=1000(maria),24(cdrom)");
+  }
+
+  // What "/usr/bin/id" prints; every call is recorded.
+  void Grupos(const std::string& salida) {
+    std::string datos = Escribir("salida-id", salida + "\n");
+    FalsoDelSistema("/usr/bin/id", "echo x >> '" + Ruta("llamadas-id") + "'\ncat '" + datos + "'");
+  }
+
+  // The privilege tools present, as fakes that record their arguments one per
+  // line; the others missing.
+  void Herramientas(bool gksudo, bool gksu, bool pkexec) {
+    Herramienta("/usr/bin/gksudo", "gksudo", gksudo);
+    Herramienta("/usr/bin/gksu", "gksu", gksu);
+    Herramienta("/usr/bin/pkexec", "pkexec", pkexec);
+  }
+  void Herramienta(const std::string& ruta, const std::string& nombre, bool presente) {
+    if (presente) {
+      FalsoDelSistema(ruta, "printf '%s\\n' \"$@\" > '" + Argumentos(nombre) + "'");
+    } else {
+      plataforma::SustituirRuta(ruta, Ruta("ausente/" + nombre));
+    }
+  }
+  std::string Argumentos(const std::string& nombre) { return Ruta("argumentos-" + nombre); }
+  std::optional<std::string> Recibio(const std::string& nombre) {
+    if (!plataforma::ExisteArchivo(Argumentos(nombre))) return std::nullopt;
+    return Leer(Argumentos(nombre));
+  }
+};
+
+TEST_F(VerificacionesDialout, MiembroDelGrupoNoHaceNada) {
+  Grupos("uid=1000(maria) gid=1000(maria) groups=1000(maria),20(dialout),27(sudo)");
+  Herramientas(true, true, true);
+
+  sisop::VerificarGrupoDialout();
+
+  EXPECT_TRUE(guion.eventos.empty());
+  for (const char* h : {"gksudo", "gksu", "pkexec"}) EXPECT_EQ(Recibio(h), std::nullopt) << h;
+}
+
+TEST_F(VerificacionesDialout, FueraDeLinuxNoHaceNada) {
+  Herramientas(true, true, true);
+  for (auto so : {sisop::soWindows, sisop::soWine, sisop::soMacOS, sisop::soUnknown}) {
+    sisop::sisOpActual = so;
+    sisop::VerificarGrupoDialout();
+  }
+  EXPECT_TRUE(guion.eventos.empty());
+  EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("llamadas-id")));
+  for (const char* h : {"gksudo", "gksu", "pkexec"}) EXPECT_EQ(Recibio(h), std::nullopt) << h;
+}
+
+// Which tool runs, with which arguments, and which boxes come first, for
+// every combination of "(sudo)" and present tools.
+TEST_F(VerificacionesDialout, EligeLaHerramienta) {
+  struct Caso {
+    const char* nombre;
+    bool sudo, gksudo, gksu, pkexec;
+    bool avisaFaltaGksu;
+    const char* ejecuta;  // nullptr: nothing runs
+    std::string argumentos;
+  };
+  const std::string gk = "usermod -aG dialout maria\n";
+  const std::string pk = "/usr/sbin/usermod\n-aG\ndialout\nmaria\n";
+  const std::vector<Caso> casos = {
+      {"sudo con gksudo", true, true, true, true, false, "gksudo", gk},
+      {"sin sudo con gksu", false, true, true, true, false, "gksu", gk},
+      {"sudo solo con gksu", true, false, true, true, true, nullptr, ""},
+      {"sin sudo solo con gksudo", false, true, false, true, true, nullptr, ""},
+      {"solo pkexec, sudo", true, false, false, true, false, "pkexec", pk},
+      {"solo pkexec, sin sudo", false, false, false, true, false, "pkexec", pk},
+      {"ninguna", false, false, false, false, true, nullptr, ""},
+      {"ninguna, sudo", true, false, false, false, true, nullptr, ""},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    guion.eventos.clear();
+    for (const char* h : {"gksudo", "gksu", "pkexec"}) plataforma::BorrarArchivo(Argumentos(h));
+    Grupos(caso.sudo ? "uid=1000(maria) gid=1000(maria) groups=1000(maria),27(sudo)"
+                     : "uid=1000(maria) gid=1000(maria) groups=1000(maria)");
+    Herramientas(caso.gksudo, caso.gksu, caso.pkexec);
+
+    sisop::VerificarGrupoDialout();
+
+    std::vector<Caja> cajas = {Plana("El usuario maria" + kAviso)};
+    if (caso.avisaFaltaGksu) cajas.push_back(Plana(kFaltaGksu));
+    EXPECT_EQ(guion.Cajas(), cajas);
+    for (const char* h : {"gksudo", "gksu", "pkexec"}) {
+      bool ejecutada = caso.ejecuta != nullptr && std::string(caso.ejecuta) == h;
+      EXPECT_EQ(Recibio(h), ejecutada ? std::optional<std::string>(caso.argumentos) : std::nullopt)
+          << h;
+    }
+  }
+}
+
+// The tool is waited for: its record is complete when the check returns.
+TEST_F(VerificacionesDialout, EsperaALaHerramienta) {
+  Herramientas(false, false, false);
+  FalsoDelSistema("/usr/bin/gksu", "sleep 0.3\necho hecho > '" + Argumentos("gksu") + "'");
+
+  sisop::VerificarGrupoDialout();
+
+  EXPECT_EQ(Recibio("gksu"), "hecho\n");
+}
+
+// A user name that is not a plain login name never reaches a command run
+// as administrator: the explanation box, then a box that asks for the change
+// by hand, and nothing runs.
+TEST_F(VerificacionesDialout, NombreNoValidoNoLlegaANingunaHerramienta) {
+  const std::vector<std::optional<std::string>> nombres = {
+      std::nullopt,
+      "",
+      "maria lopez",
+      "maria\" ; rm -rf ~ ; \"",
+      "maria;id",
+      "maria$(id)",
+      "maria`id`",
+      "-maria",
+      "--help",
+      "josé",
+      "ma\tria",
+      "ma/ria",
+      "maria\n",
+      "María",
+  };
+  for (bool gksu : {true, false}) {
+    for (const auto& nombre : nombres) {
+      SCOPED_TRACE(nombre.value_or("(unset)"));
+      Variable("USER", nombre);
+      Herramientas(gksu, gksu, !gksu);
+      guion.eventos.clear();
+
+      sisop::VerificarGrupoDialout();
+
+      const std::vector<Caja> cajas = {Plana("El usuario " + nombre.value_or("") + kAviso),
+                                       Plana(kNombreNoValido)};
+      EXPECT_EQ(guion.Cajas(), cajas);
+      for (const char* h : {"gksudo", "gksu", "pkexec"}) EXPECT_EQ(Recibio(h), std::nullopt) << h;
+    }
+  }
+}
+
+TEST_F(VerificacionesDialout, NombresValidosLleganEnteros) {
+  for (const std::string nombre : {"maria", "m.garcia", "user_01", "ana-belen", "9lives", "M"}) {
+    SCOPED_TRACE(nombre);
+    Variable("USER", nombre);
+    for (bool gksu : {true, false}) {
+      Herramientas(false, gksu, !gksu);
+      plataforma::BorrarArchivo(Argumentos(gksu ? "gksu" : "pkexec"));
+
+      sisop::VerificarGrupoDialout();
+
+      EXPECT_EQ(Recibio(gksu ? "gksu" : "pkexec"),
+                gksu ? "usermod -aG dialout " + nombre + "\n"
+                     : "/usr/sbin/usermod\n-aG\ndialout\n" + nombre + "\n");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kova::prueba
