@@ -207,6 +207,21 @@ TEST_F(Libreria, DamagedArchiveRaisesAndLeavesTheEarlierCopy) {
   EXPECT_TRUE(guion.Cajas().empty());
 }
 
+// A library folder that is a link (a developer's own checkout, say) is
+// replaced by the new copy; the folder it points to is left alone.
+// Disabled while the extractor refuses a link in the target before
+// `antesDeMover` has had the chance to remove it.
+TEST_F(Libreria, DISABLED_EarlierCopyThatIsALinkIsReplacedAndItsTargetKept) {
+  ArchivoLibreria();
+  Escribir("checkout/Corvane/src/Corvane.h", "// de desarrollo\n");
+  plataforma::CrearCarpetas(Sk("libraries"));
+  ASSERT_EQ(symlink(Ruta("checkout/Corvane").c_str(), Sk("libraries/Corvane").c_str()), 0);
+  EXPECT_TRUE(componentes::InstalarLibreria());
+  EXPECT_FALSE(EsEnlace(Sk("libraries/Corvane")));
+  EXPECT_EQ(Leer(Sk("libraries/Corvane/src/Corvane.h")), "// nueva\n");
+  EXPECT_EQ(Leer(Ruta("checkout/Corvane/src/Corvane.h")), "// de desarrollo\n");
+}
+
 // ---- Tool -----------------------------------------------------------------
 
 class Herramienta : public Componentes {
