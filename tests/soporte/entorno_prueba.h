@@ -15,7 +15,7 @@
 namespace kova::prueba {
 
 class PruebaKova : public ::testing::Test {
-protected:
+public:
   void SetUp() override;
   void TearDown() override;
 
@@ -43,7 +43,7 @@ protected:
   // A path under the temporary folder.
   std::string Ruta(const std::string& relativo = "") const;
 
-  std::string tmp;     // this test's own folder
+  std::string tmp;       // this test's own folder
   std::string binFalso;  // fake programs, first on PATH
   InterfazGuion guion;
 

@@ -82,6 +82,7 @@ ResultadoModal InterfazGuion::MostrarFormArduIde() {
   }
   auto respuesta = respuestasArduIde.front();
   respuestasArduIde.pop_front();
+  if (respuesta.mientras) respuesta.mientras();
   if (respuesta.camino) caminoEjecutable = *respuesta.camino;
   return respuesta.resultado;
 }

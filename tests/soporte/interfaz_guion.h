@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ public:
   struct RespuestaArduIde {
     ResultadoModal resultado;
     std::optional<std::string> camino;  // set: as if picked with "Buscar"
+    std::function<void()> mientras;     // what the user does while it is open
   };
   std::deque<RespuestaArduIde> respuestasArduIde;
 
