@@ -108,8 +108,9 @@ void TFormMain::FormCreate() {
   gtk_label_set_text(GTK_LABEL(LabelVers), "versión 1.2.9");
   gtk_text_view_set_editable(GTK_TEXT_VIEW(Memo1), FALSE);
   gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(Memo1)), "", 0);
-  gtk_window_set_default(FormMain, BotonCerrar);
   EstadoListo();
+  // GTK drops a default widget that gets hidden, so this comes after.
+  gtk_window_set_default(FormMain, BotonCerrar);
 }
 
 void TFormMain::Mostrar() { gtk_widget_show(GTK_WIDGET(FormMain)); }

@@ -3,6 +3,9 @@
 #include <stdexcept>
 #include <vector>
 
+// Generated from recursos.gresource.xml at build time.
+extern "C" GResource* recursos_get_resource(void);
+
 namespace kova::gui {
 
 namespace {
@@ -94,6 +97,9 @@ std::string TextoStock(const char* stock) {
 }
 
 GObjectPtr<GdkPixbuf> Imagen(const char* nombre) {
+  // Asking for the bundle links it in, and with it the code that
+  // registers it when the program starts.
+  if (recursos_get_resource() == nullptr) throw std::runtime_error("no embedded pictures");
   const std::string ruta = std::string("/org/kova/installer/") + nombre;
   GError* crudo = nullptr;
   GdkPixbuf* imagen = gdk_pixbuf_new_from_resource(ruta.c_str(), &crudo);

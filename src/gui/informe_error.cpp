@@ -9,8 +9,9 @@ DecisionError MostrarInformeError(GtkWindow* padre, const std::string& mensaje) 
                                            GTK_BUTTONS_NONE, "%s", mensaje.c_str());
   auto dueno = Retener(caja);
   gtk_window_set_title(GTK_WINDOW(caja), "Error");
-  gtk_dialog_add_button(GTK_DIALOG(caja), "_Terminar", kRespuestaTerminar);
+  // Packed from the right: "Continuar" ends up last, where the eye lands.
   gtk_dialog_add_button(GTK_DIALOG(caja), "_Continuar", kRespuestaContinuar);
+  gtk_dialog_add_button(GTK_DIALOG(caja), "_Terminar", kRespuestaTerminar);
   gtk_dialog_set_default_response(GTK_DIALOG(caja), kRespuestaContinuar);
   const gint respuesta = gtk_dialog_run(GTK_DIALOG(caja));
   gtk_widget_destroy(caja);

@@ -1,0 +1,229 @@
+#include "farduide.h"
+
+#include <gdk/gdkkeysyms.h>
+
+#include "prueba_gui.h"
+
+namespace kova::prueba {
+namespace {
+
+using gui::TFormArduIde;
+
+class FormArduIdePrueba : public PruebaKova {
+protected:
+  void SetUp() override {
+    PruebaKova::SetUp();
+    padre = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    dialogo = std::make_unique<TFormArduIde>(padre);
+    dialogo->abrirEnlace = [this](const std::string& d) { abiertos.push_back(d); };
+  }
+  void TearDown() override {
+    dialogo.reset();
+    gtk_widget_destroy(GTK_WIDGET(padre));
+    PruebaKova::TearDown();
+  }
+
+  // Shows the dialog modally; `dentro` runs once it is up.
+  ResultadoModal Mostrar(std::function<void()> dentro) {
+    Contestador contestador([&](GtkWindow*) {
+      Asentar();
+      dentro();
+    });
+    const ResultadoModal resultado = dialogo->ShowModal();
+    EXPECT_TRUE(contestador.Contesto());
+    EXPECT_FALSE(dialogo->Visible());
+    return resultado;
+  }
+
+  GtkWindow* padre = nullptr;
+  std::unique_ptr<TFormArduIde> dialogo;
+  std::vector<std::string> abiertos;
+};
+
+TEST_F(FormArduIdePrueba, SeCreaOcultoYSeMuestraConSuDisenoExacto) {
+  TFormArduIde& d = *dialogo;
+  EXPECT_FALSE(d.Visible());
+  Mostrar([&] {
+    EXPECT_STREQ(gtk_window_get_title(d.FormArduIde), "FormArduIde");
+    EXPECT_FALSE(gtk_window_get_resizable(d.FormArduIde));
+    EXPECT_TRUE(gtk_window_get_modal(d.FormArduIde));
+    EXPECT_EQ(Lugar(gtk_bin_get_child(GTK_BIN(d.FormArduIde))), (Rect{0, 0, 672, 419}));
+
+    struct Caso {
+      const char* nombre;
+      GtkWidget* widget;
+      Rect lugar;
+    };
+    const Caso casos[] = {
+        {"Label1", d.Label1, {16, 16, 457, 23}},
+        {"Bevel1", d.Bevel1, {32, 56, 616, 128}},
+        {"Label2", gtk_widget_get_parent(d.Label2), {48, 79, 485, 18}},
+        {"EnlaceDescarga", d.EnlaceDescargaCaja, {128, 104, 352, 26}},
+        {"Label4", gtk_widget_get_parent(d.Label4), {48, 128, 528, 18}},
+        {"EnlaceInstrucciones", d.EnlaceInstruccionesCaja, {128, 152, 358, 18}},
+        {"Bevel2", d.Bevel2, {32, 200, 616, 141}},
+        {"Label3", d.Label3, {48, 224, 562, 48}},
+        {"BotonBuscar", d.BotonBuscar, {80, 275, 75, 30}},
+        {"Edit1", d.Edit1, {182, 280, 419, 25}},
+        {"BotonCancelar", d.BotonCancelar, {224, 360, 120, 39}},
+        {"BotonContinuar", d.BotonContinuar, {430, 360, 130, 38}},
+    };
+    for (const Caso& caso : casos) EXPECT_EQ(Lugar(caso.widget), caso.lugar) << caso.nombre;
+
+    struct Texto {
+      GtkWidget* etiqueta;
+      const char* texto;
+      int pixeles;
+      const char* color;
+    };
+    const Texto textos[] = {
+        {d.Label1, "El programa ARDUINO IDE no fue encontrado !!", 19, "#800000"},
+        {d.Label2, "Si no lo tiene, proceda a descargarlo desde el siguiente enlace :", 15, ""},
+        {d.EnlaceDescarga, "https://www.arduino.cc/en/software", 15, "#FF0000"},
+        {d.Label4, "Una vez descargado proceda a instalarlo siguiendo las instrucciones :", 15, ""},
+        {d.EnlaceInstrucciones, "https://docs.arduino.cc/software/ide-v1/tutorials/Linux", 15,
+         "#FF0000"},
+        {d.Label3,
+         "Si ya está instalado por favor indique el camino completo donde se encuentra el "
+         "archivo ejecutable de nombre \"arduino\" :",
+         16, ""},
+    };
+    for (const Texto& t : textos) {
+      EXPECT_EQ(TextoEtiqueta(t.etiqueta), t.texto);
+      EXPECT_EQ(Fuente(t.etiqueta), (FuenteVista{"Sans", t.pixeles, false})) << t.texto;
+      EXPECT_EQ(ColorTexto(t.etiqueta), t.color) << t.texto;
+    }
+    EXPECT_TRUE(gtk_label_get_line_wrap(GTK_LABEL(d.Label3)));
+    EXPECT_EQ(TextosDentro(d.BotonBuscar), std::vector<std::string>{"Buscar"});
+    EXPECT_EQ(TextosDentro(d.BotonCancelar), std::vector<std::string>{"Cancel"});
+    EXPECT_EQ(TextosDentro(d.BotonContinuar), std::vector<std::string>{"Continuar"});
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(d.Edit1)), "");
+
+    GList* cadena = nullptr;
+    ASSERT_TRUE(gtk_container_get_focus_chain(
+        GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(d.FormArduIde))), &cadena));
+    std::vector<GtkWidget*> orden;
+    for (GList* c = cadena; c; c = c->next) orden.push_back(GTK_WIDGET(c->data));
+    g_list_free(cadena);
+    EXPECT_EQ(orden, (std::vector<GtkWidget*>{d.BotonContinuar, d.BotonCancelar, d.Edit1,
+                                              d.EnlaceDescargaCaja, d.BotonBuscar}));
+    Captura(d.FormArduIde, "gui-formarduide.png");
+    d.Cerrar(ResultadoModal::Cancel);
+  });
+}
+
+TEST_F(FormArduIdePrueba, CadaFormaDeCerrarDaSuResultado) {
+  struct Caso {
+    const char* como;
+    std::function<void(TFormArduIde&)> cerrar;
+    ResultadoModal esperado;
+  };
+  const Caso casos[] = {
+      {"Continuar", [](TFormArduIde& d) { gtk_button_clicked(GTK_BUTTON(d.BotonContinuar)); },
+       ResultadoModal::Retry},
+      {"Cancel", [](TFormArduIde& d) { gtk_button_clicked(GTK_BUTTON(d.BotonCancelar)); },
+       ResultadoModal::Cancel},
+      {"Escape",
+       [](TFormArduIde& d) {
+         gtk_widget_grab_focus(d.Edit1);
+         EXPECT_TRUE(gtk_test_widget_send_key(d.Edit1, GDK_Escape, GdkModifierType(0)));
+         Asentar();
+       },
+       ResultadoModal::Cancel},
+      {"cierre",
+       [](TFormArduIde& d) {
+         GdkEvent* evento = gdk_event_new(GDK_DELETE);
+         evento->any.window = GDK_WINDOW(g_object_ref(GTK_WIDGET(d.FormArduIde)->window));
+         gtk_main_do_event(evento);
+         gdk_event_free(evento);
+       },
+       ResultadoModal::Cancel},
+  };
+  for (const Caso& caso : casos) {
+    EXPECT_EQ(Mostrar([&] { caso.cerrar(*dialogo); }), caso.esperado) << caso.como;
+  }
+}
+
+TEST_F(FormArduIdePrueba, BuscarLlenaEdit1YElCaminoYCancelarLosVacia) {
+  std::deque<std::optional<std::string>> elecciones = {"/opt/arduino-1.8.19/arduino",
+                                                      std::nullopt};
+  dialogo->OpenDialog1 = [&] {
+    auto e = elecciones.front();
+    elecciones.pop_front();
+    return e;
+  };
+  gtk_button_clicked(GTK_BUTTON(dialogo->BotonBuscar));
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(dialogo->Edit1)), "/opt/arduino-1.8.19/arduino");
+  EXPECT_EQ(dialogo->caminoEjecutable, "/opt/arduino-1.8.19/arduino");
+
+  // Typing does not change the path that is handed back.
+  gtk_entry_set_text(GTK_ENTRY(dialogo->Edit1), "/usr/bin/escrito-a-mano");
+  EXPECT_EQ(dialogo->caminoEjecutable, "/opt/arduino-1.8.19/arduino");
+
+  gtk_button_clicked(GTK_BUTTON(dialogo->BotonBuscar));
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(dialogo->Edit1)), "");
+  EXPECT_EQ(dialogo->caminoEjecutable, "");
+}
+
+TEST_F(FormArduIdePrueba, ElCaminoElegidoSigueAlMostrarseOtraVez) {
+  dialogo->OpenDialog1 = [] { return std::optional<std::string>("/home/u/arduino"); };
+  Mostrar([&] {
+    gtk_button_clicked(GTK_BUTTON(dialogo->BotonBuscar));
+    gtk_button_clicked(GTK_BUTTON(dialogo->BotonContinuar));
+  });
+  std::string visto;
+  Mostrar([&] {
+    visto = gtk_entry_get_text(GTK_ENTRY(dialogo->Edit1));
+    gtk_button_clicked(GTK_BUTTON(dialogo->BotonCancelar));
+  });
+  EXPECT_EQ(visto, "/home/u/arduino");
+  EXPECT_EQ(dialogo->caminoEjecutable, "/home/u/arduino");
+}
+
+TEST_F(FormArduIdePrueba, LosEnlacesAbrenSuTextoVisibleYElDialogoSigueAbierto) {
+  bool seguiaAbierto = false;
+  Mostrar([&] {
+    PunteroA(dialogo->EnlaceDescargaCaja, 20, 10);
+    gdk_test_simulate_button(GTK_WIDGET(dialogo->FormArduIde)->window,
+                             Lugar(dialogo->EnlaceDescargaCaja).x + 20,
+                             Lugar(dialogo->EnlaceDescargaCaja).y + 10, 1, GdkModifierType(0),
+                             GDK_BUTTON_PRESS);
+    gdk_test_simulate_button(GTK_WIDGET(dialogo->FormArduIde)->window,
+                             Lugar(dialogo->EnlaceDescargaCaja).x + 20,
+                             Lugar(dialogo->EnlaceDescargaCaja).y + 10, 1, GdkModifierType(0),
+                             GDK_BUTTON_RELEASE);
+    Asentar();
+    dialogo->EnlaceInstruccionesClick();
+    seguiaAbierto = dialogo->Visible();
+    dialogo->Cerrar(ResultadoModal::Cancel);
+  });
+  EXPECT_EQ(abiertos, (std::vector<std::string>{gui::kEnlaceDescarga, gui::kEnlaceInstrucciones}));
+  EXPECT_TRUE(seguiaAbierto);
+}
+
+TEST_F(FormArduIdePrueba, ElPunteroPintaLosEnlacesDeAzulYElMarcoLosDevuelveARojo) {
+  std::vector<std::pair<std::string, std::string>> colores;
+  auto anotar = [&] {
+    colores.emplace_back(ColorTexto(dialogo->EnlaceDescarga),
+                         ColorTexto(dialogo->EnlaceInstrucciones));
+  };
+  Mostrar([&] {
+    PunteroA(dialogo->EnlaceDescargaCaja, 10, 10);
+    anotar();
+    PunteroA(gtk_widget_get_parent(dialogo->Label4), 200, 9);
+    anotar();
+    PunteroA(dialogo->EnlaceInstruccionesCaja, 10, 9);
+    anotar();
+    PunteroA(dialogo->Bevel1, 600, 10);  // a free part of the frame
+    anotar();
+    dialogo->Cerrar(ResultadoModal::Cancel);
+  });
+  using P = std::pair<std::string, std::string>;
+  EXPECT_EQ(colores, (std::vector<P>{{"#0000FF", "#FF0000"},
+                                     {"#0000FF", "#FF0000"},
+                                     {"#0000FF", "#0000FF"},
+                                     {"#FF0000", "#FF0000"}}));
+}
+
+}  // namespace
+}  // namespace kova::prueba

@@ -1,0 +1,290 @@
+#include "fmain.h"
+
+#include <stdexcept>
+
+#include "informe_error.h"
+#include "instalacion.h"
+#include "interfaz_gtk.h"
+#include "prueba_gui.h"
+
+namespace kova::prueba {
+namespace {
+
+using gui::TFormMain;
+
+class FormMainPrueba : public PruebaKova {
+protected:
+  void SetUp() override {
+    PruebaKova::SetUp();
+    Trabajar(tmp);
+  }
+};
+
+TEST_F(FormMainPrueba, ComponentesEnSuLugarConSusTextosYFuentes) {
+  TFormMain forma;
+  forma.Mostrar();
+  Asentar();
+
+  EXPECT_STREQ(gtk_window_get_title(forma.FormMain), "KOVA Installer");
+  EXPECT_EQ(Lugar(gtk_bin_get_child(GTK_BIN(forma.FormMain))), (Rect{0, 0, 660, 480}));
+
+  struct Caso {
+    const char* nombre;
+    GtkWidget* widget;
+    Rect lugar;
+  };
+  const Caso casos[] = {
+      {"Image1", forma.Image1, {24, 8, 170, 60}},
+      {"Label1", forma.Label1, {232, 24, 100, 28}},
+      {"LabelVers", forma.LabelVers, {352, 32, 84, 15}},
+      {"Memo1", forma.Memo1Marco, {24, 88, 608, 319}},
+      {"BotonInstalar", forma.BotonInstalar, {368, 424, 184, 38}},
+      {"BotonCancelar", forma.BotonCancelar, {96, 424, 160, 38}},
+  };
+  for (const Caso& caso : casos) EXPECT_EQ(Lugar(caso.widget), caso.lugar) << caso.nombre;
+
+  EXPECT_EQ(TextoEtiqueta(forma.Label1), "Installer");
+  EXPECT_EQ(Fuente(forma.Label1), (FuenteVista{"DejaVu Sans", 24, true}));
+  EXPECT_EQ(ColorTexto(forma.Label1), "#000000");
+  EXPECT_EQ(TextoEtiqueta(forma.LabelVers), "versión 1.2.9");
+  EXPECT_EQ(Fuente(forma.LabelVers), (FuenteVista{"DejaVu Sans", 13, true}));
+  EXPECT_EQ(TextosDentro(forma.BotonInstalar), std::vector<std::string>{"Instalar"});
+  EXPECT_EQ(TextosDentro(forma.BotonCancelar), std::vector<std::string>{"Cancelar"});
+  EXPECT_EQ(TextosDentro(forma.BotonCerrar), std::vector<std::string>{"Cerrar"});
+  for (GtkWidget* boton : {forma.BotonInstalar, forma.BotonCancelar, forma.BotonCerrar}) {
+    EXPECT_EQ(Fuente(Buscar(boton, GTK_TYPE_LABEL)), (FuenteVista{"DejaVu Sans", 16, false}));
+  }
+
+  GdkPixbuf* icono = gtk_window_get_icon(forma.FormMain);
+  ASSERT_NE(icono, nullptr);
+  EXPECT_EQ(gdk_pixbuf_get_width(icono), 128);
+  EXPECT_EQ(gdk_pixbuf_get_height(icono), 128);
+  GdkPixbuf* logo = gtk_image_get_pixbuf(GTK_IMAGE(forma.Image1));
+  EXPECT_EQ(gdk_pixbuf_get_width(logo), 170);
+  EXPECT_EQ(gdk_pixbuf_get_height(logo), 60);
+  EXPECT_TRUE(gdk_pixbuf_get_has_alpha(logo));
+}
+
+TEST_F(FormMainPrueba, GlifosDeLosBotonesYSuSeparacion) {
+  TFormMain forma;
+  forma.Mostrar();
+  Asentar();
+
+  // "Instalar": the arrow after the caption, 15 px apart.
+  GtkWidget* flecha = Buscar(forma.BotonInstalar, GTK_TYPE_IMAGE);
+  GtkWidget* instalar = Buscar(forma.BotonInstalar, GTK_TYPE_LABEL);
+  GdkPixbuf* dibujo = gtk_image_get_pixbuf(GTK_IMAGE(flecha));
+  EXPECT_EQ(gdk_pixbuf_get_width(dibujo), 32);
+  EXPECT_EQ(gdk_pixbuf_get_height(dibujo), 32);
+  EXPECT_EQ(Lugar(flecha).x, Lugar(instalar).x + Lugar(instalar).ancho + 15);
+
+  // "Cancelar": the stock glyph before the caption, 10 px apart.
+  GtkWidget* glifo = Buscar(forma.BotonCancelar, GTK_TYPE_IMAGE);
+  GtkWidget* cancelar = Buscar(forma.BotonCancelar, GTK_TYPE_LABEL);
+  gchar* stock = nullptr;
+  gtk_image_get_stock(GTK_IMAGE(glifo), &stock, nullptr);
+  EXPECT_STREQ(stock, GTK_STOCK_CANCEL);
+  EXPECT_EQ(Lugar(cancelar).x, Lugar(glifo).x + Lugar(glifo).ancho + 10);
+
+  gtk_image_get_stock(GTK_IMAGE(Buscar(forma.BotonCerrar, GTK_TYPE_IMAGE)), &stock, nullptr);
+  EXPECT_STREQ(stock, GTK_STOCK_CLOSE);
+}
+
+TEST_F(FormMainPrueba, AlCrearseQuedaListaConElLogVacioYElFocoEnMemo1) {
+  TFormMain forma;
+  forma.Mostrar();
+  Asentar();
+
+  EXPECT_TRUE(GTK_WIDGET_VISIBLE(forma.BotonInstalar));
+  EXPECT_TRUE(GTK_WIDGET_VISIBLE(forma.BotonCancelar));
+  EXPECT_FALSE(GTK_WIDGET_VISIBLE(forma.BotonCerrar));
+  EXPECT_TRUE(gui::LineasDelLog(GTK_TEXT_VIEW(forma.Memo1)).empty());
+  EXPECT_FALSE(gtk_text_view_get_editable(GTK_TEXT_VIEW(forma.Memo1)));
+  EXPECT_EQ(gtk_window_get_focus(forma.FormMain), forma.Memo1);
+  EXPECT_EQ(gtk_window_get_default_widget(forma.FormMain), forma.BotonCerrar);
+
+  GList* cadena = nullptr;
+  ASSERT_TRUE(gtk_container_get_focus_chain(
+      GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(forma.FormMain))), &cadena));
+  std::vector<GtkWidget*> orden;
+  for (GList* c = cadena; c; c = c->next) orden.push_back(GTK_WIDGET(c->data));
+  g_list_free(cadena);
+  EXPECT_EQ(orden, (std::vector<GtkWidget*>{forma.Memo1Marco, forma.BotonInstalar,
+                                            forma.BotonCancelar, forma.BotonCerrar}));
+  Captura(forma.FormMain, "gui-formmain-listo.png");
+}
+
+TEST_F(FormMainPrueba, LeeElArchivoDeAjustesSoloAlMostrarseLaPrimeraVez) {
+  Escribir("kovaInstaller.ini", "[Installer]\nLastArduino=9.9.9\n");
+  TFormMain forma;
+  EXPECT_EQ(fmain::lastArduino, "1.8.15");  // not before it is shown
+  forma.Mostrar();
+  EXPECT_EQ(fmain::lastArduino, "9.9.9");
+
+  Escribir("kovaInstaller.ini", "[Installer]\nLastArduino=7.7.7\n");
+  gtk_widget_hide(GTK_WIDGET(forma.FormMain));
+  forma.Mostrar();
+  EXPECT_EQ(fmain::lastArduino, "9.9.9");
+}
+
+// What the buttons and the close box look like from inside a running
+// sequence, taken once while it runs.
+struct VistoDuranteLaEjecucion {
+  bool instalarSensible = true;
+  bool cancelarSensible = true;
+  bool cierreIgnorado = false;
+  int ejecuciones = 0;
+};
+
+gboolean PedirCierre(GtkWindow* ventana) {
+  GdkEvent* evento = gdk_event_new(GDK_DELETE);
+  evento->any.window = GDK_WINDOW(g_object_ref(GTK_WIDGET(ventana)->window));
+  gboolean ignorado = FALSE;
+  g_signal_emit_by_name(ventana, "delete-event", evento, &ignorado);
+  gdk_event_free(evento);
+  return ignorado;
+}
+
+TEST_F(FormMainPrueba, InstalarPasaDeListoAEjecutandoATerminado) {
+  VistoDuranteLaEjecucion visto;
+  TFormMain* forma = nullptr;
+  TFormMain real([&] {
+    ++visto.ejecuciones;
+    visto.instalarSensible = GTK_WIDGET_SENSITIVE(forma->BotonInstalar);
+    visto.cancelarSensible = GTK_WIDGET_SENSITIVE(forma->BotonCancelar);
+    visto.cierreIgnorado = PedirCierre(forma->FormMain);
+    // Presses that slip through a repaint must neither nest a run nor close.
+    gtk_button_clicked(GTK_BUTTON(forma->BotonInstalar));
+    forma->BotonInstalarClick();
+    forma->BotonCancelarClick();
+  });
+  forma = &real;
+  real.Mostrar();
+  Asentar();
+
+  gtk_button_clicked(GTK_BUTTON(real.BotonInstalar));
+  Asentar();
+
+  EXPECT_EQ(visto.ejecuciones, 1);
+  EXPECT_FALSE(visto.instalarSensible);
+  EXPECT_FALSE(visto.cancelarSensible);
+  EXPECT_TRUE(visto.cierreIgnorado);
+  EXPECT_FALSE(real.Destruida());
+
+  EXPECT_FALSE(GTK_WIDGET_VISIBLE(real.BotonInstalar));
+  EXPECT_FALSE(GTK_WIDGET_VISIBLE(real.BotonCancelar));
+  EXPECT_TRUE(GTK_WIDGET_VISIBLE(real.BotonCerrar));
+  EXPECT_TRUE(GTK_WIDGET_SENSITIVE(real.BotonCerrar));
+  EXPECT_EQ(gtk_window_get_focus(real.FormMain), real.BotonCerrar);
+  EXPECT_EQ(Lugar(real.BotonCerrar), (Rect{232, 424, 176, 38}));
+
+  gtk_button_clicked(GTK_BUTTON(real.BotonCerrar));
+  EXPECT_TRUE(real.Destruida());
+  EXPECT_EQ(real.CodigoSalida(), 0);
+}
+
+TEST_F(FormMainPrueba, LaSecuenciaEscribeEnMemo1PorLaInterfazGtk) {
+  TFormMain forma([] {
+    ui().LimpiarLog();
+    ui().AgregarLinea("Detectando sistema operativo ...");
+    ui().Repintar();
+    ui().AgregarLinea("ERROR : La instalación ha fallado.");
+  });
+  gui::TFormArduIde dialogo(forma.FormMain);
+  gui::InterfazGtk interfaz(forma, dialogo);
+  InstalarInterfaz(&interfaz);
+  forma.Mostrar();
+  interfaz.AgregarLinea("una línea de antes");
+
+  gtk_button_clicked(GTK_BUTTON(forma.BotonInstalar));
+  Asentar();
+
+  EXPECT_EQ(gui::LineasDelLog(GTK_TEXT_VIEW(forma.Memo1)),
+            (std::vector<std::string>{"Detectando sistema operativo ...",
+                                      "ERROR : La instalación ha fallado."}));
+  EXPECT_TRUE(GTK_WIDGET_VISIBLE(forma.BotonCerrar));
+  EXPECT_FALSE(GTK_WIDGET_VISIBLE(forma.BotonInstalar));
+  Captura(forma.FormMain, "gui-formmain-terminado.png");
+  InstalarInterfaz(&guion);
+}
+
+TEST_F(FormMainPrueba, CancelarYElCierreCierranLaVentanaEnEstadoListo) {
+  {
+    TFormMain forma;
+    forma.Mostrar();
+    gtk_button_clicked(GTK_BUTTON(forma.BotonCancelar));
+    EXPECT_TRUE(forma.Destruida());
+    EXPECT_EQ(forma.CodigoSalida(), 0);
+  }
+  {
+    TFormMain forma;
+    forma.Mostrar();
+    Asentar();
+    EXPECT_FALSE(PedirCierre(forma.FormMain));
+  }
+}
+
+TEST_F(FormMainPrueba, ReturnEnEstadoListoNoActivaElCerrarOculto) {
+  TFormMain forma;
+  forma.Mostrar();
+  Asentar();
+  EXPECT_FALSE(gtk_window_activate_default(forma.FormMain));
+  EXPECT_FALSE(forma.Destruida());
+}
+
+TEST_F(FormMainPrueba, UnErrorEnLaSecuenciaSeInformaYContinuarVuelveAListo) {
+  int ejecuciones = 0;
+  TFormMain forma([&] {
+    ++ejecuciones;
+    throw std::runtime_error("No se puede leer installer/cv/roto.zip");
+  });
+  forma.Mostrar();
+  Asentar();
+
+  std::string texto, titulo;
+  GtkMessageType tipo = GTK_MESSAGE_OTHER;
+  std::vector<std::string> botones;
+  Contestador contestador([&](GtkWindow* caja) {
+    texto = TextoCaja(caja);
+    titulo = gtk_window_get_title(caja);
+    tipo = TipoCaja(caja);
+    for (GtkWidget* b : BotonesDe(caja)) botones.push_back(TextoBoton(b));
+    Captura(caja, "gui-informe-error.png");
+    gtk_dialog_response(GTK_DIALOG(caja), gui::kRespuestaContinuar);
+  });
+  gtk_button_clicked(GTK_BUTTON(forma.BotonInstalar));
+
+  ASSERT_TRUE(contestador.Contesto());
+  EXPECT_EQ(texto, "No se puede leer installer/cv/roto.zip");
+  EXPECT_EQ(titulo, "Error");
+  EXPECT_EQ(tipo, GTK_MESSAGE_ERROR);
+  EXPECT_EQ(botones, (std::vector<std::string>{"_Terminar", "_Continuar"}));
+
+  EXPECT_FALSE(forma.Destruida());
+  EXPECT_TRUE(GTK_WIDGET_VISIBLE(forma.BotonInstalar));
+  EXPECT_TRUE(GTK_WIDGET_SENSITIVE(forma.BotonInstalar));
+  EXPECT_TRUE(GTK_WIDGET_VISIBLE(forma.BotonCancelar));
+  EXPECT_TRUE(GTK_WIDGET_SENSITIVE(forma.BotonCancelar));
+  EXPECT_FALSE(GTK_WIDGET_VISIBLE(forma.BotonCerrar));
+  EXPECT_TRUE(gui::LineasDelLog(GTK_TEXT_VIEW(forma.Memo1)).empty());
+
+  // Ready again: "Instalar" runs once more.
+  Contestador otra([](GtkWindow* caja) { gtk_dialog_response(GTK_DIALOG(caja), GTK_RESPONSE_DELETE_EVENT); });
+  gtk_button_clicked(GTK_BUTTON(forma.BotonInstalar));
+  EXPECT_EQ(ejecuciones, 2);
+  EXPECT_FALSE(forma.Destruida());
+}
+
+TEST_F(FormMainPrueba, TerminarDesdeElInformeCierraConCodigoDistintoDeCero) {
+  TFormMain forma([] { throw std::runtime_error("roto"); });
+  forma.Mostrar();
+  Contestador contestador(
+      [](GtkWindow* caja) { gtk_dialog_response(GTK_DIALOG(caja), gui::kRespuestaTerminar); });
+  gtk_button_clicked(GTK_BUTTON(forma.BotonInstalar));
+  ASSERT_TRUE(contestador.Contesto());
+  EXPECT_TRUE(forma.Destruida());
+  EXPECT_NE(forma.CodigoSalida(), 0);
+}
+
+}  // namespace
+}  // namespace kova::prueba
