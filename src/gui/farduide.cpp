@@ -52,6 +52,16 @@ gboolean AlSoltar(GtkWidget*, GdkEventButton* evento, gpointer yo) {
   return TRUE;
 }
 
+// A link is as wide as its place, or wider when its address needs it: the
+// addresses are settings and must stay readable and clickable in full.
+// Measured once the label sits in the window, where its font applies.
+int AnchoEnlace(GtkWidget* etiqueta, int ancho) {
+  gtk_widget_ensure_style(etiqueta);
+  GtkRequisition natural{};
+  gtk_widget_size_request(etiqueta, &natural);
+  return natural.width > ancho ? natural.width : ancho;
+}
+
 }  // namespace
 
 TFormArduIde::TFormArduIde(GtkWindow* padre)
@@ -129,6 +139,7 @@ void TFormArduIde::CrearEnlacesYEtiquetas(GtkFixed* fijo) {
   EnlaceDescargaCaja = EnCaja(EnlaceDescarga);
   GTK_WIDGET_SET_FLAGS(EnlaceDescargaCaja, GTK_CAN_FOCUS);
   Colocar(fijo, EnlaceDescargaCaja, 128, 104, 352, 26);
+  gtk_widget_set_size_request(EnlaceDescargaCaja, AnchoEnlace(EnlaceDescarga, 352), 26);
   g_signal_connect(EnlaceDescargaCaja, "enter-notify-event",
                    G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceDescargaMouseEnter>), this);
   g_signal_connect(EnlaceDescargaCaja, "button-release-event",
@@ -143,6 +154,7 @@ void TFormArduIde::CrearEnlacesYEtiquetas(GtkFixed* fijo) {
   PonerColorTexto(EnlaceInstrucciones, kColorEnlace);
   EnlaceInstruccionesCaja = EnCaja(EnlaceInstrucciones);
   Colocar(fijo, EnlaceInstruccionesCaja, 128, 152, 358, 18);
+  gtk_widget_set_size_request(EnlaceInstruccionesCaja, AnchoEnlace(EnlaceInstrucciones, 358), 18);
   g_signal_connect(EnlaceInstruccionesCaja, "enter-notify-event",
                    G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceInstruccionesMouseEnter>), this);
   g_signal_connect(EnlaceInstruccionesCaja, "button-release-event",

@@ -58,9 +58,7 @@ TEST_F(FormArduIdePrueba, SeCreaOcultoYSeMuestraConSuDisenoExacto) {
         {"Label1", d.Label1, {16, 16, 457, 23}},
         {"Bevel1", d.Bevel1, {32, 56, 616, 128}},
         {"Label2", gtk_widget_get_parent(d.Label2), {48, 79, 485, 18}},
-        {"EnlaceDescarga", d.EnlaceDescargaCaja, {128, 104, 352, 26}},
         {"Label4", gtk_widget_get_parent(d.Label4), {48, 128, 528, 18}},
-        {"EnlaceInstrucciones", d.EnlaceInstruccionesCaja, {128, 152, 358, 18}},
         {"Bevel2", d.Bevel2, {32, 200, 616, 141}},
         {"Label3", d.Label3, {48, 224, 562, 48}},
         {"BotonBuscar", d.BotonBuscar, {80, 275, 75, 30}},
@@ -69,6 +67,19 @@ TEST_F(FormArduIdePrueba, SeCreaOcultoYSeMuestraConSuDisenoExacto) {
         {"BotonContinuar", d.BotonContinuar, {430, 360, 130, 38}},
     };
     for (const Caso& caso : casos) EXPECT_EQ(Lugar(caso.widget), caso.lugar) << caso.nombre;
+    // The links keep their place and grow only when their address needs it.
+    const Caso enlaces[] = {
+        {"EnlaceDescarga", d.EnlaceDescargaCaja, {128, 104, 352, 26}},
+        {"EnlaceInstrucciones", d.EnlaceInstruccionesCaja, {128, 152, 358, 18}},
+    };
+    for (const Caso& caso : enlaces) {
+      const Rect visto = Lugar(caso.widget);
+      EXPECT_EQ((Rect{visto.x, visto.y, 0, visto.alto}), (Rect{caso.lugar.x, caso.lugar.y, 0, caso.lugar.alto})) << caso.nombre;
+      EXPECT_GE(visto.ancho, caso.lugar.ancho) << caso.nombre;
+      GtkRequisition texto{};
+      gtk_widget_size_request(gtk_bin_get_child(GTK_BIN(caso.widget)), &texto);
+      EXPECT_GE(visto.ancho, texto.width) << caso.nombre;
+    }
 
     struct Texto {
       GtkWidget* etiqueta;
