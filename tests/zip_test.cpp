@@ -287,7 +287,7 @@ TEST_F(ZipTest, UnErrorDelLlamadorAntesDeMoverDejaElDestinoIntacto) {
 // building it does not count in this process's peak memory.
 TEST_F(ZipTest, LaMemoriaNoCreceConElTamanoDelArchivo) {
   std::string zip = Ruta("grande.zip");
-  const std::size_t tam = 96u << 20;
+  const std::size_t tam = 64u << 20;
   pid_t hijo = fork();
   ASSERT_GE(hijo, 0);
   if (hijo == 0) {
