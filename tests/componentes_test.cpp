@@ -211,7 +211,7 @@ TEST_F(Libreria, DamagedArchiveRaisesAndLeavesTheEarlierCopy) {
 // replaced by the new copy; the folder it points to is left alone.
 // Disabled while the extractor refuses a link in the target before
 // `antesDeMover` has had the chance to remove it.
-TEST_F(Libreria, DISABLED_EarlierCopyThatIsALinkIsReplacedAndItsTargetKept) {
+TEST_F(Libreria, EarlierCopyThatIsALinkIsReplacedAndItsTargetKept) {
   ArchivoLibreria();
   Escribir("checkout/Corvane/src/Corvane.h", "// de desarrollo\n");
   plataforma::CrearCarpetas(Sk("libraries"));

@@ -184,7 +184,8 @@ TEST_F(ZipTest, UnEnlaceQueApuntaFueraQuedaComoEnlaceYNadaSeEscribeFuera) {
 
 // Each hostile or damaged archive: an ErrorZip naming the archive (and the
 // member where there is one), nothing changed anywhere in the test's
-// folder, no staging folder left and the callback never run.
+// folder, no staging folder left, and the callback run only when the
+// archive itself was sound.
 TEST_F(ZipTest, ArchivosHostilesODanadosNoCambianNada) {
   struct Caso {
     std::string nombre;
@@ -267,7 +268,12 @@ TEST_F(ZipTest, ArchivosHostilesODanadosNoCambianNada) {
       EXPECT_NE(texto.find(zip), std::string::npos) << texto;
       EXPECT_NE(texto.find(sustituir(caso.miembroEnMensaje)), std::string::npos) << texto;
     }
-    EXPECT_FALSE(llamado);
+    // A clash with what stays in the target is found after the callback,
+    // which may have removed what stood in the way.
+    const bool choqueConDestino = caso.nombre == "a través de un enlace del destino" ||
+                                  caso.nombre == "carpeta sobre un archivo del destino" ||
+                                  caso.nombre == "archivo sobre una carpeta del destino";
+    EXPECT_EQ(llamado, choqueConDestino);
     EXPECT_EQ(Instantanea(base), antes);
     EXPECT_TRUE(Temporales(base).empty());
   }

@@ -35,8 +35,10 @@
 //   that link is the user's own choice of where the folder lives. Staging
 //   then goes beside the real folder; when the target is a mount point it
 //   goes inside it, hidden.
-// - Only the moves can fail after `antesDeMover` has run, and only when the
-//   file system changes under us; the archive has been fully verified then.
+// - `antesDeMover` runs once the archive is fully extracted and verified in
+//   staging. After it, only a conflict with what is left in the target
+//   (checked before anything moves) or a file system changing under us can
+//   still stop the extraction.
 #include "zip.h"
 
 #include <archive.h>
@@ -242,8 +244,11 @@ public:
     staging_ = staging.camino();
 
     Extraer(fd.get());
-    Mezclar(false);
+    // The hook goes before the target is checked: what it removes (an
+    // earlier copy, which may well be a link to the user's own checkout)
+    // must not stand in the way of its replacement.
     if (antesDeMover_) antesDeMover_();
+    Mezclar(false);
     if (!destinoExiste_ && mkdir(base_.c_str(), 0777) != 0 && errno != EEXIST)
       Fallar("no se puede crear la carpeta " + destino_ + ": " + TextoError(errno));
     Mezclar(true);
