@@ -10,13 +10,14 @@
 #include "entorno_prueba.h"
 #include "instalacion.h"
 #include "plataforma/archivos.h"
-#include "registro_falso.h"
+#include "secuencia.h"
 #include "sisop.h"
 
 using namespace kova;
 using kova::prueba::Caja;
 using kova::prueba::Leer;
 using kova::prueba::PruebaKova;
+using kova::prueba::Secuencia;
 
 namespace {
 
@@ -27,76 +28,6 @@ Lineas operator+(Lineas a, const Lineas& b) {
   return a;
 }
 
-// The computer one run sees: a package folder as working folder, a fake
-// IDE, fake system programs and a home folder, all inside the test folder.
-class Secuencia : public PruebaKova {
-public:
-  void SetUp() override {
-    PruebaKova::SetUp();
-    casa = Ruta("home/usuario");
-    sketchbook = Ruta("Mis Sketches");
-    Variable("KOVA_SKETCHBOOK", sketchbook);
-    Variable("KOVA_IDE_LOG", Ruta("ide.log"));
-    Variable("KOVA_IDE_ESCRIBE", "1");
-    Trabajar(Ruta("paquete"));
-    Comprimir("Corvane", "paquete/installer/cv/Corvane-Arduino-1.3.1.zip",
-              {{"Corvane/src/Corvane.h", "// Corvane 1.3.1\n"},
-               {"Corvane/library.properties", "name=Corvane\n"}});
-    Comprimir("tool", "paquete/installer/cv/Corvane-Ardublock-2.0.1.zip",
-              {{"ardublock-cv.jar", "jar 2.0.1\n"}});
-    FalsoDelSistema("/bin/uname", "echo x86_64");
-    FalsoDelSistema("/usr/bin/id", "echo 'uid=1000(usuario) gid=1000(usuario) grupos=20(dialout)'");
-    FalsoDelSistema("/usr/bin/xdg-mime", "");
-    Falso("pgrep", "");
-    ide = InstalarIde(Ruta("opt/arduino-1.8.15"), "1.8.15");
-    EnPath(ide);
-    EscribirPreferencias(sketchbook);
-  }
-
-  // Zips the given files (path inside the archive → content); names
-  // ending in ".sh" or "arduino" are made executable.
-  void Comprimir(const std::string& nombre, const std::string& destino,
-                 const std::map<std::string, std::string>& archivos) {
-    std::string origen = Ruta("fuentes/" + nombre);
-    for (const auto& [camino, contenido] : archivos) {
-      bool programa = camino.ends_with(".sh") || camino.ends_with("/arduino");
-      Escribir(origen + "/" + camino, contenido, programa ? 0755 : 0644);
-    }
-    plataforma::CrearCarpetas(plataforma::CarpetaDe(Ruta(destino)));
-    std::string orden = "cd '" + origen + "' && zip -q -r -X '" + Ruta(destino) + "' .";
-    ASSERT_EQ(std::system(orden.c_str()), 0);
-  }
-
-  // A fake IDE: an "arduino" program that writes its preferences when it
-  // runs (unless told not to) and logs its arguments, and lib/version.txt.
-  std::string InstalarIde(const std::string& carpeta, const std::string& version) {
-    Escribir(carpeta + "/lib/version.txt", version + "\n");
-    return Escribir(carpeta + "/arduino",
-                    "#!/bin/sh\n"
-                    "echo \"$*\" >> \"$KOVA_IDE_LOG\"\n"
-                    "[ \"$KOVA_IDE_ESCRIBE\" = 1 ] || exit 0\n"
-                    "/bin/mkdir -p \"$HOME/.arduino15\"\n"
-                    "echo \"sketchbook.path=$KOVA_SKETCHBOOK\" > \"$HOME/.arduino15/preferences.txt\"\n",
-                    0755);
-  }
-
-  void EnPath(const std::string& ejecutable) {
-    std::string enlace = binFalso + "/arduino";
-    plataforma::BorrarArchivo(enlace);
-    ASSERT_EQ(symlink(ejecutable.c_str(), enlace.c_str()), 0);
-  }
-
-  void EscribirPreferencias(const std::string& carpeta) {
-    Escribir(casa + "/.arduino15/preferences.txt",
-             "editor.font=Monospaced\nsketchbook.path=" + carpeta + "\nupdate.check=false\n");
-  }
-
-  // "/home/" + USER, as the installer writes it.
-  std::string Casa() const { return "/home/" + std::string(getenv("USER")); }
-
-  std::string casa, sketchbook, ide;
-  prueba::RegistroFalso registro;
-};
 
 // ---- Pieces of the expected logs -------------------------------------------
 
@@ -187,11 +118,9 @@ constexpr int kEsperaPreferencias = 2000;
 // InstalarArduino 1000, then 4000 + 1000 + GenerarPreferencias 2000 + 3000.
 constexpr int kEsperaActualizacion = 11000;
 
-void QuitarIdeDelPath(Secuencia& s) { plataforma::BorrarArchivo(s.binFalso + "/arduino"); }
-
 // A small IDE package whose install script puts the new IDE on PATH.
 void PaqueteIde(Secuencia& s) {
-  s.Comprimir("ide", "paquete/installer/linux64/arduino-1.8.15-linux64.zip",
+  s.Comprimir("paquete/installer/linux64/arduino-1.8.15-linux64.zip",
               {{"arduino-1.8.15/lib/version.txt", "1.8.15\n"},
                {"arduino-1.8.15/arduino", "#!/bin/sh\necho \"$*\" >> \"$KOVA_IDE_LOG\"\n"},
                {"arduino-1.8.15/install.sh",
@@ -267,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
 
         Camino{"NoEncontradoYCancelado",
                [](Secuencia& s) {
-                 QuitarIdeDelPath(s);
+                 s.QuitarIdeDelPath();
                  s.guion.respuestasArduIde.push_back({ResultadoModal::Cancel, std::nullopt, {}});
                },
                [](Secuencia&) {
@@ -278,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
 
         Camino{"NoEncontradoYSigueSinEstar",
                [](Secuencia& s) {
-                 QuitarIdeDelPath(s);
+                 s.QuitarIdeDelPath();
                  s.guion.respuestasArduIde.push_back({ResultadoModal::Retry, std::nullopt, {}});
                },
                [](Secuencia&) {
@@ -290,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
 
         Camino{"EncontradoTrasContinuar",
                [](Secuencia& s) {
-                 QuitarIdeDelPath(s);
+                 s.QuitarIdeDelPath();
                  s.guion.respuestasArduIde.push_back(
                      {ResultadoModal::Retry, std::nullopt, [&s] { s.EnPath(s.ide); }});
                },
@@ -303,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
 
         Camino{"EjecutableElegidoEnElDialogo",
                [](Secuencia& s) {
-                 QuitarIdeDelPath(s);
+                 s.QuitarIdeDelPath();
                  s.guion.respuestasArduIde.push_back({ResultadoModal::Retry, s.ide, {}});
                },
                [](Secuencia& s) {
