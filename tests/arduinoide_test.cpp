@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <fstream>
 #include <functional>
@@ -469,7 +470,9 @@ TEST_F(VersionArduino, ErrorDeLecturaSeInformaYQuedaCero) {
 
 // ---- Preferences and sketchbook ---------------------------------------------
 
-TEST(PreferenciasCarpetaUsuario, FueraDeWindowsVieneDeLocalappdata) {
+class PreferenciasCarpetaUsuario : public PruebaKova {};
+
+TEST_F(PreferenciasCarpetaUsuario, FueraDeWindowsVieneDeLocalappdata) {
   struct Caso {
     std::optional<std::string> valor;
     std::string carpeta;
@@ -482,15 +485,10 @@ TEST(PreferenciasCarpetaUsuario, FueraDeWindowsVieneDeLocalappdata) {
       {"/tmp/lad/", "/tmp/lad/"},
       {"lad", "lad\\"},
   };
-  const char* antes = std::getenv("LOCALAPPDATA");
-  std::optional<std::string> guardado = antes ? std::optional<std::string>(antes) : std::nullopt;
   for (const Caso& caso : casos) {
-    if (caso.valor) setenv("LOCALAPPDATA", caso.valor->c_str(), 1);
-    else unsetenv("LOCALAPPDATA");
+    Variable("LOCALAPPDATA", caso.valor);
     EXPECT_EQ(plataforma::CarpetaConfiguracionUsuario(), caso.carpeta) << caso.valor.value_or("(unset)");
   }
-  if (guardado) setenv("LOCALAPPDATA", guardado->c_str(), 1);
-  else unsetenv("LOCALAPPDATA");
 }
 
 class PreferenciasBuscar : public PruebaKova {};
