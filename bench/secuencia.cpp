@@ -1,0 +1,192 @@
+// The install sequence's own overhead: the whole Linux road (IDE found,
+// preferences present) through the scripted backend, pauses recorded but
+// not slept, every external program a small fake. Each fake notes its own
+// path when it runs; after the sequence the same fakes run once more alone,
+// one by one, and their time is what the sequence could not avoid.
+//
+// Usage: kova_bench_secuencia [rounds]
+// Prints one line per round: "<total us> <external us> <pauses ms> <programs>".
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "arduinoide.h"
+#include "componentes.h"
+#include "instalacion.h"
+#include "interfaz_guion.h"
+#include "plataforma/archivos.h"
+#include "sisop.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace kova;
+using Reloj = std::chrono::steady_clock;
+
+long long Micros(Reloj::time_point desde) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(Reloj::now() - desde).count();
+}
+
+void Escribir(const std::string& camino, const std::string& contenido, mode_t modo = 0644) {
+  plataforma::CrearCarpetas(plataforma::CarpetaDe(camino));
+  std::ofstream(camino, std::ios::binary | std::ios::trunc) << contenido;
+  chmod(camino.c_str(), modo);
+}
+
+// A fake program: it notes that it ran, then does its part.
+std::string Guion(const std::string& cuerpo) {
+  return "#!/bin/sh\necho \"$0\" >> \"$KOVA_BENCH_LOG\"\n" + cuerpo + "\n";
+}
+
+void Ejecutar(const std::string& orden) {
+  if (std::system(orden.c_str()) != 0) {
+    std::fprintf(stderr, "failed: %s\n", orden.c_str());
+    std::exit(1);
+  }
+}
+
+// The computer one run sees, all inside a temporary folder.
+class Maquina {
+public:
+  Maquina() {
+    char plantilla[] = "/tmp/kova-bench-XXXXXX";
+    if (!mkdtemp(plantilla)) std::exit(1);
+    tmp_ = plantilla;
+    const std::string binFalso = tmp_ + "/bin-falso";
+    const std::string casa = tmp_ + "/home/usuario";
+    const std::string sketchbook = tmp_ + "/Mis Sketches";
+    plataforma::CrearCarpetas(binFalso);
+    plataforma::CrearCarpetas(casa);
+    setenv("PATH", (binFalso + ":/usr/local/bin:/usr/bin:/bin").c_str(), 1);
+    for (const char* nombre : {"OS", "PROCESSOR_ARCHITECTURE", "WINELOADERNOEXEC", "WINEPREFIX",
+                               "LOCALAPPDATA", "USERNAME"})
+      unsetenv(nombre);
+    // "/home/" + USER lands in the temporary folder.
+    setenv("USER", (".." + casa).c_str(), 1);
+    setenv("HOME", casa.c_str(), 1);
+    setenv("KOVA_SKETCHBOOK", sketchbook.c_str(), 1);
+    setenv("KOVA_IDE_LOG", (tmp_ + "/ide.log").c_str(), 1);
+    setenv("KOVA_IDE_ESCRIBE", "1", 1);
+    setenv("KOVA_BENCH_LOG", Registro().c_str(), 1);
+
+    const std::string paquete = tmp_ + "/paquete";
+    Comprimir("Corvane", paquete + "/installer/cv/Corvane-Arduino-1.3.1.zip",
+              {{"Corvane/src/Corvane.h", "// Corvane 1.3.1\n"},
+               {"Corvane/library.properties", "name=Corvane\n"}});
+    Comprimir("tool", paquete + "/installer/cv/Corvane-Ardublock-2.0.1.zip",
+              {{"ardublock-cv.jar", "jar 2.0.1\n"}});
+    DelSistema("/bin/uname", "echo x86_64");
+    DelSistema("/usr/bin/id", "echo 'uid=1000(usuario) gid=1000(usuario) grupos=20(dialout)'");
+    DelSistema("/usr/bin/xdg-mime", "");
+    Escribir(binFalso + "/pgrep", Guion(""), 0755);
+    const std::string ide = tmp_ + "/opt/arduino-1.8.15";
+    Escribir(ide + "/lib/version.txt", "1.8.15\n");
+    Escribir(ide + "/arduino",
+             Guion("echo \"$*\" >> \"$KOVA_IDE_LOG\"\n"
+                   "[ \"$KOVA_IDE_ESCRIBE\" = 1 ] || exit 0\n"
+                   "/bin/mkdir -p \"$HOME/.arduino15\"\n"
+                   "echo \"sketchbook.path=$KOVA_SKETCHBOOK\" > \"$HOME/.arduino15/preferences.txt\""),
+             0755);
+    if (symlink((ide + "/arduino").c_str(), (binFalso + "/arduino").c_str()) != 0) std::exit(1);
+    Escribir(casa + "/.arduino15/preferences.txt",
+             "editor.font=Monospaced\nsketchbook.path=" + sketchbook + "\nupdate.check=false\n");
+    if (chdir(paquete.c_str()) != 0) std::exit(1);
+  }
+  Maquina(const Maquina&) = delete;
+  Maquina& operator=(const Maquina&) = delete;
+  ~Maquina() {
+    if (chdir("/") == 0) Ejecutar("chmod -R u+rwx '" + tmp_ + "'; rm -rf '" + tmp_ + "'");
+  }
+
+  std::string Registro() const { return tmp_ + "/programas.log"; }
+
+private:
+  void Comprimir(const std::string& nombre, const std::string& destino,
+                 const std::vector<std::pair<std::string, std::string>>& archivos) {
+    const std::string origen = tmp_ + "/fuentes/" + nombre;
+    for (const auto& [camino, contenido] : archivos) Escribir(origen + "/" + camino, contenido);
+    plataforma::CrearCarpetas(plataforma::CarpetaDe(destino));
+    Ejecutar("cd '" + origen + "' && zip -q -r -X '" + destino + "' .");
+  }
+
+  void DelSistema(const std::string& ruta, const std::string& cuerpo) {
+    std::string nombre = ruta;
+    for (char& c : nombre) c = c == '/' ? '_' : c;
+    const std::string falso = tmp_ + "/sistema/" + nombre;
+    Escribir(falso, Guion(cuerpo), 0755);
+    plataforma::SustituirRuta(ruta, falso);
+  }
+
+  std::string tmp_;
+};
+
+std::vector<std::string> ProgramasQueCorrieron(const std::string& registro) {
+  std::ifstream entrada(registro);
+  std::vector<std::string> programas;
+  for (std::string linea; std::getline(entrada, linea);) programas.push_back(linea);
+  return programas;
+}
+
+// The fakes alone: spawned and waited for one by one, as the runner does.
+long long TiempoExterno(const std::vector<std::string>& programas) {
+  setenv("KOVA_BENCH_LOG", "/dev/null", 1);
+  auto inicio = Reloj::now();
+  for (const std::string& programa : programas) {
+    char* argumentos[] = {const_cast<char*>(programa.c_str()), nullptr};
+    pid_t hijo = 0;
+    if (posix_spawn(&hijo, programa.c_str(), nullptr, nullptr, argumentos, environ) != 0) continue;
+    int estado = 0;
+    waitpid(hijo, &estado, 0);
+  }
+  return Micros(inicio);
+}
+
+void ReiniciarModulos() {
+  sisop::Reiniciar();
+  arduinoide::Reiniciar();
+  componentes::Reiniciar();
+  fmain::Reiniciar();
+  plataforma::QuitarSustituciones();
+}
+
+int Ronda() {
+  ReiniciarModulos();
+  Maquina maquina;
+  prueba::InterfazGuion guion;
+  InstalarInterfaz(&guion);
+  auto inicio = Reloj::now();
+  fmain::EjecutarInstalacion();
+  long long total = Micros(inicio);
+  InstalarInterfaz(nullptr);
+  if (guion.log.empty() || guion.log.back() != "Instalación terminada OK.") {
+    std::fprintf(stderr, "the install sequence did not end well:\n");
+    for (const auto& linea : guion.log) std::fprintf(stderr, "  %s\n", linea.c_str());
+    return 1;
+  }
+  auto programas = ProgramasQueCorrieron(maquina.Registro());
+  long long externo = TiempoExterno(programas);
+  std::printf("%lld %lld %d %zu\n", total, externo, guion.TotalPausas(), programas.size());
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rondas = argc > 1 ? std::atoi(argv[1]) : 1;
+  for (int i = 0; i < rondas; ++i) {
+    if (Ronda() != 0) return 1;
+  }
+  ReiniciarModulos();
+  return 0;
+}
