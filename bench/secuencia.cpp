@@ -6,6 +6,7 @@
 //
 // Usage: kova_bench_secuencia [rounds]
 // Prints one line per round: "<total us> <external us> <pauses ms> <programs>".
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -140,15 +141,21 @@ std::vector<std::string> ProgramasQueCorrieron(const std::string& registro) {
 // The fakes alone: spawned and waited for one by one, as the runner does.
 long long TiempoExterno(const std::vector<std::string>& programas) {
   setenv("KOVA_BENCH_LOG", "/dev/null", 1);
+  posix_spawn_file_actions_t acciones;
+  posix_spawn_file_actions_init(&acciones);
+  posix_spawn_file_actions_addopen(&acciones, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&acciones, STDOUT_FILENO, STDERR_FILENO);
   auto inicio = Reloj::now();
   for (const std::string& programa : programas) {
     char* argumentos[] = {const_cast<char*>(programa.c_str()), nullptr};
     pid_t hijo = 0;
-    if (posix_spawn(&hijo, programa.c_str(), nullptr, nullptr, argumentos, environ) != 0) continue;
+    if (posix_spawn(&hijo, programa.c_str(), &acciones, nullptr, argumentos, environ) != 0) continue;
     int estado = 0;
     waitpid(hijo, &estado, 0);
   }
-  return Micros(inicio);
+  long long us = Micros(inicio);
+  posix_spawn_file_actions_destroy(&acciones);
+  return us;
 }
 
 void ReiniciarModulos() {

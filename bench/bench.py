@@ -1,0 +1,264 @@
+#!/usr/bin/env python3
+"""Runs every figure of the benchmark and prints a table of ratios against
+references measured in the same run. Contenders are interleaved round by
+round (the order rotates), so that a noisy moment hits all of them.
+
+Usage: bench.py --build <build folder> --cache <cache folder> [--rondas N]
+                [--solo 1,2,...]"""
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+AQUI = os.path.dirname(os.path.abspath(__file__))
+filas = []  # (figure, measured, against, min ratio, median ratio, goal, detail)
+
+
+def registrar(figura, medido, contra, a, b, meta, detalle=""):
+    """a, b: lists of the contender's and the reference's values."""
+    rmin, rmed = min(a) / min(b), statistics.median(a) / statistics.median(b)
+    filas.append((figura, medido, contra, f"{rmin:.2f}x", f"{rmed:.2f}x",
+                  f"<= {meta:.2f}x" if meta else "-",
+                  ("yes" if rmed <= meta else "NO") if meta else "", detalle))
+
+
+def correr(orden, cwd=None, salida=subprocess.DEVNULL, entorno=None):
+    """Runs a program; returns (seconds, peak RSS KiB, stdout text)."""
+    inicio = time.perf_counter()
+    proceso = subprocess.Popen(orden, cwd=cwd, stdout=subprocess.PIPE if salida is None else salida,
+                               stderr=subprocess.PIPE, env=entorno)
+    texto = proceso.stdout.read().decode() if salida is None else ""
+    error = proceso.stderr.read().decode()
+    _, estado, uso = os.wait4(proceso.pid, 0)
+    segundos = time.perf_counter() - inicio
+    if os.waitstatus_to_exitcode(estado) != 0:
+        sys.exit(f"failed ({estado}): {' '.join(orden)}\n{error}")
+    return segundos, uso.ru_maxrss, texto
+
+
+def vaciar(carpeta):
+    if os.path.lexists(carpeta):
+        subprocess.run(["rm", "-rf", carpeta], check=True)
+
+
+def ms(valores):
+    return f"min {min(valores) * 1e3:.0f} / med {statistics.median(valores) * 1e3:.0f} ms"
+
+
+# ---- 1. The IDE-sized package ------------------------------------------------
+
+def figura_extraccion(args, bench):
+    zip_ = os.path.join(args.cache, "arduino-1.8.15-linux64.zip")
+    arbol = os.path.join(args.cache, "arbol", "arduino-1.8.15")
+    trabajo = os.path.join(args.cache, "trabajo")
+    vaciar(trabajo)
+    os.makedirs(trabajo)
+    contendientes = {
+        "ours": lambda d: [os.path.join(bench, "kova_bench_extraer"), zip_, d],
+        "unzip": lambda d: ["unzip", "-q", "-o", zip_, "-d", d],
+        "bsdtar": lambda d: ["bsdtar", "-xpf", zip_, "-C", d],
+        "cp -a": lambda d: ["cp", "-a", arbol, d + "/"],
+    }
+    nombres = list(contendientes)
+    tiempos = {n: [] for n in nombres}
+    memoria = {n: [] for n in nombres}
+    for ronda in range(args.rondas):
+        orden = nombres[ronda % len(nombres):] + nombres[:ronda % len(nombres)]
+        for nombre in orden:
+            destino = os.path.join(trabajo, nombre.replace(" ", "") + "-" + str(ronda))
+            if nombre != "ours":  # ours makes its own bin folder, as the installer does
+                os.makedirs(destino)
+            subprocess.run(["sync"], check=True)  # the previous writer's data is not ours to flush
+            segundos, kib, _ = correr(contendientes[nombre](destino))
+            tiempos[nombre].append(segundos)
+            memoria[nombre].append(kib)
+            if ronda != args.rondas - 1:
+                vaciar(destino)
+    ultima = str(args.rondas - 1)
+    nuestro = os.path.join(trabajo, "ours-" + ultima, "arduino-1.8.15")
+    verificaciones = [
+        ("bsdtar", [os.path.join(trabajo, "bsdtar-" + ultima, "arduino-1.8.15")]),
+        ("unzip", [os.path.join(trabajo, "unzip-" + ultima, "arduino-1.8.15"), "--sin-tiempos-enlace"]),
+        ("source", [arbol, "--holgura", "2"]),
+    ]
+    for nombre, resto in verificaciones:
+        r = subprocess.run([sys.executable, os.path.join(AQUI, "verificar.py"), nuestro] + resto,
+                           capture_output=True, text=True)
+        print(f"  tree check, ours vs {nombre}{' (link times not set by unzip)' if nombre == 'unzip' else ''}"
+              f"{' (2 s DOS times)' if nombre == 'source' else ''}: {r.stdout.strip()}")
+        if r.returncode != 0:
+            sys.exit("the extracted trees differ")
+    vaciar(trabajo)
+    for nombre in nombres:
+        print(f"  {nombre:7s} {ms(tiempos[nombre])}, peak RSS max {max(memoria[nombre]) / 1024:.1f} MiB")
+    registrar("1 IDE package", "ours", "unzip -q -o", tiempos["ours"], tiempos["unzip"], 0.62)
+    registrar("1 IDE package", "ours", "bsdtar -xpf", tiempos["ours"], tiempos["bsdtar"], 1.05)
+    registrar("1 IDE package", "ours", "cp -a (floor)", tiempos["ours"], tiempos["cp -a"], None)
+    registrar("1 IDE package", "ours (stretch)", "unzip -q -o", tiempos["ours"], tiempos["unzip"], 0.45)
+    registrar("1 IDE package", "ours (stretch)", "bsdtar -xpf", tiempos["ours"], tiempos["bsdtar"], 0.75)
+    pico = max(memoria["ours"]) / 1024
+    filas.append(("1 IDE package", "ours peak RSS", "16 MiB", f"{pico:.1f} MiB", f"{pico:.1f} MiB",
+                  "<= 16 MiB", "yes" if pico <= 16 else "NO", ""))
+
+
+# ---- 2. Small archives under callgrind -----------------------------------------
+
+def instrucciones(orden):
+    r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + orden,
+                       capture_output=True, text=True)
+    encontrado = re.search(r"Collected : (\d+)", r.stderr)
+    if r.returncode != 0 or not encontrado:
+        sys.exit(f"callgrind failed: {' '.join(orden)}\n{r.stderr}")
+    return int(encontrado.group(1))
+
+
+def figura_pequenos(args, bench):
+    for archivo, carpeta in (("libreria.zip", "Libreria"), ("herramienta.zip", "tool")):
+        zip_ = os.path.join(args.cache, archivo)
+        nuestro, bsdtar = [], []
+        with tempfile.TemporaryDirectory(dir=args.cache) as trabajo:
+            for ronda in range(args.rondas):
+                destino = os.path.join(trabajo, f"ours-{ronda}")
+                nuestro.append(instrucciones([os.path.join(bench, "kova_bench_extraer"), zip_, destino, carpeta]))
+                destino = os.path.join(trabajo, f"bsdtar-{ronda}")
+                os.makedirs(destino)
+                bsdtar.append(instrucciones(["bsdtar", "-xpf", zip_, "-C", destino]))
+        tam = os.path.getsize(zip_) / 1e6
+        print(f"  {archivo} ({tam:.1f} MB): ours {statistics.median(nuestro) / 1e6:.1f} M instructions,"
+              f" bsdtar {statistics.median(bsdtar) / 1e6:.1f} M")
+        registrar(f"2 {archivo} ({tam:.1f} MB)", "ours (Ir)", "bsdtar -xpf (Ir)", nuestro, bsdtar, 1.0)
+
+
+# ---- 3. The install sequence's own overhead --------------------------------------
+
+def figura_secuencia(args, bench):
+    programa = os.path.join(bench, "kova_bench_secuencia")
+    if not os.path.exists(programa):
+        print("  skipped: built without the tests' support library")
+        return
+    _, _, texto = correr([programa, str(max(args.rondas, 5) * 2)], salida=None)
+    rondas = [list(map(int, linea.split())) for linea in texto.split("\n") if linea.strip()]
+    total = [r[0] / 1e6 for r in rondas]
+    externo = [r[1] / 1e6 for r in rondas]
+    propio = [t - e for t, e in zip(total, externo)]
+    pausas = rondas[0][2]
+    print(f"  whole road {ms(total)}; its {rondas[0][3]} external programs alone {ms(externo)};"
+          f" own overhead {ms(propio)}; pauses specified {pausas} ms (recorded, not slept)")
+    mediana = statistics.median(propio) * 1e3
+    filas.append(("3 install sequence", "own overhead", "external programs",
+                  f"{min(propio) * 1e3:.1f} ms", f"{mediana:.1f} ms", "<= 30 ms",
+                  "yes" if mediana <= 30 else "NO", f"pauses {pausas} ms"))
+    registrar("3 install sequence", "whole road", "external programs", total, externo, None)
+
+
+# ---- 4. Start-up -----------------------------------------------------------------
+
+def pantalla_libre():
+    for n in range(97, 140):
+        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+            return n
+    sys.exit("no free X display number")
+
+
+def figura_arranque(args, bench, build):
+    esperar = os.path.join(bench, "kova_esperar_ventana")
+    if not os.path.exists(esperar):
+        print("  skipped: built without the X11 headers")
+        return
+    numero = pantalla_libre()
+    xvfb = subprocess.Popen(["Xvfb", f":{numero}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        entorno = dict(os.environ, DISPLAY=f":{numero}")
+        entorno.pop("GTK2_RC_FILES", None)
+        for _ in range(100):
+            if os.path.exists(f"/tmp/.X11-unix/X{numero}"):
+                break
+            time.sleep(0.05)
+        time.sleep(0.2)
+        contendientes = {
+            "kvainstaller": ([esperar, os.path.join(build, "kvainstaller")], os.path.join(build, "paquete")),
+            "minimal": ([esperar, os.path.join(bench, "kova_ventana_minima")], None),
+        }
+        # A first start of each warms the caches; it is not counted.
+        for orden, cwd in contendientes.values():
+            correr(orden, cwd=cwd, salida=None, entorno=entorno)
+        tiempos = {n: [] for n in contendientes}
+        for ronda in range(max(args.rondas, 5) * 2):
+            nombres = list(contendientes) if ronda % 2 == 0 else list(reversed(contendientes))
+            for nombre in nombres:
+                orden, cwd = contendientes[nombre]
+                _, _, texto = correr(orden, cwd=cwd, salida=None, entorno=entorno)
+                tiempos[nombre].append(int(texto.split()[0]) / 1e6)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+    print(f"  kvainstaller {ms(tiempos['kvainstaller'])}; minimal GTK 2 window {ms(tiempos['minimal'])}")
+    registrar("4 start-up", "kvainstaller", "minimal GTK 2 window", tiempos["kvainstaller"], tiempos["minimal"], 1.15)
+
+
+# ---- 5. Command runner -------------------------------------------------------------
+
+def figura_ejecutar(args, bench):
+    programa = os.path.join(bench, "kova_bench_ejecutar")
+    for mib in (10, 100):
+        archivo = os.path.join(args.cache, f"salida-{mib}.txt")
+        if not os.path.exists(archivo) or os.path.getsize(archivo) != mib << 20:
+            subprocess.run([programa, "generar", archivo, str(mib)], check=True)
+        tiempos = {"nuestro": [], "cat": []}
+        for ronda in range(args.rondas):
+            for modo in (["nuestro", "cat"] if ronda % 2 == 0 else ["cat", "nuestro"]):
+                _, _, texto = correr([programa, modo, archivo], salida=None)
+                tiempos[modo].append(int(texto.split()[0]) / 1e6)
+        print(f"  {mib} MiB: EjecutarYLeer {ms(tiempos['nuestro'])}"
+              f" ({statistics.median(tiempos['nuestro']) * 1e3 / mib:.1f} ms/MiB);"
+              f" cat into a read loop {ms(tiempos['cat'])}")
+        registrar(f"5 runner {mib} MiB", "EjecutarYLeer", "cat | read loop", tiempos["nuestro"], tiempos["cat"], 1.5)
+
+
+def tabla():
+    cabecera = ("figure", "measured", "against", "min", "median", "goal", "met", "note")
+    anchos = [max(len(str(f[i])) for f in filas + [cabecera]) for i in range(len(cabecera))]
+    linea = lambda f: "  ".join(str(c).ljust(w) for c, w in zip(f, anchos)).rstrip()
+    print(linea(cabecera))
+    print("  ".join("-" * w for w in anchos))
+    for f in filas:
+        print(linea(f))
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--build", required=True)
+    p.add_argument("--cache", required=True)
+    p.add_argument("--rondas", type=int, default=5)
+    p.add_argument("--solo", default="1,2,3,4,5")
+    args = p.parse_args()
+    build = os.path.abspath(args.build)
+    bench = os.path.join(build, "bench")
+    solo = set(args.solo.split(","))
+    figuras = [
+        ("1", "IDE-sized package, interleaved with unzip, bsdtar and cp -a", lambda: figura_extraccion(args, bench)),
+        ("2", "Small archives, instructions under callgrind", lambda: figura_pequenos(args, bench)),
+        ("3", "Install sequence overhead, scripted backend", lambda: figura_secuencia(args, bench)),
+        ("4", "Start-up to the first mapped window, under Xvfb", lambda: figura_arranque(args, bench, build)),
+        ("5", "Command runner against cat into a read loop", lambda: figura_ejecutar(args, bench)),
+    ]
+    for clave, titulo, figura in figuras:
+        if clave in solo:
+            print(f"== {clave}. {titulo} ({args.rondas} rounds)", flush=True)
+            figura()
+            sys.stdout.flush()
+    print()
+    print(f"Ratios: contender / reference, from the minima and from the medians of {args.rondas}+ interleaved rounds.")
+    tabla()
+    print()
+    print("load:", open("/proc/loadavg").read().strip(), f"({os.cpu_count()} cores)")
+
+
+if __name__ == "__main__":
+    main()
