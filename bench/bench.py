@@ -146,13 +146,16 @@ def figura_secuencia(args, bench):
     total = [r[0] / 1e6 for r in rondas]
     externo = [r[1] / 1e6 for r in rondas]
     propio = [t - e for t, e in zip(total, externo)]
+    cpu = [r[4] / 1e6 for r in rondas]
     pausas = rondas[0][2]
     print(f"  whole road {ms(total)}; its {rondas[0][3]} external programs alone {ms(externo)};"
           f" own overhead {ms(propio)}; pauses specified {pausas} ms (recorded, not slept)")
+    print(f"  own CPU time of the installer process during the road (children excluded): {ms(cpu)}")
     mediana = statistics.median(propio) * 1e3
     filas.append(("3 install sequence", "own overhead", "external programs",
                   f"{min(propio) * 1e3:.1f} ms", f"{mediana:.1f} ms", "<= 30 ms",
-                  "yes" if mediana <= 30 else "NO", f"pauses {pausas} ms"))
+                  "yes" if mediana <= 30 else "NO",
+                  f"pauses {pausas} ms; own CPU med {statistics.median(cpu) * 1e3:.1f} ms"))
     registrar("3 install sequence", "whole road", "external programs", total, externo, None)
 
 

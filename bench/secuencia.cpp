@@ -5,9 +5,13 @@
 // one by one, and their time is what the sequence could not avoid.
 //
 // Usage: kova_bench_secuencia [rounds]
-// Prints one line per round: "<total us> <external us> <pauses ms> <programs>".
+// Prints one line per round:
+//   "<total us> <external us> <pauses ms> <programs> <own CPU us>"
+// where the own CPU time is this process's user and system time during the
+// sequence (what the load of a shared machine cannot inflate).
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,9 +48,12 @@ void Escribir(const std::string& camino, const std::string& contenido, mode_t mo
   chmod(camino.c_str(), modo);
 }
 
-// A fake program: it notes that it ran, then does its part.
+// A fake program: it notes that it ran and with what (tab-separated),
+// then does its part.
 std::string Guion(const std::string& cuerpo) {
-  return "#!/bin/sh\necho \"$0\" >> \"$KOVA_BENCH_LOG\"\n" + cuerpo + "\n";
+  return "#!/bin/sh\n"
+         "{ printf '%s' \"$0\"; [ $# -eq 0 ] || printf '\\t%s' \"$@\"; echo; } >> \"$KOVA_BENCH_LOG\"\n" +
+         cuerpo + "\n";
 }
 
 void Ejecutar(const std::string& orden) {
@@ -89,6 +96,10 @@ public:
     DelSistema("/bin/uname", "echo x86_64");
     DelSistema("/usr/bin/id", "echo 'uid=1000(usuario) gid=1000(usuario) grupos=20(dialout)'");
     DelSistema("/usr/bin/xdg-mime", "");
+    // The real system programs the road runs, each behind a fake that notes
+    // it and then hands over.
+    for (const char* real : {"/usr/bin/which", "/bin/readlink"})
+      DelSistema(real, std::string("exec ") + real + " \"$@\"");
     Escribir(binFalso + "/pgrep", Guion(""), 0755);
     const std::string ide = tmp_ + "/opt/arduino-1.8.15";
     Escribir(ide + "/lib/version.txt", "1.8.15\n");
@@ -131,31 +142,48 @@ private:
   std::string tmp_;
 };
 
-std::vector<std::string> ProgramasQueCorrieron(const std::string& registro) {
+using Orden = std::vector<std::string>;
+
+std::vector<Orden> ProgramasQueCorrieron(const std::string& registro) {
   std::ifstream entrada(registro);
-  std::vector<std::string> programas;
-  for (std::string linea; std::getline(entrada, linea);) programas.push_back(linea);
+  std::vector<Orden> programas;
+  for (std::string linea; std::getline(entrada, linea);) {
+    Orden orden;
+    std::istringstream campos(linea);
+    for (std::string campo; std::getline(campos, campo, '\t');) orden.push_back(campo);
+    programas.push_back(orden);
+  }
   return programas;
 }
 
 // The fakes alone: spawned and waited for one by one, as the runner does.
-long long TiempoExterno(const std::vector<std::string>& programas) {
+long long TiempoExterno(const std::vector<Orden>& programas) {
   setenv("KOVA_BENCH_LOG", "/dev/null", 1);
   posix_spawn_file_actions_t acciones;
   posix_spawn_file_actions_init(&acciones);
   posix_spawn_file_actions_addopen(&acciones, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&acciones, STDOUT_FILENO, STDERR_FILENO);
   auto inicio = Reloj::now();
-  for (const std::string& programa : programas) {
-    char* argumentos[] = {const_cast<char*>(programa.c_str()), nullptr};
+  for (const Orden& orden : programas) {
+    std::vector<char*> argumentos;
+    for (const std::string& a : orden) argumentos.push_back(const_cast<char*>(a.c_str()));
+    argumentos.push_back(nullptr);
     pid_t hijo = 0;
-    if (posix_spawn(&hijo, programa.c_str(), &acciones, nullptr, argumentos, environ) != 0) continue;
+    if (posix_spawn(&hijo, argumentos[0], &acciones, nullptr, argumentos.data(), environ) != 0) continue;
     int estado = 0;
     waitpid(hijo, &estado, 0);
   }
   long long us = Micros(inicio);
   posix_spawn_file_actions_destroy(&acciones);
   return us;
+}
+
+// User and system time of this process alone, children not included.
+long long CpuPropia() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  return (uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1000000LL + uso.ru_utime.tv_usec +
+         uso.ru_stime.tv_usec;
 }
 
 void ReiniciarModulos() {
@@ -171,9 +199,11 @@ int Ronda() {
   Maquina maquina;
   prueba::InterfazGuion guion;
   InstalarInterfaz(&guion);
+  long long cpuAntes = CpuPropia();
   auto inicio = Reloj::now();
   fmain::EjecutarInstalacion();
   long long total = Micros(inicio);
+  long long cpu = CpuPropia() - cpuAntes;
   InstalarInterfaz(nullptr);
   if (guion.log.empty() || guion.log.back() != "Instalación terminada OK.") {
     std::fprintf(stderr, "the install sequence did not end well:\n");
@@ -182,7 +212,7 @@ int Ronda() {
   }
   auto programas = ProgramasQueCorrieron(maquina.Registro());
   long long externo = TiempoExterno(programas);
-  std::printf("%lld %lld %d %zu\n", total, externo, guion.TotalPausas(), programas.size());
+  std::printf("%lld %lld %d %zu %lld\n", total, externo, guion.TotalPausas(), programas.size(), cpu);
   std::fflush(stdout);
   return 0;
 }
