@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The performance benchmark: builds optimised in build-bench, prepares the
+# reference archives once (downloaded Debian packages, cached outside the
+# repository) and prints every figure as ratios against references measured
+# in the same run. See bench/README.md.
+#
+# Usage: ./bench.sh [rounds (default 5)] [figures, e.g. 1,3 (default all)]
+# KOVA_BENCH_CACHE chooses the cache folder (default /var/cache/kova-bench,
+# or ~/.cache/kova-bench when that is not writable).
+set -euo pipefail
+source "$(dirname "$0")/scripts/preparar.sh"
+rondas="${1:-5}"
+figuras="${2:-1,2,3,4,5}"
+
+instalar_dependencias
+# What only the benchmark needs beyond the build's own packages.
+faltan=()
+for paquete in valgrind python3 libx11-dev; do
+  dpkg-query -W -f='${Status}' "$paquete" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$paquete")
+done
+if [[ ${#faltan[@]} -gt 0 ]]; then
+  if [[ $(id -u) -eq 0 ]]; then
+    echo "Installing: ${faltan[*]}"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${faltan[@]}"
+  else
+    echo "Missing packages. Run as root:"
+    echo "  apt-get install -y --no-install-recommends ${faltan[*]}"
+    exit 1
+  fi
+fi
+
+cache="${KOVA_BENCH_CACHE:-/var/cache/kova-bench}"
+if ! mkdir -p "$cache" 2>/dev/null || [[ ! -w "$cache" ]]; then
+  cache="${XDG_CACHE_HOME:-$HOME/.cache}/kova-bench"
+  mkdir -p "$cache"
+fi
+case "$(realpath "$cache")/" in
+  "$raiz"/*) echo "the cache must lie outside the repository: $cache" >&2; exit 1 ;;
+esac
+
+cmake -S "$raiz" -B "$raiz/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOVA_SANITIZE=OFF >/dev/null
+cmake --build "$raiz/build-bench" --target bench
+"$raiz/bench/preparar_archivo.sh" "$cache"
+
+echo "uptime: $(uptime)"
+exec python3 "$raiz/bench/bench.py" --build "$raiz/build-bench" --cache "$cache" --rondas "$rondas" --solo "$figuras"
