@@ -213,15 +213,18 @@ def figura_ejecutar(args, bench):
         archivo = os.path.join(args.cache, f"salida-{mib}.txt")
         if not os.path.exists(archivo) or os.path.getsize(archivo) != mib << 20:
             subprocess.run([programa, "generar", archivo, str(mib)], check=True)
-        tiempos = {"nuestro": [], "cat": []}
+        modos = ["nuestro", "cat", "guardar"]
+        tiempos = {m: [] for m in modos}
         for ronda in range(args.rondas):
-            for modo in (["nuestro", "cat"] if ronda % 2 == 0 else ["cat", "nuestro"]):
+            for modo in modos[ronda % 3:] + modos[:ronda % 3]:
                 _, _, texto = correr([programa, modo, archivo], salida=None)
                 tiempos[modo].append(int(texto.split()[0]) / 1e6)
         print(f"  {mib} MiB: EjecutarYLeer {ms(tiempos['nuestro'])}"
               f" ({statistics.median(tiempos['nuestro']) * 1e3 / mib:.1f} ms/MiB);"
-              f" cat into a read loop {ms(tiempos['cat'])}")
+              f" cat into a read loop {ms(tiempos['cat'])}; the same loop keeping the bytes {ms(tiempos['guardar'])}")
         registrar(f"5 runner {mib} MiB", "EjecutarYLeer", "cat | read loop", tiempos["nuestro"], tiempos["cat"], 1.5)
+        registrar(f"5 runner {mib} MiB", "EjecutarYLeer", "cat | loop keeping bytes", tiempos["nuestro"],
+                  tiempos["guardar"], None)
 
 
 def tabla():

@@ -2,6 +2,8 @@
 //   generar <file> <MiB>   writes text in mixed line ends (LF, CR LF, CR)
 //   nuestro <file>         EjecutarYLeer("cat <file>")
 //   cat <file>             cat <file> into a pipe, read by a plain loop
+//   guardar <file>         the same loop keeping every byte in one string,
+//                          the floor for a runner that must return the text
 // The two timed modes print "<microseconds> <bytes>".
 #include <spawn.h>
 #include <sys/wait.h>
@@ -52,7 +54,7 @@ int Nuestro(const std::string& camino) {
   return texto.empty() ? 1 : 0;
 }
 
-int Cat(const std::string& camino) {
+int Cat(const std::string& camino, bool guardar) {
   auto inicio = Reloj::now();
   int tubo[2];
   if (pipe(tubo) != 0) return 1;
@@ -69,10 +71,12 @@ int Cat(const std::string& camino) {
   if (r != 0) return 1;
   static char bufer[1 << 16];
   std::size_t total = 0;
+  std::string guardado;
   for (;;) {
     ssize_t n = read(tubo[0], bufer, sizeof bufer);
     if (n <= 0) break;
     total += static_cast<std::size_t>(n);
+    if (guardar) guardado.append(bufer, static_cast<std::size_t>(n));
   }
   close(tubo[0]);
   int estado = 0;
@@ -86,7 +90,8 @@ int Cat(const std::string& camino) {
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "generar") == 0) return Generar(argv[2], std::atol(argv[3]));
   if (argc == 3 && std::strcmp(argv[1], "nuestro") == 0) return Nuestro(argv[2]);
-  if (argc == 3 && std::strcmp(argv[1], "cat") == 0) return Cat(argv[2]);
-  std::fprintf(stderr, "usage: %s generar <file> <MiB> | nuestro <file> | cat <file>\n", argv[0]);
+  if (argc == 3 && std::strcmp(argv[1], "cat") == 0) return Cat(argv[2], false);
+  if (argc == 3 && std::strcmp(argv[1], "guardar") == 0) return Cat(argv[2], true);
+  std::fprintf(stderr, "usage: %s generar <file> <MiB> | nuestro <file> | cat <file> | guardar <file>\n", argv[0]);
   return 2;
 }
