@@ -161,48 +161,46 @@ def figura_secuencia(args, bench):
 
 # ---- 4. Start-up -----------------------------------------------------------------
 
-def pantalla_libre():
-    for n in range(97, 140):
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-            return n
-    sys.exit("no free X display number")
-
-
 def figura_arranque(args, bench, build):
     esperar = os.path.join(bench, "kova_esperar_ventana")
     if not os.path.exists(esperar):
         print("  skipped: built without the X11 headers")
         return
-    numero = pantalla_libre()
-    xvfb = subprocess.Popen(["Xvfb", f":{numero}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+    # Xvfb picks a free display itself and writes its number once it is ready.
+    lectura, escritura = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(escritura), "-screen", "0", "1024x768x24",
+                             "-nolisten", "tcp"], pass_fds=(escritura,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(escritura)
+    with os.fdopen(lectura) as numero:
+        pantalla = numero.readline().strip()
     try:
-        entorno = dict(os.environ, DISPLAY=f":{numero}")
-        entorno.pop("GTK2_RC_FILES", None)
-        for _ in range(100):
-            if os.path.exists(f"/tmp/.X11-unix/X{numero}"):
-                break
-            time.sleep(0.05)
-        time.sleep(0.2)
+        if not pantalla:
+            sys.exit("Xvfb did not start")
+        entorno = dict(os.environ, DISPLAY=f":{pantalla}")
         contendientes = {
             "kvainstaller": ([esperar, os.path.join(build, "kvainstaller")], os.path.join(build, "paquete")),
             "minimal": ([esperar, os.path.join(bench, "kova_ventana_minima")], None),
+            "minimal with a label": ([esperar, os.path.join(bench, "kova_ventana_minima"), "--texto"], None),
         }
         # A first start of each warms the caches; it is not counted.
         for orden, cwd in contendientes.values():
             correr(orden, cwd=cwd, salida=None, entorno=entorno)
         tiempos = {n: [] for n in contendientes}
+        nombres = list(contendientes)
         for ronda in range(max(args.rondas, 5) * 2):
-            nombres = list(contendientes) if ronda % 2 == 0 else list(reversed(contendientes))
-            for nombre in nombres:
+            for nombre in nombres[ronda % 3:] + nombres[:ronda % 3]:
                 orden, cwd = contendientes[nombre]
                 _, _, texto = correr(orden, cwd=cwd, salida=None, entorno=entorno)
                 tiempos[nombre].append(int(texto.split()[0]) / 1e6)
     finally:
         xvfb.terminate()
         xvfb.wait()
-    print(f"  kvainstaller {ms(tiempos['kvainstaller'])}; minimal GTK 2 window {ms(tiempos['minimal'])}")
+    print(f"  kvainstaller {ms(tiempos['kvainstaller'])}; minimal GTK 2 window {ms(tiempos['minimal'])};"
+          f" the same with one label {ms(tiempos['minimal with a label'])}")
     registrar("4 start-up", "kvainstaller", "minimal GTK 2 window", tiempos["kvainstaller"], tiempos["minimal"], 1.15)
+    registrar("4 start-up", "kvainstaller", "minimal window + label", tiempos["kvainstaller"],
+              tiempos["minimal with a label"], None)
 
 
 # ---- 5. Command runner -------------------------------------------------------------
