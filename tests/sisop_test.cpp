@@ -274,7 +274,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeteccion{"C:\\Windows", "Windows_NT", "AMD64", "x", "", sisop::soWine, sisop::arch64, "Wine", "64"},
         CasoDeteccion{"C:\\Windows", "Windows_NT", no, "1", "", sisop::soWine, sisop::arch00, "Wine", "00"},
         CasoDeteccion{"C:\\Windows", "windows_nt", "AMD64", no, "", sisop::soUnknown, sisop::arch00, "Unknown", "00"},
-        CasoDeteccion{"", no, no, no, "", sisop::soUnknown, sisop::arch00, "Unknown", "00"}));
+        CasoDeteccion{"", no, no, no, "", sisop::soUnknown, sisop::arch00, "Unknown", "00"}),
+    [](const ::testing::TestParamInfo<CasoDeteccion>& info) {
+      return std::to_string(info.index) + "_" + info.param.nombreSistema + info.param.nombreArquitectura;
+    });
 
 TEST(NombreSisOp, MacOSTieneSuNombre) {
   sisop::sisOpActual = sisop::soMacOS;
