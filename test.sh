@@ -8,7 +8,7 @@ instalar_dependencias
 construir "$raiz/build"
 construir "$raiz/build-asan" -DKOVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0"
 export LSAN_OPTIONS="suppressions=$raiz/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
