@@ -74,9 +74,10 @@ def figura_extraccion(args, bench):
             if nombre != "ours":  # ours makes its own bin folder, as the installer does
                 os.makedirs(destino)
             subprocess.run(["sync"], check=True)  # the previous writer's data is not ours to flush
-            segundos, kib, _ = correr(contendientes[nombre](destino))
+            segundos, _, texto = correr(contendientes[nombre](destino), salida=None)
             tiempos[nombre].append(segundos)
-            memoria[nombre].append(kib)
+            if nombre == "ours":
+                memoria[nombre].append(int(texto.split()[1]))
             if ronda != args.rondas - 1:
                 vaciar(destino)
     ultima = str(args.rondas - 1)
@@ -95,7 +96,8 @@ def figura_extraccion(args, bench):
             sys.exit("the extracted trees differ")
     vaciar(trabajo)
     for nombre in nombres:
-        print(f"  {nombre:7s} {ms(tiempos[nombre])}, peak RSS max {max(memoria[nombre]) / 1024:.1f} MiB")
+        print(f"  {nombre:7s} {ms(tiempos[nombre])}")
+    print(f"  ours: peak resident memory (VmHWM) {max(memoria['ours']) / 1024:.1f} MiB at most")
     registrar("1 IDE package", "ours", "unzip -q -o", tiempos["ours"], tiempos["unzip"], 0.62)
     registrar("1 IDE package", "ours", "bsdtar -xpf", tiempos["ours"], tiempos["bsdtar"], 1.05)
     registrar("1 IDE package", "ours", "cp -a (floor)", tiempos["ours"], tiempos["cp -a"], None)

@@ -4,16 +4,25 @@
 // the peak resident memory in KiB: "<us> <kib>".
 //
 // Usage: kova_bench_extraer archive.zip bin-folder [installed-folder-name]
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "plataforma/archivos.h"
 #include "plataforma/zip.h"
 
 using namespace kova;
+
+// The peak resident memory of this program since its exec. getrusage()
+// would not do: its maximum also counts the parent it was forked from.
+long PicoMemoriaKib() {
+  std::ifstream estado("/proc/self/status");
+  for (std::string linea; std::getline(estado, linea);) {
+    if (linea.rfind("VmHWM:", 0) == 0) return std::stol(linea.substr(6));
+  }
+  return -1;
+}
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -34,10 +43,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto fin = std::chrono::steady_clock::now();
-  rusage uso{};
-  getrusage(RUSAGE_SELF, &uso);
   std::printf("%lld %ld\n",
               static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(fin - inicio).count()),
-              uso.ru_maxrss);
+              PicoMemoriaKib());
   return 0;
 }
