@@ -19,4 +19,4 @@ xvfb-run -a -s "-screen 0 1024x768x24" \
   ctest --test-dir "$raiz/build-asan" --output-on-failure -j2 -LE e2e "$@"
 
 # A short smoke run of every fuzz target; see fuzz/README.md for longer runs.
-"$raiz/fuzz/run.sh" "${KOVA_FUZZ_SEGUNDOS:-20}"
+env -u ASAN_OPTIONS -u LSAN_OPTIONS -u UBSAN_OPTIONS "$raiz/fuzz/run.sh" "${KOVA_FUZZ_SEGUNDOS:-20}"
