@@ -24,24 +24,8 @@ if ! [[ "$segundos" =~ ^[0-9]+$ ]] || [[ "$segundos" -eq 0 ]]; then
 fi
 construccion="${KOVA_FUZZ_BUILD:-$raiz/build-fuzz}"
 
-paquetes=(clang libclang-rt-14-dev cmake ninja-build libarchive-dev)
-faltan=()
-for paquete in "${paquetes[@]}"; do
-  dpkg-query -W -f='${Status}' "$paquete" 2>/dev/null | grep -q 'install ok installed' ||
-    faltan+=("$paquete")
-done
-if [[ ${#faltan[@]} -gt 0 ]]; then
-  if [[ $(id -u) -eq 0 ]]; then
-    echo "Installing: ${faltan[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${faltan[@]}"
-  else
-    echo "Missing packages. Run as root:"
-    echo "  apt-get install -y --no-install-recommends ${faltan[*]}"
-    exit 1
-  fi
-fi
+source "$raiz/scripts/preparar.sh"
+instalar_dependencias clang libclang-rt-14-dev cmake ninja-build libarchive-dev
 
 cmake -S "$raiz/fuzz" -B "$construccion" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null

@@ -3,14 +3,19 @@
 
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# Installs the given Debian packages, or by default every package listed in
+# scripts/dependencias.txt, that are not installed yet.
 instalar_dependencias() {
+  local pedidos=("$@")
+  if [[ ${#pedidos[@]} -eq 0 ]]; then
+    mapfile -t pedidos < <(grep -v -e '^#' -e '^[[:space:]]*$' "$raiz/scripts/dependencias.txt")
+  fi
   local faltan=()
   local paquete
-  while read -r paquete; do
-    [[ -z "$paquete" || "$paquete" == \#* ]] && continue
+  for paquete in "${pedidos[@]}"; do
     dpkg-query -W -f='${Status}' "$paquete" 2>/dev/null | grep -q 'install ok installed' ||
       faltan+=("$paquete")
-  done <"$raiz/scripts/dependencias.txt"
+  done
   [[ ${#faltan[@]} -eq 0 ]] && return 0
   if [[ $(id -u) -eq 0 ]]; then
     echo "Installing: ${faltan[*]}"

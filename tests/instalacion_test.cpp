@@ -63,6 +63,19 @@ Lineas Componentes(const std::string& sketchbook) {
           "-- OK herramienta Ardublock en sketchbook."};
 }
 
+// The road up to a found sketchbook on Linux.
+Lineas HastaElSketchbook(Secuencia& s) {
+  return Sistema() + Encontrado() + kDialout + Preferencias(s.Casa() + "/.arduino15/preferences.txt") +
+         Lineas{"Buscando ubicación sketchbook de Arduino IDE ...",
+                "-- OK sketchbook ubicado en " + s.sketchbook};
+}
+
+// The box shown for an archive missing from the package.
+std::vector<Caja> CajaArchivoFaltante(const std::string& archivo) {
+  return {{"", "No existe el archivo " + archivo + " !\r¿Descomprimió el instalador en un directorio temporal?",
+           {Boton::Ok}}};
+}
+
 const Caja kCajaActualizar = {"Actualizar",
                               "Ya está instalado Arduino IDE versión 1.6.5.\r"
                               "¿ Desea actualizar Arduino IDE a la versión 1.8.15 ?",
@@ -360,19 +373,10 @@ INSTANTIATE_TEST_SUITE_P(
                  plataforma::BorrarArchivo(s.Ruta("paquete/installer/cv/Corvane-Arduino-1.3.1.zip"));
                },
                [](Secuencia& s) {
-                 return Sistema() + Encontrado() + kDialout +
-                        Preferencias(s.Casa() + "/.arduino15/preferences.txt") +
-                        Lineas{"Buscando ubicación sketchbook de Arduino IDE ...",
-                               "-- OK sketchbook ubicado en " + s.sketchbook,
-                               "Instalando librería Corvane ...",
-                               "-- Librería de Corvane NO instalada.", kFallo};
+                 return HastaElSketchbook(s) +
+                        Lineas{"Instalando librería Corvane ...", "-- Librería de Corvane NO instalada.", kFallo};
                },
-               [](Secuencia&) {
-                 return std::vector<Caja>{{"",
-                                           "No existe el archivo installer/cv/Corvane-Arduino-1.3.1.zip !\r"
-                                           "¿Descomprimió el instalador en un directorio temporal?",
-                                           {Boton::Ok}}};
-               },
+               [](Secuencia&) { return CajaArchivoFaltante("installer/cv/Corvane-Arduino-1.3.1.zip"); },
                kEsperaPreferencias, false},
 
         Camino{"FaltaLaHerramienta",
@@ -381,21 +385,12 @@ INSTANTIATE_TEST_SUITE_P(
                  plataforma::BorrarArchivo(s.Ruta("paquete/installer/cv/Corvane-Ardublock-2.0.1.zip"));
                },
                [](Secuencia& s) {
-                 return Sistema() + Encontrado() + kDialout +
-                        Preferencias(s.Casa() + "/.arduino15/preferences.txt") +
-                        Lineas{"Buscando ubicación sketchbook de Arduino IDE ...",
-                               "-- OK sketchbook ubicado en " + s.sketchbook,
-                               "Instalando librería Corvane ...",
-                               "-- OK librería de Corvane en sketchbook.",
-                               "Instalando herramienta Ardublock ...",
-                               "-- Herramienta Ardublock NO instalada.", kFallo};
+                 return HastaElSketchbook(s) +
+                        Lineas{"Instalando librería Corvane ...", "-- OK librería de Corvane en sketchbook.",
+                               "Instalando herramienta Ardublock ...", "-- Herramienta Ardublock NO instalada.",
+                               kFallo};
                },
-               [](Secuencia&) {
-                 return std::vector<Caja>{{"",
-                                           "No existe el archivo installer/cv/Corvane-Ardublock-2.0.1.zip !\r"
-                                           "¿Descomprimió el instalador en un directorio temporal?",
-                                           {Boton::Ok}}};
-               },
+               [](Secuencia&) { return CajaArchivoFaltante("installer/cv/Corvane-Ardublock-2.0.1.zip"); },
                kEsperaPreferencias, false},
 
         Camino{"WindowsConDrivers",
