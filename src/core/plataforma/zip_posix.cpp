@@ -35,6 +35,11 @@
 //   that link is the user's own choice of where the folder lives. Staging
 //   then goes beside the real folder; when the target is a mount point it
 //   goes inside it, hidden.
+// - A large archive is inflated on two threads: the main one reads every
+//   member in order and makes every folder, link and file (so every check
+//   above stays in one place, in archive order), and fills every other
+//   file; a helper with a reader of its own fills the rest, through the
+//   descriptors the main thread opened. The helper never resolves a path.
 // - `antesDeMover` runs once the archive is fully extracted and verified in
 //   staging. After it, only a conflict with what is left in the target
 //   (checked before anything moves) or a file system changing under us can
@@ -50,13 +55,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -69,6 +79,14 @@ namespace {
 // libarchive reads ahead in blocks of this size; large blocks mean few
 // read(2) calls while memory stays bounded.
 constexpr std::size_t kBloqueLectura = 1 << 20;
+
+// From this size on, a second thread inflates every other file; below it a
+// thread and a second reader cost more than they save.
+constexpr off_t kTamanoParalelo = 8 << 20;
+// Files handed to the helper and not yet filled, each holding an open
+// descriptor: bounded, so that a run of small files on the main thread's
+// side can neither exhaust descriptors nor grow memory.
+constexpr std::size_t kPendientesMaximo = 64;
 
 class Descriptor {
 public:
@@ -84,6 +102,8 @@ public:
     fd_ = -1;
     return r;
   }
+  // Gives the descriptor away: it is no longer closed here.
+  void soltar() { fd_ = -1; }
 
 private:
   int fd_;
@@ -213,6 +233,204 @@ std::optional<std::unordered_set<std::string>> MiembrosUnix(int fd, uint64_t tam
   return unix;
 }
 
+// A member's data could not be written or did not match its header; the
+// extractor turns it into an ErrorZip naming the member.
+struct FalloDatos {
+  std::string motivo;
+  bool deLibarchive;
+};
+
+// Streams the member's data block by block into `fd`; returns the file's
+// length. Throws FalloDatos.
+int64_t CopiarDatos(archive* a, int fd) {
+  int64_t posicion = 0;
+  bool huecos = false;
+  for (;;) {
+    const void* datos = nullptr;
+    size_t tam = 0;
+    la_int64_t desde = 0;
+    int r = archive_read_data_block(a, &datos, &tam, &desde);
+    if (r == ARCHIVE_EOF) break;
+    if (r != ARCHIVE_OK) throw FalloDatos{"", true};  // bad CRC and wrong sizes come as warnings
+    if (desde != posicion) huecos = true;
+    const char* p = static_cast<const char*>(datos);
+    while (tam > 0) {
+      ssize_t w = pwrite(fd, p, tam, desde);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) throw FalloDatos{"no se puede escribir: " + TextoError(w < 0 ? errno : EIO), false};
+      p += w;
+      tam -= static_cast<size_t>(w);
+      desde += w;
+    }
+    posicion = std::max<int64_t>(posicion, desde);
+  }
+  if (huecos && ftruncate(fd, posicion) != 0) throw FalloDatos{TextoError(errno), false};
+  return posicion;
+}
+
+// A file member waiting for its data: the file is already made (by the
+// main thread, with every check done); only its descriptor travels.
+struct Relleno {
+  int64_t indice;  // position of the member in the archive
+  std::string miembro;
+  int fd;
+  std::optional<mode_t> modo;
+  timespec tiempos[2];
+  std::optional<int64_t> tamano;
+};
+
+// Gives data, mode and times to a made file, then closes it. Throws
+// FalloDatos.
+void Rellenar(archive* a, const Relleno& r, Descriptor& fd) {
+  int64_t escrito = CopiarDatos(a, fd.get());
+  if (r.tamano && escrito != *r.tamano) throw FalloDatos{"el tamaño declarado no coincide con los datos", false};
+  if (r.modo && fchmod(fd.get(), *r.modo) != 0) throw FalloDatos{TextoError(errno), false};
+  if (futimens(fd.get(), r.tiempos) != 0) throw FalloDatos{TextoError(errno), false};
+  if (fd.cerrar() != 0) throw FalloDatos{TextoError(errno), false};
+}
+
+// The helper's view of the archive: pread(2) on the main thread's
+// descriptor with an offset of its own, so both readers share one opened
+// file (never a second open by name) without sharing a file position.
+struct FuentePread {
+  int fd;
+  int64_t posicion = 0;
+  int64_t tamano;
+  std::vector<unsigned char> bloque = std::vector<unsigned char>(kBloqueLectura);
+
+  static la_ssize_t Leer(archive* a, void* dato, const void** buf) {
+    auto* f = static_cast<FuentePread*>(dato);
+    for (;;) {
+      ssize_t r = pread(f->fd, f->bloque.data(), f->bloque.size(), static_cast<off_t>(f->posicion));
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) {
+        archive_set_error(a, errno, "%s", TextoError(errno).c_str());
+        return -1;
+      }
+      f->posicion += r;
+      *buf = f->bloque.data();
+      return r;
+    }
+  }
+  static la_int64_t Buscar(archive*, void* dato, la_int64_t desde, int donde) {
+    auto* f = static_cast<FuentePread*>(dato);
+    int64_t base = donde == SEEK_SET ? 0 : donde == SEEK_CUR ? f->posicion : f->tamano;
+    if (base + desde < 0) return ARCHIVE_FATAL;
+    f->posicion = base + desde;
+    return f->posicion;
+  }
+};
+
+// The second thread: walks the archive with its own reader and fills the
+// files handed to it, in archive order. The first failure is kept and the
+// rest of the work only closes descriptors.
+class Ayudante {
+public:
+  Ayudante(int fd, int64_t tamano) : fuente_{fd, 0, tamano}, hilo_([this] { Trabajar(); }) {}
+  Ayudante(const Ayudante&) = delete;
+  Ayudante& operator=(const Ayudante&) = delete;
+  ~Ayudante() {
+    {
+      std::lock_guard<std::mutex> l(mutex_);
+      cancelado_ = true;
+      fin_ = true;
+    }
+    hay_.notify_one();
+    if (hilo_.joinable()) hilo_.join();
+    for (const Relleno& r : cola_) ::close(r.fd);
+  }
+
+  void Encargar(Relleno r) {
+    {
+      std::unique_lock<std::mutex> l(mutex_);
+      hueco_.wait(l, [this] { return cola_.size() < kPendientesMaximo; });
+      cola_.push_back(std::move(r));
+    }
+    hay_.notify_one();
+  }
+
+  bool Fallo() const { return fallo_.load(std::memory_order_relaxed); }
+
+  // Waits for every file handed over; returns the failure, if any, as
+  // (member, reason, from libarchive).
+  std::optional<std::pair<std::string, FalloDatos>> Terminar() {
+    {
+      std::lock_guard<std::mutex> l(mutex_);
+      fin_ = true;
+    }
+    hay_.notify_one();
+    hilo_.join();
+    if (!fallo_) return std::nullopt;
+    return std::make_pair(miembroFallido_, falloDatos_);
+  }
+
+private:
+  void Trabajar() {
+    LocaleUtf8 locale;
+    Lectura a(archive_read_new());
+    bool listo = a && archive_read_support_format_zip_seekable(a.get()) == ARCHIVE_OK &&
+                 archive_read_set_read_callback(a.get(), &FuentePread::Leer) == ARCHIVE_OK &&
+                 archive_read_set_seek_callback(a.get(), &FuentePread::Buscar) == ARCHIVE_OK &&
+                 archive_read_set_callback_data(a.get(), &fuente_) == ARCHIVE_OK &&
+                 archive_read_open1(a.get()) == ARCHIVE_OK;
+    int64_t indice = -1;
+    for (;;) {
+      std::optional<Relleno> r = Siguiente();
+      if (!r) return;
+      Descriptor fd(r->fd);
+      if (fallo_) continue;
+      try {
+        if (!listo) throw FalloDatos{"", true};
+        archive_entry* e = nullptr;
+        while (indice < r->indice) {
+          if (archive_read_next_header(a.get(), &e) != ARCHIVE_OK) throw FalloDatos{"", true};
+          ++indice;
+        }
+        const char* nombre = archive_entry_pathname(e);
+        if (!nombre || r->miembro != nombre) throw FalloDatos{"el índice del archivo es incoherente", false};
+        Rellenar(a.get(), *r, fd);
+      } catch (const FalloDatos& f) {
+        Registrar(r->miembro, f.deLibarchive ? FalloDatos{Texto(a.get()), true} : f);
+      } catch (const std::exception& e) {
+        Registrar(r->miembro, FalloDatos{e.what(), false});
+      }
+    }
+  }
+
+  static std::string Texto(archive* a) {
+    const char* texto = a ? archive_error_string(a) : nullptr;
+    return texto ? texto : "archivo dañado";
+  }
+
+  void Registrar(const std::string& miembro, FalloDatos f) {
+    miembroFallido_ = miembro;
+    falloDatos_ = std::move(f);
+    fallo_ = true;
+  }
+
+  std::optional<Relleno> Siguiente() {
+    std::unique_lock<std::mutex> l(mutex_);
+    hay_.wait(l, [this] { return !cola_.empty() || fin_; });
+    if (cancelado_ || cola_.empty()) return std::nullopt;
+    Relleno r = std::move(cola_.front());
+    cola_.pop_front();
+    hueco_.notify_one();
+    return r;
+  }
+
+  FuentePread fuente_;
+  std::mutex mutex_;
+  std::condition_variable hay_;    // work or the end for the helper
+  std::condition_variable hueco_;  // room in the queue for the main thread
+  std::deque<Relleno> cola_;
+  bool fin_ = false;
+  bool cancelado_ = false;
+  std::atomic<bool> fallo_{false};
+  std::string miembroFallido_;  // written by the helper before fallo_, read after join
+  FalloDatos falloDatos_;
+  std::thread hilo_;
+};
+
 enum class Tipo { Carpeta, Archivo, Enlace };
 
 struct Entrada {
@@ -243,7 +461,7 @@ public:
     if (!staging.valida()) Fallar("no se puede crear la carpeta temporal en " + stagingPadre_ + ": " + TextoError(errno));
     staging_ = staging.camino();
 
-    Extraer(fd.get());
+    Extraer(fd.get(), st.st_size >= kTamanoParalelo ? static_cast<int64_t>(st.st_size) : -1);
     // The hook goes before the target is checked: what it removes (an
     // earlier copy, which may well be a link to the user's own checkout)
     // must not stand in the way of its replacement.
@@ -376,17 +594,28 @@ private:
                      : tiempos[1];
   }
 
-  void Extraer(int fd) {
+  // `paralelo`: the archive's size when a helper thread is to fill every
+  // other file, -1 for one thread only.
+  void Extraer(int fd, int64_t paralelo) {
     LocaleUtf8 locale;
     Lectura a(archive_read_new());
     if (!a) Fallar("sin memoria");
     archive_read_support_format_zip_seekable(a.get());
     if (archive_read_open_fd(a.get(), fd, kBloqueLectura) != ARCHIVE_OK) FallarLibarchive(a.get());
+    // Declared after the reader, so that it is stopped and joined first,
+    // and always before staging is removed.
+    std::optional<Ayudante> ayudante;
+    if (paralelo >= 0) ayudante.emplace(fd, paralelo);
+    ayudante_ = ayudante ? &*ayudante : nullptr;
+    indice_ = -1;
+    archivos_ = 0;
     for (;;) {
       archive_entry* e = nullptr;
       miembro_.clear();
+      if (ayudante && ayudante->Fallo()) break;
       int r = archive_read_next_header(a.get(), &e);
       if (r == ARCHIVE_EOF) break;
+      ++indice_;
       const char* nombre = e ? archive_entry_pathname(e) : nullptr;
       if (nombre) miembro_ = nombre;
       if (r != ARCHIVE_OK) FallarLibarchive(a.get());
@@ -399,6 +628,18 @@ private:
         default: ExtraerArchivo(a.get(), e, rel); break;
       }
     }
+    ayudante_ = nullptr;
+    if (!ayudante) return;
+    if (auto fallo = ayudante->Terminar()) {
+      miembro_ = fallo->first;
+      FallarDatos(fallo->second, nullptr);
+    }
+  }
+
+  [[noreturn]] void FallarDatos(const FalloDatos& f, archive* a) const {
+    if (!f.deLibarchive) FallarMiembro(f.motivo);
+    if (a) FallarLibarchive(a);
+    FallarMiembro("archivo ZIP dañado: " + f.motivo);
   }
 
   void ExtraerCarpeta(archive_entry* e, const std::string& rel) {
@@ -432,41 +673,19 @@ private:
     Descriptor fd(::open(EnStaging(rel).c_str(),
                          O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (fd.get() < 0) FallarMiembro("no se puede crear: " + TextoError(errno));
-    int64_t escrito = CopiarDatos(a, fd.get());
-    if (archive_entry_size_is_set(e) && escrito != archive_entry_size(e))
-      FallarMiembro("el tamaño declarado no coincide con los datos");
-    if (auto modo = ModoDe(e); modo && fchmod(fd.get(), *modo) != 0) FallarMiembro(TextoError(errno));
-    timespec tiempos[2];
-    Tiempos(e, tiempos);
-    if (futimens(fd.get(), tiempos) != 0) FallarMiembro(TextoError(errno));
-    if (fd.cerrar() != 0) FallarMiembro(TextoError(errno));
-  }
-
-  // Streams the member's data block by block; returns the file's length.
-  int64_t CopiarDatos(archive* a, int fd) {
-    int64_t posicion = 0;
-    bool huecos = false;
-    for (;;) {
-      const void* datos = nullptr;
-      size_t tam = 0;
-      la_int64_t desde = 0;
-      int r = archive_read_data_block(a, &datos, &tam, &desde);
-      if (r == ARCHIVE_EOF) break;
-      if (r != ARCHIVE_OK) FallarLibarchive(a);  // bad CRC and wrong sizes come as warnings
-      if (desde != posicion) huecos = true;
-      const char* p = static_cast<const char*>(datos);
-      while (tam > 0) {
-        ssize_t w = pwrite(fd, p, tam, desde);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) FallarMiembro("no se puede escribir: " + TextoError(w < 0 ? errno : EIO));
-        p += w;
-        tam -= static_cast<size_t>(w);
-        desde += w;
-      }
-      posicion = std::max<int64_t>(posicion, desde);
+    Relleno relleno{indice_, miembro_, fd.get(), ModoDe(e), {}, std::nullopt};
+    Tiempos(e, relleno.tiempos);
+    if (archive_entry_size_is_set(e)) relleno.tamano = archive_entry_size(e);
+    if (ayudante_ && archivos_++ % 2 == 1) {
+      fd.soltar();
+      ayudante_->Encargar(std::move(relleno));
+      return;
     }
-    if (huecos && ftruncate(fd, posicion) != 0) FallarMiembro(TextoError(errno));
-    return posicion;
+    try {
+      Rellenar(a, relleno, fd);
+    } catch (const FalloDatos& f) {
+      FallarDatos(f, a);
+    }
   }
 
   bool DentroDeMovida(const std::string& rel, const std::unordered_set<std::string>& movidas) const {
@@ -527,6 +746,9 @@ private:
   std::string staging_;
   bool destinoExiste_ = false;
   std::string miembro_;  // the member being handled, for messages
+  Ayudante* ayudante_ = nullptr;  // while a helper fills every other file
+  int64_t indice_ = -1;           // position of the current member
+  int64_t archivos_ = 0;          // file members seen
   std::map<std::string, Entrada> entradas_;  // everything made in staging
 };
 
