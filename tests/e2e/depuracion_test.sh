@@ -5,6 +5,7 @@
 . "$(dirname "$0")/lib.sh"
 iniciar_x
 falso pgrep 'exit 1'
+rm -f "$PAQUETE/kovaInstaller.ini"
 mkdir "$PAQUETE/kovaInstaller.ini"
 
 # arguments (one string, split on blanks) | 1 when the line must appear

@@ -1,49 +1,67 @@
 #!/bin/bash
-# "Instalar" with no Arduino IDE anywhere: the not-found dialog comes up,
-# Escape answers Cancel, the log ends with the postpone line and only
-# "Cerrar" is left, which Return presses (it has the focus): status 0.
+# "Instalar" with no Arduino IDE anywhere: the not-found dialog comes up and
+# is answered three ways, each in a fresh run: its "Cancel" button clicked
+# and the Escape key postpone the installation; "Continuar" clicked with no
+# file chosen searches again, finds nothing and fails the installation.
+# Each run ends with only "Cerrar" left, which Return presses: status 0.
 . "$(dirname "$0")/lib.sh"
+requiere_arquitectura_conocida
 iniciar_x
 falso pgrep 'exit 1'
-falso xdg-mime 'exit 0'
 
-iniciar_instalador
-esperar_ventana "KOVA Installer"
-VENTANA=$VENTANA_ID
-sleep 0.5
-clic "$VENTANA" $INSTALAR_X $INSTALAR_Y
+# An IDE installed on this machine would be found through the fixed
+# system paths that the search uses; this road cannot be shown there.
+if PATH="$BIN_FALSO:/usr/bin:/bin" command -v arduino >/dev/null ||
+   [ -n "$(HOME="$CASA" /usr/bin/xdg-mime query default text/x-arduino 2>/dev/null)" ]; then
+  echo "hay un Arduino IDE instalado en esta máquina: prueba omitida"
+  exit $SALTAR
+fi
 
-# Without "/usr/bin/xdg-mime" the search first says so in a plain box;
-# its OK is answered with Return. Then the not-found dialog comes.
-for i in $(seq 50); do
-  xdotool search --onlyvisible --name '^FormArduIde$' >/dev/null && break
-  CAJA=$(xdotool search --onlyvisible --name '^KOVA Installer$' | grep -vx "$VENTANA" | head -n 1)
-  if [ -n "$CAJA" ]; then
-    xdotool windowfocus --sync "$CAJA" key Return
-  fi
-  sleep 0.2
+# Without "/usr/bin/xdg-mime" each search first says so in a plain box.
+CAJA_XDG=
+[ -e /usr/bin/xdg-mime ] || CAJA_XDG=$'KOVA Installer\n'
+
+INICIO=("Detectando sistema operativo ..."
+        "-- OK sistema operativo Linux de $BITS bits."
+        "Verificando si Arduino se está ejecutando ..."
+        "Buscando instalación de Arduino IDE ..."
+        "-- Arduino IDE NO fue encontrado.")
+
+for respuesta in cancel escape continuar; do
+  CAJAS=
+  RESPONDIDA=()
+  iniciar_instalador
+  esperar_ventana "KOVA Installer"
+  VENTANA=$VENTANA_ID
+  sleep 0.5
+  clic "$VENTANA" $INSTALAR_X $INSTALAR_Y
+
+  esperar_dialogo_arduide
+  sleep 0.5
+  [ "$CAJAS" = "$CAJA_XDG" ] || fallar "[$respuesta] cajas antes del diálogo: [$CAJAS]"
+  case $respuesta in
+    cancel)
+      captura "$DIALOGO" e2e-formarduide.png
+      clic "$DIALOGO" $ARDUIDE_CANCEL_X $ARDUIDE_CANCEL_Y ;;
+    escape)
+      xdotool windowfocus --sync "$DIALOGO" key Escape ;;
+    continuar)
+      clic "$DIALOGO" $ARDUIDE_CONTINUAR_X $ARDUIDE_CONTINUAR_Y ;;
+  esac
+  sleep 0.3
+  dialogo_arduide_visible && fallar "[$respuesta] el diálogo sigue abierto"
+
+  esperar_cierre
+  case $respuesta in
+    continuar)
+      comprobar_log "${INICIO[@]}" "-- Arduino IDE NO fue encontrado." "$CIERRE_FALLO"
+      [ "$CAJAS" = "$CAJA_XDG$CAJA_XDG" ] || fallar "[$respuesta] cajas: [$CAJAS]" ;;
+    *)
+      comprobar_log "${INICIO[@]}" "$CIERRE_POSTERGADA"
+      [ "$CAJAS" = "$CAJA_XDG" ] || fallar "[$respuesta] cajas: [$CAJAS]" ;;
+  esac
+  [ "$respuesta" = cancel ] && { clic "$VENTANA" 300 380; captura "$VENTANA" e2e-ventana-terminada.png; }
+  cerrar_con_teclado
+  echo "$respuesta: OK"
 done
-esperar_ventana "FormArduIde"
-DIALOGO=$VENTANA_ID
-sleep 0.5
-xdotool windowfocus --sync "$DIALOGO"
-captura "$DIALOGO" e2e-formarduide.png
-xdotool key Escape
-sleep 0.5
-xdotool search --onlyvisible --name '^FormArduIde$' >/dev/null && fallar "el diálogo sigue abierto"
-
-captura "$VENTANA" e2e-ventana-terminada.png
-LOG=$(leer_log "$VENTANA")
-ULTIMA=$(printf '%s\n' "$LOG" | tail -n 1)
-[ "$ULTIMA" = "Deberá hacer esta instalación en otro momento." ] ||
-  fallar "última línea del log: \"$ULTIMA\" (log: $LOG)"
-[ "$(printf '%s\n' "$LOG" | head -n 1)" = "Detectando sistema operativo ..." ] ||
-  fallar "primera línea del log: $LOG"
-
-# The log was read with the focus in Memo1; Tab skips the hidden buttons.
-xdotool windowfocus --sync "$VENTANA" key Tab
-sleep 0.2
-xdotool key Return
-esperar_fin
-[ "$ESTADO" = 0 ] || fallar "Cerrar terminó con estado $ESTADO"
 echo OK

@@ -1,55 +1,76 @@
 # Shared helpers of the end-to-end tests: a private X server, a temporary
-# package folder, home and PATH, the real installer started from there and
-# driven with xdotool like a person. Sourced by the *_test.sh scripts.
+# copy of the demo package, a temporary home and PATH, the real installer
+# started from the package folder and driven with xdotool like a person.
+# Sourced by the *_test.sh scripts. Every wait has a time limit.
 set -u
 
 SALTAR=77
 : "${KOVA_BUILD:?KOVA_BUILD must name the build folder}"
 INSTALADOR="$KOVA_BUILD/kvainstaller"
+DEMO="$KOVA_BUILD/paquete"
 
 for programa in Xvfb xdotool xclip; do
   command -v "$programa" >/dev/null || { echo "falta $programa: prueba omitida"; exit $SALTAR; }
 done
 [ -x "$INSTALADOR" ] || { echo "no existe $INSTALADOR"; exit 1; }
+[ -f "$DEMO/kovaInstaller.ini" ] || { echo "no existe el paquete de demostración $DEMO"; exit 1; }
 
 TMP=$(mktemp -d /tmp/kova-e2e-XXXXXX)
 PAQUETE="$TMP/paquete"
 CASA="$TMP/home/usuario"
 BIN_FALSO="$TMP/bin-falso"
 mkdir -p "$PAQUETE" "$CASA" "$BIN_FALSO"
+cp -pR "$DEMO/." "$PAQUETE/"
 XVFB_PID=
 APP_PID=
 
+# The installer builds home paths on Linux as "/home/" + USER; this user
+# name makes them land in CASA, never in a real folder under /home.
+USUARIO="..$CASA"
+
+# Prefix of the installer's command line (valgrind_test.sh puts valgrind
+# there) and the factor that stretches every time limit for it.
+LANZADOR=()
+LENTITUD=1
+
 limpiar() {
-  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && wait "$XVFB_PID" 2>/dev/null
+  if [ -n "$APP_PID" ]; then
+    kill "$APP_PID" 2>/dev/null
+    wait "$APP_PID" 2>/dev/null
+  fi
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+  fi
   rm -rf "$TMP"
 }
 trap limpiar EXIT
 
 fallar() {
   echo "FALLO: $*" >&2
-  [ -f "$TMP/stdout" ] && { echo "--- stdout"; cat "$TMP/stdout"; } >&2
-  [ -f "$TMP/stderr" ] && { echo "--- stderr"; cat "$TMP/stderr"; } >&2
+  [ -s "$TMP/stdout" ] && { echo "--- stdout"; cat "$TMP/stdout"; } >&2
+  [ -s "$TMP/stderr" ] && { echo "--- stderr"; tail -n 200 "$TMP/stderr"; } >&2
   exit 1
 }
 
+# Seconds for a wait that takes `$1` seconds at normal speed.
+plazo() { echo $(($1 * LENTITUD)); }
+
 # Starts Xvfb on the first free display from :90 on and exports DISPLAY.
 iniciar_x() {
-  local n
+  local n i
   for n in $(seq 90 140); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$TMP/xvfb.log" 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":$n"
-    local i
     for i in $(seq 50); do
       xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
       kill -0 "$XVFB_PID" 2>/dev/null || break
       sleep 0.1
     done
     kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
     XVFB_PID=
   done
   echo "no free X display: prueba omitida"
@@ -62,23 +83,45 @@ falso() {
   chmod +x "$BIN_FALSO/$1"
 }
 
+# A fake Arduino IDE 1.8.15 in $TMP/opt/arduino-1.8.15, reached through a
+# link on PATH as a distribution's package does it; run, it records its
+# arguments in $TMP/ide.log and writes its preferences. The preferences are
+# also written beforehand (with `SKETCHBOOK` as sketchbook), so that the
+# installer finds them at once and never needs to start the IDE.
+ide_falso() {
+  local ide="$TMP/opt/arduino-1.8.15"
+  mkdir -p "$ide/lib" "$CASA/.arduino15"
+  printf '1.8.15\n' >"$ide/lib/version.txt"
+  cat >"$ide/arduino" <<EOF
+#!/bin/sh
+echo "\$*" >> "$TMP/ide.log"
+/bin/mkdir -p "\$HOME/.arduino15"
+echo "sketchbook.path=$SKETCHBOOK" > "\$HOME/.arduino15/preferences.txt"
+EOF
+  chmod +x "$ide/arduino"
+  ln -s "$ide/arduino" "$BIN_FALSO/arduino"
+  printf 'editor.font=Monospaced\nsketchbook.path=%s\nupdate.check=false\n' "$SKETCHBOOK" \
+    >"$CASA/.arduino15/preferences.txt"
+}
+
 # Starts the installer from the package folder with the given arguments.
 iniciar_instalador() {
-  (cd "$PAQUETE" && HOME="$CASA" USER=usuario PATH="$BIN_FALSO:/usr/bin:/bin" \
-     exec "$INSTALADOR" "$@" >"$TMP/stdout" 2>"$TMP/stderr") &
+  [ "/home/$USUARIO" -ef "$CASA" ] || fallar "\"/home/$USUARIO\" no lleva a $CASA"
+  (cd "$PAQUETE" && HOME="$CASA" USER="$USUARIO" PATH="$BIN_FALSO:/usr/bin:/bin" \
+     exec "${LANZADOR[@]}" "$INSTALADOR" "$@" >"$TMP/stdout" 2>"$TMP/stderr") &
   APP_PID=$!
 }
 
 # Waits for a window with exactly this name and leaves its id in VENTANA_ID.
 esperar_ventana() {
-  VENTANA_ID=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+  VENTANA_ID=$(timeout "$(plazo 10)" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
   [ -n "$VENTANA_ID" ] || fallar "no apareció la ventana \"$1\""
 }
 
 # Waits for the installer to end and leaves its exit status in ESTADO.
 esperar_fin() {
   local i
-  for i in $(seq 100); do
+  for i in $(seq $((100 * LENTITUD))); do
     kill -0 "$APP_PID" 2>/dev/null || break
     sleep 0.1
   done
@@ -103,7 +146,7 @@ leer_log() {
   xdotool key ctrl+a ctrl+c
   sleep 0.3
   local texto
-  texto=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
+  texto=$(timeout "$(plazo 5)" xclip -o -selection clipboard 2>/dev/null)
   [ "$texto" = "LOG-VACIO" ] || printf '%s\n' "$texto"
 }
 
@@ -112,6 +155,106 @@ captura() {
   import -window "$1" "$KOVA_BUILD/$2" 2>/dev/null || echo "sin captura $2"
 }
 
-# Button centres in the main window.
+# Button centres in the main window and in the not-found dialog.
 INSTALAR_X=460; INSTALAR_Y=443
 CANCELAR_X=176; CANCELAR_Y=443
+ARDUIDE_CANCEL_X=284; ARDUIDE_CANCEL_Y=379
+ARDUIDE_CONTINUAR_X=495; ARDUIDE_CONTINUAR_Y=379
+
+# The word size that the log names for this machine; the installer knows
+# no other processors, and its run would fail in the first stage.
+case "$(uname -m)" in
+  x86_64) BITS=64 ;;
+  i686 | i386) BITS=32 ;;
+  *) BITS= ;;
+esac
+requiere_arquitectura_conocida() {
+  [ -n "$BITS" ] || { echo "procesador $(uname -m) desconocido para el instalador: prueba omitida"; exit $SALTAR; }
+}
+
+# The three lines that can end the log of a finished run.
+CIERRE_OK="Instalación terminada OK."
+CIERRE_POSTERGADA="Deberá hacer esta instalación en otro momento."
+CIERRE_FALLO="ERROR : La instalación ha fallado."
+
+# Message boxes answered so far, as "<title>" one per line.
+CAJAS=
+declare -A RESPONDIDA=()
+
+# Answers every message box that is up: any visible window other than the
+# main window and the not-found dialog gets Return (its only or first
+# button has the focus). A box still up 2 s later is answered again.
+responder_cajas() {
+  local id titulo ahora
+  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    [ "$id" = "$VENTANA" ] && continue
+    titulo=$(xdotool getwindowname "$id" 2>/dev/null) || continue
+    [ "$titulo" = "FormArduIde" ] && continue
+    ahora=$(date +%s)
+    if [ -z "${RESPONDIDA[$id]:-}" ]; then
+      CAJAS+="$titulo"$'\n'
+    elif [ $((ahora - RESPONDIDA[$id])) -lt 2 ]; then
+      continue
+    fi
+    RESPONDIDA[$id]=$ahora
+    xdotool windowfocus --sync "$id" 2>/dev/null && xdotool key Return
+    sleep 0.2
+  done
+}
+
+dialogo_arduide_visible() {
+  xdotool search --onlyvisible --name '^FormArduIde$' >/dev/null 2>&1
+}
+
+# Answers boxes until the not-found dialog is up; its id in DIALOGO.
+esperar_dialogo_arduide() {
+  local limite=$((SECONDS + $(plazo 15)))
+  until dialogo_arduide_visible; do
+    [ $SECONDS -lt $limite ] || fallar "no apareció FormArduIde"
+    kill -0 "$APP_PID" 2>/dev/null || fallar "el instalador terminó antes de FormArduIde"
+    responder_cajas
+    sleep 0.2
+  done
+  esperar_ventana FormArduIde
+  DIALOGO=$VENTANA_ID
+}
+
+# Answers boxes until the log ends with one of the three closing lines and
+# leaves the log in LOG. The not-found dialog must not come up meanwhile
+# (a click meant for the log could land on it): that fails the test.
+esperar_cierre() {
+  local limite=$((SECONDS + $(plazo ${1:-20}))) ultima
+  LOG=
+  while :; do
+    [ $SECONDS -lt $limite ] || fallar "el log no llegó a una línea de cierre: $LOG"
+    kill -0 "$APP_PID" 2>/dev/null || fallar "el instalador terminó antes de cerrar el log"
+    dialogo_arduide_visible && fallar "apareció FormArduIde inesperadamente"
+    responder_cajas
+    if [ -z "$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$VENTANA")" ]; then
+      LOG=$(leer_log "$VENTANA")
+      ultima=$(printf '%s\n' "$LOG" | tail -n 1)
+      case "$ultima" in
+        "$CIERRE_OK" | "$CIERRE_POSTERGADA" | "$CIERRE_FALLO") return 0 ;;
+      esac
+    fi
+    sleep 0.3
+  done
+}
+
+# Presses "Cerrar" with the keyboard (Tab from Memo1 skips the hidden
+# buttons, Return presses it) and expects exit status 0.
+cerrar_con_teclado() {
+  xdotool windowfocus --sync "$VENTANA" key Tab
+  sleep 0.2
+  xdotool key Return
+  esperar_fin
+  [ "$ESTADO" = 0 ] || fallar "Cerrar terminó con estado $ESTADO"
+}
+
+# Compares the log with the expected lines, given one per argument.
+comprobar_log() {
+  local esperado
+  esperado=$(printf '%s\n' "$@")
+  [ "$LOG" = "$esperado" ] ||
+    fallar "log distinto:"$'\n'"$(diff <(printf '%s\n' "$esperado") <(printf '%s\n' "$LOG"))"
+}

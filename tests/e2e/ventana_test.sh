@@ -4,6 +4,7 @@
 . "$(dirname "$0")/lib.sh"
 iniciar_x
 falso pgrep 'exit 1'
+ANTES=$(cd "$PAQUETE" && find . -printf '%p %m %T@ %s\n' | sort)
 
 iniciar_instalador
 esperar_ventana "KOVA Installer"
@@ -18,5 +19,7 @@ clic "$VENTANA" $CANCELAR_X $CANCELAR_Y
 esperar_fin
 [ "$ESTADO" = 0 ] || fallar "Cancelar terminó con estado $ESTADO"
 [ ! -s "$TMP/stdout" ] || fallar "salida inesperada sin --debug"
-[ -z "$(ls -A "$PAQUETE")" ] || fallar "se escribió en la carpeta del paquete"
+[ "$(cd "$PAQUETE" && find . -printf '%p %m %T@ %s\n' | sort)" = "$ANTES" ] ||
+  fallar "se escribió en la carpeta del paquete"
+[ -z "$(ls -A "$CASA")" ] || fallar "se escribió en la carpeta personal"
 echo OK
