@@ -50,6 +50,8 @@ fallar() {
   echo "FALLO: $*" >&2
   [ -s "$TMP/stdout" ] && { echo "--- stdout"; cat "$TMP/stdout"; } >&2
   [ -s "$TMP/stderr" ] && { echo "--- stderr"; tail -n 200 "$TMP/stderr"; } >&2
+  # A test can add its own diagnostics (valgrind_test.sh: the errors found).
+  declare -F al_fallar >/dev/null && al_fallar >&2
   exit 1
 }
 
