@@ -37,9 +37,11 @@
 //   goes inside it, hidden.
 // - A large archive is inflated on two threads: the main one reads every
 //   member in order and makes every folder, link and file (so every check
-//   above stays in one place, in archive order), and fills every other
-//   file; a helper with a reader of its own fills the rest, through the
-//   descriptors the main thread opened. The helper never resolves a path.
+//   above stays in one place, in archive order) and fills some files; a
+//   helper with a reader of its own fills the others, through the
+//   descriptors the main thread opened, and never resolves a path. Each
+//   file goes to the thread with less work so far, counted in bytes, as a
+//   single member can be a third of a whole package.
 // - `antesDeMover` runs once the archive is fully extracted and verified in
 //   staging. After it, only a conflict with what is left in the target
 //   (checked before anything moves) or a file system changing under us can
@@ -87,6 +89,9 @@ constexpr off_t kTamanoParalelo = 8 << 20;
 // descriptor: bounded, so that a run of small files on the main thread's
 // side can neither exhaust descriptors nor grow memory.
 constexpr std::size_t kPendientesMaximo = 64;
+// The main thread's own work for each file it makes, counted as bytes of
+// data when sharing the files between the threads.
+constexpr int64_t kCostoCrear = 16 << 10;
 
 class Descriptor {
 public:
@@ -608,7 +613,7 @@ private:
     if (paralelo >= 0) ayudante.emplace(fd, paralelo);
     ayudante_ = ayudante ? &*ayudante : nullptr;
     indice_ = -1;
-    archivos_ = 0;
+    cargaPrincipal_ = cargaAyudante_ = 0;
     for (;;) {
       archive_entry* e = nullptr;
       miembro_.clear();
@@ -676,11 +681,15 @@ private:
     Relleno relleno{indice_, miembro_, fd.get(), ModoDe(e), {}, std::nullopt};
     Tiempos(e, relleno.tiempos);
     if (archive_entry_size_is_set(e)) relleno.tamano = archive_entry_size(e);
-    if (ayudante_ && archivos_++ % 2 == 1) {
+    if (ayudante_) cargaPrincipal_ += kCostoCrear;
+    const int64_t peso = relleno.tamano.value_or(0);
+    if (ayudante_ && cargaAyudante_ < cargaPrincipal_) {
+      cargaAyudante_ += peso;
       fd.soltar();
       ayudante_->Encargar(std::move(relleno));
       return;
     }
+    cargaPrincipal_ += peso;
     try {
       Rellenar(a, relleno, fd);
     } catch (const FalloDatos& f) {
@@ -748,7 +757,8 @@ private:
   std::string miembro_;  // the member being handled, for messages
   Ayudante* ayudante_ = nullptr;  // while a helper fills every other file
   int64_t indice_ = -1;           // position of the current member
-  int64_t archivos_ = 0;          // file members seen
+  int64_t cargaPrincipal_ = 0;    // bytes each thread was given to fill
+  int64_t cargaAyudante_ = 0;
   std::map<std::string, Entrada> entradas_;  // everything made in staging
 };
 
