@@ -685,8 +685,8 @@ private:
     const int64_t peso = relleno.tamano.value_or(0);
     if (ayudante_ && cargaAyudante_ < cargaPrincipal_) {
       cargaAyudante_ += peso;
-      fd.soltar();
       ayudante_->Encargar(std::move(relleno));
+      fd.soltar();  // the helper closes it now
       return;
     }
     cargaPrincipal_ += peso;
