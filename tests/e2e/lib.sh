@@ -144,7 +144,9 @@ clic() {
 leer_log() {
   local id=$1
   printf 'LOG-VACIO' | xclip -selection clipboard -i >/dev/null 2>&1
-  clic "$id" 300 200  # into Memo1
+  # Near Memo1's top left corner: a message box, centred on the window,
+  # never reaches there, so a box that comes up meanwhile is not clicked.
+  clic "$id" 40 100
   xdotool key ctrl+a ctrl+c
   sleep 0.3
   local texto
