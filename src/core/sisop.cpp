@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
 #include <unistd.h>
@@ -201,29 +202,36 @@ bool EmpiezaCon(const std::string& s, std::string_view prefijo) {
 }
 
 // Every CR LF, lone LF and lone CR ends a line, and each line gets one LF.
+// Works in place and jumps from one CR to the next, so that tens of
+// megabytes of output cost one pass of memchr.
 std::string NormalizarFinesDeLinea(std::string texto) {
-  std::size_t escrito = 0;
-  const std::size_t n = texto.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    char c = texto[i];
-    if (c == '\r') {
-      c = '\n';
-      if (i + 1 < n && texto[i + 1] == '\n') ++i;
-    }
-    texto[escrito++] = c;
+  char* inicio = texto.data();
+  char* fin = inicio + texto.size();
+  char* escrito = inicio;
+  char* leido = inicio;
+  while (char* cr = static_cast<char*>(std::memchr(leido, '\r', static_cast<std::size_t>(fin - leido)))) {
+    std::size_t tramo = static_cast<std::size_t>(cr - leido);
+    if (escrito != leido) std::memmove(escrito, leido, tramo);
+    escrito += tramo;
+    *escrito++ = '\n';
+    leido = cr + 1;
+    if (leido < fin && *leido == '\n') ++leido;
   }
-  texto.resize(escrito);
+  std::size_t resto = static_cast<std::size_t>(fin - leido);
+  if (escrito != leido) std::memmove(escrito, leido, resto);
+  escrito += resto;
+  texto.resize(static_cast<std::size_t>(escrito - inicio));
   if (!texto.empty() && texto.back() != '\n') texto += '\n';
   return texto;
 }
 
 }  // namespace
 
-std::string DecodificarSalida(const std::string& bytes) {
-  if (EmpiezaCon(bytes, "\xEF\xBB\xBF")) return NormalizarFinesDeLinea(bytes.substr(3));
+std::string DecodificarSalida(std::string bytes) {
+  if (EmpiezaCon(bytes, "\xEF\xBB\xBF")) return NormalizarFinesDeLinea(bytes.erase(0, 3));
   if (EmpiezaCon(bytes, "\xFF\xFE")) return NormalizarFinesDeLinea(Utf16AUtf8(bytes, 2, false));
   if (EmpiezaCon(bytes, "\xFE\xFF")) return NormalizarFinesDeLinea(Utf16AUtf8(bytes, 2, true));
-  return NormalizarFinesDeLinea(bytes);
+  return NormalizarFinesDeLinea(std::move(bytes));
 }
 
 void EjecutarComando(const std::string& comando, bool esperar) {
@@ -237,7 +245,7 @@ void EjecutarProceso(const std::string& comando, bool esperar, bool enDirectorio
 std::string EjecutarYLeer(const std::string& comando) {
   plataforma::ResultadoProceso resultado = Correr(comando, true, false, true);
   if (resultado.errorArranque != 0 || ultimoCodigo != 0) return "";
-  return DecodificarSalida(resultado.salida);
+  return DecodificarSalida(std::move(resultado.salida));
 }
 
 std::string TextoCodigoSalida(std::int32_t codigo) {

@@ -39,7 +39,7 @@ std::string EjecutarYLeer(const std::string& comando);
 // Turns captured bytes into the runner's text: a byte-order mark selects
 // UTF-8 or UTF-16 (converted to UTF-8), then every CR LF, LF and lone CR
 // ends a line and each line is followed by one LF.
-std::string DecodificarSalida(const std::string& bytes);
+std::string DecodificarSalida(std::string bytes);
 
 std::string TextoCodigoSalida(std::int32_t codigo);
 std::string TextoUltimoCodigo();
