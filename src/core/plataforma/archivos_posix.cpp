@@ -1,4 +1,5 @@
 #include "archivos.h"
+#include "descriptor.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,26 +17,6 @@ namespace {
 
 struct CerrarDir {
   void operator()(DIR* d) const { closedir(d); }
-};
-
-class Descriptor {
-public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now so that a failing close can be reported.
-  int cerrar() {
-    int r = ::close(fd_);
-    fd_ = -1;
-    return r;
-  }
-
-private:
-  int fd_;
 };
 
 [[noreturn]] void LanzarES(int numero) { throw ErrorES(TextoError(numero)); }

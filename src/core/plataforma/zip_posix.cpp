@@ -73,6 +73,7 @@
 #include <vector>
 
 #include "archivos.h"
+#include "descriptor.h"
 
 namespace kova::plataforma {
 
@@ -92,27 +93,6 @@ constexpr std::size_t kPendientesMaximo = 64;
 // The main thread's own work for each file it makes, counted as bytes of
 // data when sharing the files between the threads.
 constexpr int64_t kCostoCrear = 16 << 10;
-
-class Descriptor {
-public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  int cerrar() {
-    int r = ::close(fd_);
-    fd_ = -1;
-    return r;
-  }
-  // Gives the descriptor away: it is no longer closed here.
-  void soltar() { fd_ = -1; }
-
-private:
-  int fd_;
-};
 
 struct LiberarLectura {
   void operator()(archive* a) const { archive_read_free(a); }
