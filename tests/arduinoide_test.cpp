@@ -22,16 +22,6 @@ namespace {
 
 using namespace arduinoide;
 
-// Everything Depurar wrote while `accion` ran, byte for byte.
-std::string Diagnostico(const std::function<void()>& accion) {
-  sisop::modoDepuracion = true;
-  testing::internal::CaptureStdout();
-  accion();
-  std::string salida = testing::internal::GetCapturedStdout();
-  sisop::modoDepuracion = false;
-  return salida;
-}
-
 std::string Reemplazar(std::string texto, const std::string& marca, const std::string& valor) {
   for (auto p = texto.find(marca); p != std::string::npos; p = texto.find(marca, p + valor.size())) {
     texto.replace(p, marca.size(), valor);

@@ -11,15 +11,6 @@
 namespace kova::prueba {
 namespace {
 
-std::string Diagnostico(const std::function<void()>& accion) {
-  sisop::modoDepuracion = true;
-  testing::internal::CaptureStdout();
-  accion();
-  std::string salida = testing::internal::GetCapturedStdout();
-  sisop::modoDepuracion = false;
-  return salida;
-}
-
 class VerificacionesEjecucion : public PruebaKova {
 protected:
   // A fake program on PATH that records its arguments, one per line, and

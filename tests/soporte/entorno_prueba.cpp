@@ -109,6 +109,15 @@ std::string PruebaKova::Ruta(const std::string& relativo) const {
   return relativo.empty() ? tmp : tmp + "/" + relativo;
 }
 
+std::string Diagnostico(const std::function<void()>& accion) {
+  sisop::modoDepuracion = true;
+  testing::internal::CaptureStdout();
+  accion();
+  std::string salida = testing::internal::GetCapturedStdout();
+  sisop::modoDepuracion = false;
+  return salida;
+}
+
 std::string Leer(const std::string& camino) {
   std::ifstream f(camino, std::ios::binary);
   std::ostringstream s;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -51,6 +52,10 @@ private:
   std::map<std::string, std::optional<std::string>> guardadas_;
   std::string cwdOriginal_;
 };
+
+// Everything the diagnostic-line writer printed while `accion` ran, byte for
+// byte (diagnostic mode is on meanwhile).
+std::string Diagnostico(const std::function<void()>& accion);
 
 // Reads a whole file; "" when it cannot be read.
 std::string Leer(const std::string& camino);
