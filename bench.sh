@@ -14,20 +14,7 @@ figuras="${2:-1,2,3,4,5}"
 
 instalar_dependencias
 # What only the benchmark needs beyond the build's own packages.
-faltan=()
-for paquete in valgrind python3 libx11-dev; do
-  dpkg-query -W -f='${Status}' "$paquete" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$paquete")
-done
-if [[ ${#faltan[@]} -gt 0 ]]; then
-  if [[ $(id -u) -eq 0 ]]; then
-    echo "Installing: ${faltan[*]}"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${faltan[@]}"
-  else
-    echo "Missing packages. Run as root:"
-    echo "  apt-get install -y --no-install-recommends ${faltan[*]}"
-    exit 1
-  fi
-fi
+instalar_dependencias valgrind python3 libx11-dev
 
 cache="${KOVA_BENCH_CACHE:-/var/cache/kova-bench}"
 if ! mkdir -p "$cache" 2>/dev/null || [[ ! -w "$cache" ]]; then
