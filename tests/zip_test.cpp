@@ -289,6 +289,66 @@ TEST_F(ZipTest, UnErrorDelLlamadorAntesDeMoverDejaElDestinoIntacto) {
   EXPECT_EQ(Instantanea(Ruta()), antes);
 }
 
+// Archives from 8 MiB on are inflated by two threads. Stored, incompressible
+// members make such an archive; each file must arrive whole, whichever
+// thread filled it, and a damaged member on either side must still fail
+// cleanly.
+std::vector<MiembroZip> MiembrosGrandes(int cuantos, std::size_t tam) {
+  std::vector<MiembroZip> miembros = {CarpetaZip("grande/", 0755)};
+  unsigned semilla = 7;
+  for (int i = 0; i < cuantos; ++i) {
+    std::string datos(tam, '\0');
+    for (char& c : datos) c = static_cast<char>((semilla = semilla * 1103515245u + 12345u) >> 24);
+    // A marker unique to each member, where a test can damage it.
+    std::string marca = "<<MIEMBRO-" + std::to_string(100 + i) + ">>";
+    datos.replace(tam / 2, marca.size(), marca);
+    MiembroZip m = ArchivoZip("grande/parte" + std::to_string(i) + ".bin", datos, i % 2 ? 0600 : 0755,
+                              kFechaZip + i * 2);
+    m.comprimir = false;
+    miembros.push_back(m);
+  }
+  return miembros;
+}
+
+TEST_F(ZipTest, ArchivoGrandeLlegaEnteroPorLosDosHilos) {
+  auto miembros = MiembrosGrandes(12, 1u << 20);
+  CrearZip(Ruta("grande.zip"), miembros);
+  ExtraerZip(Ruta("grande.zip"), Ruta("dest"));
+  for (std::size_t i = 1; i < miembros.size(); ++i) {
+    SCOPED_TRACE(miembros[i].nombre);
+    std::string camino = Ruta("dest/" + miembros[i].nombre);
+    EXPECT_TRUE(Leer(camino) == miembros[i].contenido);
+    EXPECT_EQ(Lstat(camino).modo(), miembros[i].modo);
+    EXPECT_EQ(Lstat(camino).st.st_mtime, miembros[i].mtime);
+  }
+  EXPECT_TRUE(Temporales(Ruta()).empty());
+}
+
+TEST_F(ZipTest, ArchivoGrandeDanadoEnCualquierHiloNoCambiaNada) {
+  auto miembros = MiembrosGrandes(12, 1u << 20);
+  for (int danado : {0, 1, 6, 11}) {
+    SCOPED_TRACE(danado);
+    std::string base = Ruta("caso" + std::to_string(danado));
+    std::string zip = base + "/grande.zip";
+    Escribir(base + "/dest/grande/viejo.txt", "viejo");
+    CrearZip(zip, miembros);
+    std::string marca = "<<MIEMBRO-" + std::to_string(100 + danado) + ">>";
+    std::string danada = marca;
+    danada[2] = 'X';
+    ASSERT_TRUE(CambiarBytes(zip, marca, danada));
+    auto antes = Instantanea(base);
+    try {
+      ExtraerZip(zip, base + "/dest");
+      ADD_FAILURE() << "extracted without error";
+    } catch (const ErrorZip& e) {
+      EXPECT_NE(std::string(e.what()).find("parte" + std::to_string(danado) + ".bin"), std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(Instantanea(base), antes);
+    EXPECT_TRUE(Temporales(base).empty());
+  }
+}
+
 // The archive is built in a child process, so that the data held while
 // building it does not count in this process's peak memory.
 TEST_F(ZipTest, LaMemoriaNoCreceConElTamanoDelArchivo) {
