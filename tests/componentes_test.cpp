@@ -16,6 +16,7 @@
 #include "componentes.h"
 #include "entorno_prueba.h"
 #include "instalacion.h"
+#include "montaje.h"
 #include "plataforma/archivos.h"
 #include "plataforma/zip.h"
 #include "sisop.h"
@@ -346,12 +347,23 @@ TEST_F(Sandbox, SketchbookThatIsAFileShowsTheFileHandlingBox) {
 }
 
 TEST_F(Sandbox, ReadOnlySketchFolderShowsTheFileHandlingBox) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   plataforma::CrearCarpetas(Sk("ardublock_sandbox"));
-  ASSERT_EQ(chmod(Sk("ardublock_sandbox").c_str(), 0555), 0);
-  componentes::CrearSandbox();
-  std::vector<Caja> esperadas = {{"", "File handling error: Permission denied", {Boton::Ok}}};
-  EXPECT_EQ(guion.Cajas(), esperadas);
+  if (geteuid() != 0) {
+    ASSERT_EQ(chmod(Sk("ardublock_sandbox").c_str(), 0555), 0);
+    componentes::CrearSandbox();
+    std::vector<Caja> esperadas = {{"", "File handling error: Permission denied", {Boton::Ok}}};
+    EXPECT_EQ(guion.Cajas(), esperadas);
+    return;
+  }
+  // Root writes into read-only folders, so the folder is mounted read-only.
+  int fallas = prueba::EnMontajePropio([&] {
+    if (!prueba::MontarSoloLectura(Sk("ardublock_sandbox"))) return prueba::kSinMontaje;
+    componentes::CrearSandbox();
+    std::vector<Caja> esperadas = {{"", "File handling error: Read-only file system", {Boton::Ok}}};
+    return prueba::Fallas({guion.Cajas() == esperadas});
+  });
+  if (fallas == prueba::kSinMontaje) GTEST_SKIP() << "cannot mount a read-only folder here";
+  EXPECT_EQ(fallas, 0);
 }
 
 // ---- Arduino IDE package --------------------------------------------------

@@ -2,9 +2,6 @@
 // sketchbook. Each run ends the way the installer's rules say, and nothing
 // that was installed before is lost.
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -13,6 +10,7 @@
 #include "instalacion.h"
 #include "plataforma/archivos.h"
 #include "plataforma/zip.h"
+#include "montaje.h"
 #include "secuencia.h"
 #include "sisop.h"
 #include "zip_prueba.h"
@@ -21,6 +19,7 @@ using namespace kova;
 using kova::prueba::Caja;
 using kova::prueba::Leer;
 using kova::prueba::Secuencia;
+using namespace kova::prueba;
 
 namespace {
 
@@ -142,33 +141,9 @@ TEST_F(Fallos, ConfiguracionIlegibleDejaLosValoresIncorporados) {
   EXPECT_EQ(guion.log.back(), kExito);
 }
 
-// Runs `prueba` in a child process with a private mount table, so that the
-// test can mount file systems over its own folders. Only root may; the
-// child's exit status is the number of failed checks.
-int EnMontajePropio(const std::function<int()>& prueba) {
-  pid_t hijo = fork();
-  if (hijo == 0) {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(100);
-    _exit(prueba());
-  }
-  int estado = 0;
-  waitpid(hijo, &estado, 0);
-  return WIFEXITED(estado) ? WEXITSTATUS(estado) : 200;
-}
-
-int Fallas(std::initializer_list<bool> comprobaciones) {
-  int fallas = 0;
-  for (bool bien : comprobaciones) fallas += !bien;
-  return fallas;
-}
-
 TEST_F(Fallos, SketchbookDeSoloLecturaNoPierdeNada) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a read-only sketchbook";
   int fallas = EnMontajePropio([this] {
-    if (mount(sketchbook.c_str(), sketchbook.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-        mount(nullptr, sketchbook.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
-      return 101;
-    }
+    if (!MontarSoloLectura(sketchbook)) return kSinMontaje;
     bool error = false;
     try {
       fmain::EjecutarInstalacion();
@@ -179,11 +154,11 @@ TEST_F(Fallos, SketchbookDeSoloLecturaNoPierdeNada) {
                    Leer(sketchbook + "/libraries/Corvane/src/Corvane.h") == "// anterior\n",
                    Leer(sketchbook + "/libraries/Otra/Otra.h") == "// del usuario\n"});
   });
+  if (fallas == kSinMontaje) GTEST_SKIP() << "needs root to mount a read-only sketchbook";
   EXPECT_EQ(fallas, 0);
 }
 
 TEST_F(Fallos, SketchbookLlenoDuranteLaExtraccionNoPierdeNada) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
   // A library much larger than the sketchbook's file system.
   std::string grande;
   unsigned semilla = 12345;
@@ -192,7 +167,7 @@ TEST_F(Fallos, SketchbookLlenoDuranteLaExtraccionNoPierdeNada) {
                    {prueba::ArchivoZip("Corvane/src/Corvane.h", "// Corvane 1.3.1\n"),
                     prueba::ArchivoZip("Corvane/datos.bin", grande)});
   int fallas = EnMontajePropio([this] {
-    if (mount("tmpfs", sketchbook.c_str(), "tmpfs", 0, "size=1m") != 0) return 101;
+    if (!MontarTmpfs(sketchbook, "1m")) return kSinMontaje;
     Escribir(sketchbook + "/libraries/Corvane/src/Corvane.h", "// anterior\n");
     Escribir(sketchbook + "/libraries/Otra/Otra.h", "// del usuario\n");
     bool error = false;
@@ -208,6 +183,7 @@ TEST_F(Fallos, SketchbookLlenoDuranteLaExtraccionNoPierdeNada) {
                    Leer(sketchbook + "/libraries/Corvane/src/Corvane.h") == "// anterior\n",
                    Leer(sketchbook + "/libraries/Otra/Otra.h") == "// del usuario\n"});
   });
+  if (fallas == kSinMontaje) GTEST_SKIP() << "needs root to mount a small file system";
   EXPECT_EQ(fallas, 0);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "entorno_prueba.h"
+#include "montaje.h"
 #include "plataforma/archivos.h"
 #include "plataforma/zip.h"
 #include "zip_prueba.h"
@@ -378,35 +379,26 @@ TEST_F(ZipTest, LaMemoriaNoCreceConElTamanoDelArchivo) {
 // A target on a file system that fills up half-way: the error names the
 // archive and the target is as it was. Needs root for a private tmpfs.
 TEST_F(ZipTest, SistemaDeArchivosLlenoFallaLimpiamente) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a tmpfs";
   std::string zip = Ruta("bomba.zip");
   CrearZip(zip, {ArchivoZip("pequeño.txt", "cabe"),
                  ArchivoZip("enorme.bin", std::string(8u << 20, 'z'))});
   std::string montaje = Ruta("lleno");
   plataforma::CrearCarpetas(montaje);
-  pid_t hijo = fork();
-  ASSERT_GE(hijo, 0);
-  if (hijo == 0) {
-    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", montaje.c_str(), "tmpfs", 0, "size=1m") != 0)
-      _exit(77);
+  int fallas = EnMontajePropio([&] {
+    if (!MontarTmpfs(montaje, "1m")) return kSinMontaje;
     plataforma::CrearCarpetas(montaje + "/dest/Corvane");
     plataforma::EscribirArchivo(montaje + "/dest/Corvane/viejo.h", "viejo");
     auto antes = Instantanea(montaje);
-    int codigo = 1;
+    bool nombraElArchivo = false;
     try {
       ExtraerZip(zip, montaje + "/dest");
     } catch (const ErrorZip& e) {
-      codigo = std::string(e.what()).find(zip) == std::string::npos ? 2 : 0;
+      nombraElArchivo = std::string(e.what()).find(zip) != std::string::npos;
     }
-    if (codigo == 0 && Instantanea(montaje) != antes) codigo = 3;
-    _exit(codigo);
-  }
-  int estado = 0;
-  waitpid(hijo, &estado, 0);
-  ASSERT_TRUE(WIFEXITED(estado));
-  if (WEXITSTATUS(estado) == 77) GTEST_SKIP() << "cannot mount a tmpfs here";
-  EXPECT_EQ(WEXITSTATUS(estado), 0) << "1: no error, 2: message without the archive, 3: target changed";
+    return Fallas({nombraElArchivo, Instantanea(montaje) == antes});
+  });
+  if (fallas == kSinMontaje) GTEST_SKIP() << "needs root to mount a tmpfs";
+  EXPECT_EQ(fallas, 0) << "an error naming the archive, and the file system as it was";
 }
 
 }  // namespace
