@@ -62,6 +62,26 @@ int AnchoEnlace(GtkWidget* etiqueta, int ancho) {
   return natural.width > ancho ? natural.width : ancho;
 }
 
+struct Enlace {
+  GtkWidget* etiqueta;  // GtkLabel showing the address
+  GtkWidget* caja;      // the event box that takes its pointer entries and clicks
+};
+
+// A clickable address: a label in the link colour inside an event box,
+// placed at its spot and widened to its text when that needs more room.
+Enlace CrearEnlace(GtkFixed* fijo, const char* direccion, int x, int y, int ancho, int alto,
+                   GCallback alEntrar, GCallback alSoltar, gpointer forma) {
+  Enlace enlace{NuevaEtiqueta(direccion), nullptr};
+  PonerFuente(enlace.etiqueta, kFuente, 15);
+  PonerColorTexto(enlace.etiqueta, kColorEnlace);
+  enlace.caja = EnCaja(enlace.etiqueta);
+  Colocar(fijo, enlace.caja, x, y, ancho, alto);
+  gtk_widget_set_size_request(enlace.caja, AnchoEnlace(enlace.etiqueta, ancho), alto);
+  g_signal_connect(enlace.caja, "enter-notify-event", alEntrar, forma);
+  g_signal_connect(enlace.caja, "button-release-event", alSoltar, forma);
+  return enlace;
+}
+
 }  // namespace
 
 TFormArduIde::TFormArduIde(GtkWindow* padre)
@@ -133,32 +153,22 @@ void TFormArduIde::CrearEnlacesYEtiquetas(GtkFixed* fijo) {
   PonerFuente(Label2, kFuente, 15);
   Colocar(fijo, EnCaja(Label2), 48, 79, 485, 18);
 
-  EnlaceDescarga = NuevaEtiqueta(kEnlaceDescarga);
-  PonerFuente(EnlaceDescarga, kFuente, 15);
-  PonerColorTexto(EnlaceDescarga, kColorEnlace);
-  EnlaceDescargaCaja = EnCaja(EnlaceDescarga);
-  GTK_WIDGET_SET_FLAGS(EnlaceDescargaCaja, GTK_CAN_FOCUS);
-  Colocar(fijo, EnlaceDescargaCaja, 128, 104, 352, 26);
-  gtk_widget_set_size_request(EnlaceDescargaCaja, AnchoEnlace(EnlaceDescarga, 352), 26);
-  g_signal_connect(EnlaceDescargaCaja, "enter-notify-event",
-                   G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceDescargaMouseEnter>), this);
-  g_signal_connect(EnlaceDescargaCaja, "button-release-event",
-                   G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceDescargaClick>), this);
+  Enlace descarga = CrearEnlace(fijo, kEnlaceDescarga, 128, 104, 352, 26,
+                                G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceDescargaMouseEnter>),
+                                G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceDescargaClick>), this);
+  EnlaceDescarga = descarga.etiqueta;
+  EnlaceDescargaCaja = descarga.caja;
+  GTK_WIDGET_SET_FLAGS(EnlaceDescargaCaja, GTK_CAN_FOCUS);  // it is in the tab order
 
   Label4 = NuevaEtiqueta("Una vez descargado proceda a instalarlo siguiendo las instrucciones :");
   PonerFuente(Label4, kFuente, 15);
   Colocar(fijo, EnCaja(Label4), 48, 128, 528, 18);
 
-  EnlaceInstrucciones = NuevaEtiqueta(kEnlaceInstrucciones);
-  PonerFuente(EnlaceInstrucciones, kFuente, 15);
-  PonerColorTexto(EnlaceInstrucciones, kColorEnlace);
-  EnlaceInstruccionesCaja = EnCaja(EnlaceInstrucciones);
-  Colocar(fijo, EnlaceInstruccionesCaja, 128, 152, 358, 18);
-  gtk_widget_set_size_request(EnlaceInstruccionesCaja, AnchoEnlace(EnlaceInstrucciones, 358), 18);
-  g_signal_connect(EnlaceInstruccionesCaja, "enter-notify-event",
-                   G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceInstruccionesMouseEnter>), this);
-  g_signal_connect(EnlaceInstruccionesCaja, "button-release-event",
-                   G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceInstruccionesClick>), this);
+  Enlace instrucciones = CrearEnlace(fijo, kEnlaceInstrucciones, 128, 152, 358, 18,
+                                     G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceInstruccionesMouseEnter>),
+                                     G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceInstruccionesClick>), this);
+  EnlaceInstrucciones = instrucciones.etiqueta;
+  EnlaceInstruccionesCaja = instrucciones.caja;
 
   Label3 = NuevaEtiqueta(
       "Si ya está instalado por favor indique el camino completo donde se encuentra el archivo "
