@@ -26,30 +26,19 @@ GObjectPtr<T> Retener(T* objeto) {
   return GObjectPtr<T>(objeto);
 }
 
-struct LiberarGFree {
-  void operator()(gpointer memoria) const { g_free(memoria); }
+// Owners of the toolkit's plain C resources, each freed by its own function.
+template <auto Liberar>
+struct Liberador {
+  template <typename T>
+  void operator()(T* recurso) const {
+    Liberar(recurso);
+  }
 };
-using GCadena = std::unique_ptr<gchar, LiberarGFree>;
-
-struct LiberarGError {
-  void operator()(GError* error) const { g_error_free(error); }
-};
-using GErrorPtr = std::unique_ptr<GError, LiberarGError>;
-
-struct LiberarFuente {
-  void operator()(PangoFontDescription* fuente) const { pango_font_description_free(fuente); }
-};
-using FuentePtr = std::unique_ptr<PangoFontDescription, LiberarFuente>;
-
-struct LiberarCursor {
-  void operator()(GdkCursor* cursor) const { gdk_cursor_unref(cursor); }
-};
-using CursorPtr = std::unique_ptr<GdkCursor, LiberarCursor>;
-
-struct LiberarBucle {
-  void operator()(GMainLoop* bucle) const { g_main_loop_unref(bucle); }
-};
-using BuclePtr = std::unique_ptr<GMainLoop, LiberarBucle>;
+using GCadena = std::unique_ptr<gchar, Liberador<g_free>>;
+using GErrorPtr = std::unique_ptr<GError, Liberador<g_error_free>>;
+using FuentePtr = std::unique_ptr<PangoFontDescription, Liberador<pango_font_description_free>>;
+using CursorPtr = std::unique_ptr<GdkCursor, Liberador<gdk_cursor_unref>>;
+using BuclePtr = std::unique_ptr<GMainLoop, Liberador<g_main_loop_unref>>;
 
 // ---- Looks ---------------------------------------------------------------
 
