@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "entorno_prueba.h"
@@ -213,6 +214,63 @@ TEST_F(Ejecutor, SinEsperarVuelveEnseguidaYNoDejaZombis) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   // The program was adopted elsewhere: we have no child left to reap.
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+// A backend that looks at the program in short stretches, as one with a
+// window does, and counts them.
+class InterfazPorTramos : public prueba::InterfazGuion {
+public:
+  void EsperarPrograma(const std::function<bool(int)>& terminado) override {
+    ++esperas;
+    while (!terminado(10)) ++tramos;
+  }
+  int esperas = 0;
+  int tramos = 0;
+};
+
+TEST_F(Ejecutor, LaEsperaPasaPorLaInterfazEnTramosHastaElFinDelPrograma) {
+  InterfazPorTramos interfaz;
+  InstalarInterfaz(&interfaz);
+  const std::string marca = Ruta("marca");
+  Variable("KOVA_MARCA", marca);
+  struct Caso {
+    const char* nombre;
+    std::function<void()> correr;
+    std::string salidaEsperada;
+  };
+  std::string salida;
+  // The last one closes its output long before it ends: the wait goes on
+  // until the program itself has ended.
+  Falso("lento", "sleep 0.3; echo fin; : > \"$KOVA_MARCA\"");
+  Falso("callado", "exec >&- 2>&-; sleep 0.3; : > \"$KOVA_MARCA\"");
+  const Caso casos[] = {
+      {"waited", [] { sisop::EjecutarComando("lento", true); }, ""},
+      {"captured", [&] { salida = sisop::EjecutarYLeer("lento"); }, "fin\n"},
+      {"output closed early", [&] { salida = sisop::EjecutarYLeer("callado"); }, ""},
+  };
+  for (const Caso& caso : casos) {
+    plataforma::BorrarArchivo(marca);
+    salida.clear();
+    interfaz.esperas = interfaz.tramos = 0;
+    caso.correr();
+    EXPECT_TRUE(plataforma::ExisteArchivo(marca)) << caso.nombre;
+    EXPECT_EQ(salida, caso.salidaEsperada) << caso.nombre;
+    EXPECT_EQ(interfaz.esperas, 1) << caso.nombre;
+    EXPECT_GE(interfaz.tramos, 10) << caso.nombre;
+  }
+
+  // Output far beyond a pipe's buffer arrives whole through the stretches.
+  const long total = 4L * 1024 * 1024;
+  Variable("KOVA_ECO_MODO", "salida:" + std::to_string(total));
+  salida = sisop::EjecutarYLeer(eco);
+  EXPECT_GT(salida.size(), static_cast<std::size_t>(total) * 9 / 10);
+
+  // A program that is not waited for, or that cannot start, is no wait.
+  interfaz.esperas = 0;
+  sisop::EjecutarComando("/bin/true", false);
+  sisop::EjecutarComando("no-existe-este-programa", true);
+  EXPECT_EQ(interfaz.esperas, 0);
+  InstalarInterfaz(&guion);
 }
 
 TEST_F(Ejecutor, DepurarSoloEscribeEnModoDepuracion) {

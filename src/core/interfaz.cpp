@@ -5,8 +5,15 @@
 namespace kova {
 
 namespace {
+
 Interfaz* actual = nullptr;
+
+void EsperarHastaElFin(const std::function<bool(int)>& terminado) {
+  while (!terminado(-1)) {
+  }
 }
+
+}  // namespace
 
 Interfaz& ui() {
   if (actual == nullptr) throw std::logic_error("no user-interface backend installed");
@@ -14,5 +21,17 @@ Interfaz& ui() {
 }
 
 void InstalarInterfaz(Interfaz* interfaz) { actual = interfaz; }
+
+void Interfaz::EsperarPrograma(const std::function<bool(int)>& terminado) {
+  EsperarHastaElFin(terminado);
+}
+
+void EsperarPrograma(const std::function<bool(int)>& terminado) {
+  if (actual != nullptr) {
+    actual->EsperarPrograma(terminado);
+  } else {
+    EsperarHastaElFin(terminado);
+  }
+}
 
 }  // namespace kova

@@ -7,6 +7,7 @@
 // takes milliseconds and every line, box and pause can be asserted.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +34,20 @@ public:
   // Process pending window events so that new lines are painted.
   virtual void Repintar() = 0;
 
-  // A fixed pause that blocks the window, in milliseconds.
+  // A fixed pause, in milliseconds. A backend with a window keeps it
+  // painted and answering the desktop meanwhile; nothing of the install
+  // sequence goes on, and the buttons stay as they are.
   virtual void Esperar(int milisegundos) = 0;
+
+  // Lives through the wait for a program the installer started:
+  // `terminado(ms)` waits at most ms milliseconds (-1: as long as it takes)
+  // and says whether the program has ended; the backend calls it until it
+  // says so. A backend with a window handles the window's events between
+  // the calls (each with its own event pump), so that a long wait, such as
+  // an IDE window the user must close, never looks frozen to the desktop.
+  // Without a window there is nothing to handle, and this default simply
+  // waits.
+  virtual void EsperarPrograma(const std::function<bool(int)>& terminado);
 
   virtual void CursorOcupado(bool ocupado) = 0;
 
@@ -60,5 +73,9 @@ public:
 // The backend in use. Start-up installs the GTK one; tests install theirs.
 Interfaz& ui();
 void InstalarInterfaz(Interfaz* interfaz);
+
+// The wait for a program, through the backend in use; tools that run the
+// installer's operations without any backend just wait.
+void EsperarPrograma(const std::function<bool(int)>& terminado);
 
 }  // namespace kova

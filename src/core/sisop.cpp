@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "interfaz.h"
 #include "plataforma/archivos.h"
 #include "plataforma/entorno.h"
 #include "plataforma/proceso.h"
@@ -141,6 +142,7 @@ plataforma::ResultadoProceso Correr(const std::string& comando, bool esperar, bo
   arranque.argumentos = std::move(orden.argumentos);
   arranque.esperar = esperar || capturar;
   arranque.capturar = capturar;
+  arranque.esperador = [](const plataforma::TramoDeEspera& tramo) { EsperarPrograma(tramo); };
   if (enDirectorio) {
     std::string carpeta = plataforma::CarpetaDe(orden.programa);
     if (!carpeta.empty()) {

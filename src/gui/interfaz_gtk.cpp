@@ -76,9 +76,24 @@ void InterfazGtk::AgregarLinea(const std::string& linea) {
 
 void InterfazGtk::Repintar() { ProcesarPendientes(); }
 
+// A pause runs a main loop of its own until its time is up. Nothing of the
+// install sequence can start meanwhile: the buttons are insensitive and the
+// close box is ignored while the sequence runs.
 void InterfazGtk::Esperar(int milisegundos) {
-  // Blocking on purpose: the window does not repaint during a pause.
-  if (milisegundos > 0) g_usleep(static_cast<gulong>(milisegundos) * 1000);
+  if (milisegundos <= 0) return;
+  BuclePtr bucle(g_main_loop_new(nullptr, FALSE));
+  g_timeout_add(static_cast<guint>(milisegundos), +[](gpointer datos) -> gboolean {
+    g_main_loop_quit(static_cast<GMainLoop*>(datos));
+    return FALSE;
+  }, bucle.get());
+  g_main_loop_run(bucle.get());
+}
+
+// The program is looked at in short stretches and the window's events are
+// handled in between, so a repaint or a ping waits at most one stretch.
+void InterfazGtk::EsperarPrograma(const std::function<bool(int)>& terminado) {
+  constexpr int kTramo = 20;
+  while (!terminado(kTramo)) ProcesarPendientes();
 }
 
 void InterfazGtk::CursorOcupado(bool ocupado) {

@@ -1,5 +1,7 @@
 // The screen seam done for real with GTK: the log is the main window's
-// Memo1, boxes are GtkMessageDialogs, pauses block the GUI thread.
+// Memo1, boxes are GtkMessageDialogs; during pauses and waited-for programs
+// the window keeps handling its events, so it repaints and answers the
+// desktop's pings.
 #pragma once
 
 #include "farduide.h"
@@ -17,6 +19,7 @@ public:
   void AgregarLinea(const std::string& linea) override;
   void Repintar() override;
   void Esperar(int milisegundos) override;
+  void EsperarPrograma(const std::function<bool(int)>& terminado) override;
   void CursorOcupado(bool ocupado) override;
   Boton MessageDlg(const std::string& titulo, const std::string& texto, TipoMensaje tipo,
                    const std::vector<Boton>& botones) override;

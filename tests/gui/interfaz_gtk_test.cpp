@@ -1,8 +1,10 @@
 #include "interfaz_gtk.h"
 
 #include <chrono>
+#include <functional>
 
 #include "prueba_gui.h"
+#include "sisop.h"
 
 namespace kova::prueba {
 namespace {
@@ -46,10 +48,38 @@ TEST_F(InterfazGtkPrueba, ElLogSigueALaUltimaLinea) {
               gtk_adjustment_get_upper(barra) - gtk_adjustment_get_page_size(barra), 1.0);
 }
 
-TEST_F(InterfazGtkPrueba, EsperarBloqueaLosMilisegundosPedidos) {
-  const auto inicio = std::chrono::steady_clock::now();
-  interfaz.Esperar(150);
-  EXPECT_GE(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(150));
+// A timer of the window stands for its events (repaints, the desktop's
+// pings): it must keep firing through a pause and through the wait for a
+// program, and each wait still lasts as long as it did.
+TEST_F(InterfazGtkPrueba, PausasYProgramasEsperadosDuranLoMismoYLaVentanaSigueAtendiendo) {
+  InstalarInterfaz(&interfaz);
+  Falso("lento", "sleep 0.3; echo fin");
+  struct Caso {
+    const char* nombre;
+    std::function<void()> esperar;
+  };
+  std::string salida;
+  const Caso casos[] = {
+      {"pause", [&] { interfaz.Esperar(300); }},
+      {"waited program", [] { sisop::EjecutarComando("lento", true); }},
+      {"captured program", [&] { salida = sisop::EjecutarYLeer("lento"); }},
+  };
+  for (const Caso& caso : casos) {
+    int disparos = 0;
+    const guint reloj = g_timeout_add(20, +[](gpointer n) -> gboolean {
+      ++*static_cast<int*>(n);
+      return TRUE;
+    }, &disparos);
+    const auto inicio = std::chrono::steady_clock::now();
+    caso.esperar();
+    const auto duracion = std::chrono::steady_clock::now() - inicio;
+    g_source_remove(reloj);
+    EXPECT_GE(duracion, std::chrono::milliseconds(300)) << caso.nombre;
+    EXPECT_LT(duracion, std::chrono::milliseconds(1500)) << caso.nombre;
+    EXPECT_GE(disparos, 5) << caso.nombre;
+  }
+  EXPECT_EQ(salida, "fin\n");
+  InstalarInterfaz(&guion);
 }
 
 TEST_F(InterfazGtkPrueba, CursorOcupadoPoneYQuitaElReloj) {

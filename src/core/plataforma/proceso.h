@@ -4,10 +4,20 @@
 // standard error captured together.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace kova::plataforma {
+
+// One stretch of the wait for a program: waits at most `milisegundos`
+// (-1: as long as it takes) and says whether the program has ended, its
+// output read to the end when it is captured.
+using TramoDeEspera = std::function<bool(int milisegundos)>;
+
+// Lives through the wait for a program by calling the stretch until it says
+// the program has ended; in between, a window can handle its own events.
+using Esperador = std::function<void(const TramoDeEspera&)>;
 
 struct Arranque {
   std::string programa;                 // path of the file to execute
@@ -15,6 +25,7 @@ struct Arranque {
   std::string directorio;               // "" keeps the installer's folder
   bool esperar = true;
   bool capturar = false;  // implies esperar; standard input is /dev/null
+  Esperador esperador;    // unset: the wait blocks until the program ends
 };
 
 struct ResultadoProceso {

@@ -1,9 +1,17 @@
 #include "proceso.h"
 
-#include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "descriptor.h"
 
 namespace kova::plataforma {
 
@@ -63,14 +71,124 @@ int EsperarHijo(pid_t pid) {
   return estado;
 }
 
-void LeerHastaElFin(int fd, std::string& destino) {
-  char bloque[1 << 16];
-  for (;;) {
-    ssize_t leidos = ::read(fd, bloque, sizeof bloque);
+// Milliseconds left until `limite`; -1 (no limit) stays -1.
+class Plazo {
+public:
+  explicit Plazo(int milisegundos)
+      : sinLimite_(milisegundos < 0),
+        limite_(std::chrono::steady_clock::now() + std::chrono::milliseconds(milisegundos)) {}
+  int Restante() const {
+    if (sinLimite_) return -1;
+    auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(
+        limite_ - std::chrono::steady_clock::now());
+    return resto.count() > 0 ? static_cast<int>(resto.count()) : 0;
+  }
+
+private:
+  bool sinLimite_;
+  std::chrono::steady_clock::time_point limite_;
+};
+
+// True when `fd` became readable within `milisegundos` (-1: no limit).
+bool Legible(int fd, int milisegundos) {
+  pollfd p{fd, POLLIN, 0};
+  int listos = ::poll(&p, 1, milisegundos);
+  return listos > 0;
+}
+
+// A descriptor that becomes readable when the child ends, so that its end
+// can be waited for with a time limit; -1 where the kernel has none, and
+// then the end is looked for every few milliseconds.
+int AbrirDescriptorDeProceso(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  return -1;
+#endif
+}
+
+// A started program that the caller waits for. Its captured output is read
+// to the end and then the program is reaped, in stretches of bounded length,
+// so that the caller can handle its window's events in between.
+class HijoEnEspera {
+public:
+  // `tuberia` holds the captured output when `capturar` is set.
+  HijoEnEspera(pid_t pid, Tuberia& tuberia, bool capturar, std::string& destino)
+      : pid_(pid),
+        tuberia_(tuberia),
+        salida_(capturar ? tuberia.lectura() : -1),
+        fin_(AbrirDescriptorDeProceso(pid)),
+        destino_(destino) {}
+  HijoEnEspera(const HijoEnEspera&) = delete;
+  HijoEnEspera& operator=(const HijoEnEspera&) = delete;
+  // A wait given up half way (the caller's waiter threw) still reaps the
+  // child; the pipe is closed first, so that it cannot block writing.
+  ~HijoEnEspera() {
+    tuberia_.CerrarLectura();
+    if (!recogido_) EsperarHijo(pid_);
+  }
+
+  bool Esperar(int milisegundos) {
+    Plazo plazo(milisegundos);
+    while (salida_ >= 0) {
+      if (!Legible(salida_, plazo.Restante())) return false;
+      if (!LeerUnBloque()) salida_ = -1;
+    }
+    if (!recogido_) recogido_ = Recoger(plazo);
+    return recogido_;
+  }
+
+private:
+  // False at the end of the output (or when it cannot be read any further).
+  bool LeerUnBloque() {
+    char bloque[1 << 16];
+    ssize_t leidos = ::read(salida_, bloque, sizeof bloque);
     if (leidos > 0) {
-      destino.append(bloque, static_cast<std::size_t>(leidos));
-    } else if (leidos == 0 || errno != EINTR) {
-      return;
+      destino_.append(bloque, static_cast<std::size_t>(leidos));
+      return true;
+    }
+    return leidos < 0 && errno == EINTR;
+  }
+
+  bool Terminado() {
+    int estado = 0;
+    pid_t r;
+    do {
+      r = waitpid(pid_, &estado, WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    return r != 0;  // ended, or no longer ours to wait for
+  }
+
+  bool Recoger(const Plazo& plazo) {
+    if (Terminado()) return true;
+    if (plazo.Restante() < 0) {
+      EsperarHijo(pid_);
+      return true;
+    }
+    if (fin_.get() >= 0) return Legible(fin_.get(), plazo.Restante()) && Terminado();
+    for (int resto; (resto = plazo.Restante()) > 0;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(resto, 5)));
+      if (Terminado()) return true;
+    }
+    return false;
+  }
+
+  pid_t pid_;
+  Tuberia& tuberia_;
+  int salida_;  // read end of the capture pipe, -1 when done or not captured
+  Descriptor fin_;
+  std::string& destino_;
+  bool recogido_ = false;
+};
+
+// Waits for the child through the caller's waiter, or without a break.
+void Esperar(HijoEnEspera& hijo, const Esperador& esperador) {
+  TramoDeEspera tramo = [&hijo](int milisegundos) { return hijo.Esperar(milisegundos); };
+  if (esperador) {
+    esperador(tramo);
+  } else {
+    while (!tramo(-1)) {
     }
   }
 }
@@ -88,12 +206,11 @@ ResultadoProceso Lanzar(const Arranque& arranque) {
   imagen.entrada = -1;
 
   Tuberia tuberia;
-  int nulo = -1;
+  if (arranque.capturar && !tuberia.valida()) return {errno, {}};
+  Descriptor nulo(arranque.capturar ? ::open("/dev/null", O_RDONLY | O_CLOEXEC) : -1);
   if (arranque.capturar) {
-    if (!tuberia.valida()) return {errno, {}};
-    nulo = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     imagen.salida = tuberia.escritura();
-    imagen.entrada = nulo;
+    imagen.entrada = nulo.get();
   }
 
   const bool desligar = !arranque.esperar && !arranque.capturar;
@@ -108,14 +225,13 @@ ResultadoProceso Lanzar(const Arranque& arranque) {
       if (nieto != 0) _exit(nieto < 0 ? 1 : 0);
     }
     EjecutarEnHijo(imagen);
+  } else if (desligar) {
+    EsperarHijo(pid);  // the intermediate child, which ends at once
   } else {
-    if (arranque.capturar) {
-      tuberia.CerrarEscritura();
-      LeerHastaElFin(tuberia.lectura(), resultado.salida);
-    }
-    EsperarHijo(pid);
+    tuberia.CerrarEscritura();
+    HijoEnEspera hijo(pid, tuberia, arranque.capturar, resultado.salida);
+    Esperar(hijo, arranque.esperador);
   }
-  if (nulo >= 0) ::close(nulo);
   return resultado;
 }
 
