@@ -1,5 +1,4 @@
 # Sourced by run.sh and test.sh: installs what is missing, then builds.
-# Usage: preparar <build folder> [extra cmake arguments...]
 
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -29,9 +28,16 @@ instalar_dependencias() {
   fi
 }
 
-construir() {
+# configurar <build folder> [extra cmake arguments...]
+configurar() {
   local carpeta="$1"
   shift
   cmake -S "$raiz" -B "$carpeta" -G Ninja "$@" >/dev/null
-  cmake --build "$carpeta"
+}
+
+# construir <build folder> [extra cmake arguments...]: configures and
+# builds every target.
+construir() {
+  configurar "$@"
+  cmake --build "$1"
 }
