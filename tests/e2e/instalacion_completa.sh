@@ -10,7 +10,7 @@ for programa in unzip import convert; do
   command -v "$programa" >/dev/null || { echo "falta $programa: prueba omitida"; exit $SALTAR; }
 done
 
-SKETCHBOOK="$TMP/Mis Sketches"
+SKETCHBOOK=${SKETCHBOOK:-"$TMP/Mis Sketches"}
 ESPERADO="$TMP/esperado"
 
 # Number of colours in a rectangle of a screenshot: 1 means a bare
@@ -62,6 +62,7 @@ recorrer_instalacion() {
   VENTANA=$VENTANA_ID
   sleep "$(plazo 1)"
   import -window "$VENTANA" "$TMP/lista.png"
+  captura "$VENTANA" e2e-lista.png
   # The rectangles do hold each button before the run, or their check
   # afterwards would prove nothing.
   local r
@@ -72,22 +73,7 @@ recorrer_instalacion() {
   clic "$VENTANA" $INSTALAR_X $INSTALAR_Y
   esperar_cierre 30
 
-  comprobar_log \
-    "Detectando sistema operativo ..." \
-    "-- OK sistema operativo Linux de $BITS bits." \
-    "Verificando si Arduino se está ejecutando ..." \
-    "Buscando instalación de Arduino IDE ..." \
-    "-- OK Arduino IDE 1.8.15 instalado" \
-    "-- Verificando que el usuario pertenezca al grupo dialout ..." \
-    "Buscando archivo de preferencias de Arduino IDE ..." \
-    "-- OK preferencias ubicado en /home/$USUARIO/.arduino15/preferences.txt" \
-    "Buscando ubicación sketchbook de Arduino IDE ..." \
-    "-- OK sketchbook ubicado en $SKETCHBOOK" \
-    "Instalando librería Corvane ..." \
-    "-- OK librería de Corvane en sketchbook." \
-    "Instalando herramienta Ardublock ..." \
-    "-- OK herramienta Ardublock en sketchbook." \
-    "$CIERRE_OK"
+  comprobar_log_completo 1.8.15
 
   # Not in group dialout, the user is told so; the test's user name (a
   # path) is not a login name, so the installer says it cannot add it and

@@ -27,6 +27,20 @@ APP_PID=
 # The installer builds home paths on Linux as "/home/" + USER; this user
 # name makes them land in CASA, never in a real folder under /home.
 USUARIO="..$CASA"
+# Where the tests that need a sketchbook put it; they choose their own.
+unset SKETCHBOOK
+
+# docs/capturas.sh takes the guide's pictures as a user "/home/<name>"
+# sees them, with the sketchbook in "/home/<name>/Arduino". It runs the
+# tests in a mount namespace of its own where /home is an empty tmpfs,
+# which it marks; anywhere else this is refused.
+if [ -n "${KOVA_E2E_USUARIO:-}" ]; then
+  [ -e /home/.kova-capturas ] || { echo "KOVA_E2E_USUARIO: solo dentro de docs/capturas.sh"; exit 1; }
+  USUARIO=$KOVA_E2E_USUARIO
+  CASA="/home/$USUARIO"
+  SKETCHBOOK="$CASA/Arduino"
+  mkdir -p "$CASA"
+fi
 
 # Prefix of the installer's command line (valgrind_test.sh puts valgrind
 # there) and the factor that stretches every time limit for it.
@@ -85,15 +99,17 @@ falso() {
   chmod +x "$BIN_FALSO/$1"
 }
 
-# A fake Arduino IDE 1.8.15 in $TMP/opt/arduino-1.8.15, reached through a
-# link on PATH as a distribution's package does it; run, it records its
-# arguments in $TMP/ide.log and writes its preferences. The preferences are
-# also written beforehand (with `SKETCHBOOK` as sketchbook), so that the
-# installer finds them at once and never needs to start the IDE.
+# A fake Arduino IDE, by default 1.8.15, in $TMP/opt/arduino-<version>,
+# reached through a link on PATH as a distribution's package does it; run,
+# it records its arguments in $TMP/ide.log and writes its preferences. The
+# preferences are also written beforehand (with `SKETCHBOOK` as
+# sketchbook), so that the installer finds them at once and never needs to
+# start the IDE.
 ide_falso() {
-  local ide="$TMP/opt/arduino-1.8.15"
+  local version=${1:-1.8.15}
+  local ide="$TMP/opt/arduino-$version"
   mkdir -p "$ide/lib" "$CASA/.arduino15"
-  printf '1.8.15\n' >"$ide/lib/version.txt"
+  printf '%s\n' "$version" >"$ide/lib/version.txt"
   cat >"$ide/arduino" <<EOF
 #!/bin/sh
 echo "\$*" >> "$TMP/ide.log"
@@ -154,9 +170,11 @@ leer_log() {
   [ "$texto" = "LOG-VACIO" ] || printf '%s\n' "$texto"
 }
 
+# Screenshots go to the build folder, or to KOVA_CAPTURAS when it is set
+# (docs/capturas.sh takes the guide's pictures that way).
 captura() {
   command -v import >/dev/null || return 0
-  import -window "$1" "$KOVA_BUILD/$2" 2>/dev/null || echo "sin captura $2"
+  import -window "$1" "${KOVA_CAPTURAS:-$KOVA_BUILD}/$2" 2>/dev/null || echo "sin captura $2"
 }
 
 # Button centres in the main window and in the not-found dialog.
@@ -261,4 +279,25 @@ comprobar_log() {
   esperado=$(printf '%s\n' "$@")
   [ "$LOG" = "$esperado" ] ||
     fallar "log distinto:"$'\n'"$(diff <(printf '%s\n' "$esperado") <(printf '%s\n' "$LOG"))"
+}
+
+# The whole log of a run to "Instalación terminada OK." with the fake IDE
+# of version `$1` and its preferences in place, in SKETCHBOOK.
+comprobar_log_completo() {
+  comprobar_log \
+    "Detectando sistema operativo ..." \
+    "-- OK sistema operativo Linux de $BITS bits." \
+    "Verificando si Arduino se está ejecutando ..." \
+    "Buscando instalación de Arduino IDE ..." \
+    "-- OK Arduino IDE $1 instalado" \
+    "-- Verificando que el usuario pertenezca al grupo dialout ..." \
+    "Buscando archivo de preferencias de Arduino IDE ..." \
+    "-- OK preferencias ubicado en /home/$USUARIO/.arduino15/preferences.txt" \
+    "Buscando ubicación sketchbook de Arduino IDE ..." \
+    "-- OK sketchbook ubicado en $SKETCHBOOK" \
+    "Instalando librería Corvane ..." \
+    "-- OK librería de Corvane en sketchbook." \
+    "Instalando herramienta Ardublock ..." \
+    "-- OK herramienta Ardublock en sketchbook." \
+    "$CIERRE_OK"
 }
