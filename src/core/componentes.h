@@ -11,6 +11,19 @@ namespace kova::componentes {
 extern std::string lastCorvane;
 extern std::string lastArdublock;
 
+// The package's archives for the current settings values, relative to the
+// installer's working folder ("installer/cv/Corvane-Arduino-1.3.1.zip").
+std::string ArchivoLibreria();
+std::string ArchivoHerramienta();
+// The Linux IDE package for an architecture text ("32" or "64").
+std::string PaqueteArduinoLinux(const std::string& arch);
+
+// The file each archive must hold, relative to the folder it is unpacked
+// into (the sketchbook's "libraries" folder, the tool's folder): the
+// install sequence judges each step by it.
+inline constexpr char kMarcaLibreria[] = "Corvane/src/Corvane.h";
+inline constexpr char kMarcaHerramienta[] = "ardublock-cv.jar";
+
 void CrearCarpetasSketchbook();
 void BorrarLibreria();
 void BorrarHerramienta();

@@ -31,9 +31,7 @@ void QuitarInstalacionAnterior(const std::string& carpeta) {
 
 void InstalarArduinoLinux() {
   const std::string version = fmain::lastArduino;
-  const std::string arch = sisop::NombreArch();
-  const std::string paquete =
-      "installer/linux" + arch + "/arduino-" + version + "-linux" + arch + ".zip";
+  const std::string paquete = PaqueteArduinoLinux(sisop::NombreArch());
   const std::string bin = "/home/" + plataforma::LeerVariable("USER") + "/bin";
   plataforma::CrearCarpetas(bin);
   const std::string instalacion = bin + "/arduino-" + version;
@@ -56,6 +54,10 @@ void InstalarArduinoWindows() {
 }
 
 }  // namespace
+
+std::string PaqueteArduinoLinux(const std::string& arch) {
+  return "installer/linux" + arch + "/arduino-" + fmain::lastArduino + "-linux" + arch + ".zip";
+}
 
 void InstalarArduino() {
   switch (sisop::sisOpActual) {

@@ -21,11 +21,6 @@ std::string CarpetaArduBlockTool() { return Sketchbook("tools/ArduBlockTool"); }
 std::string JarAnterior() { return CarpetaArduBlockTool() + "/tool/ardublock-cv.jar"; }
 std::string DestinoHerramienta() { return Sketchbook("tools/RodeDodavUZAdov/tool"); }
 
-std::string ArchivoLibreria() { return "installer/cv/Corvane-Arduino-" + lastCorvane + ".zip"; }
-std::string ArchivoHerramienta() {
-  return "installer/cv/Corvane-Ardublock-" + lastArdublock + ".zip";
-}
-
 void InformarBorrado(const std::string& camino, bool borrado) {
   sisop::Depurar("Borrando " + camino + " ... " + (borrado ? "True" : "False"));
 }
@@ -40,6 +35,11 @@ bool ArchivoPresente(const std::string& archivo) {
 }
 
 }  // namespace
+
+std::string ArchivoLibreria() { return "installer/cv/Corvane-Arduino-" + lastCorvane + ".zip"; }
+std::string ArchivoHerramienta() {
+  return "installer/cv/Corvane-Ardublock-" + lastArdublock + ".zip";
+}
 
 void CrearCarpetasSketchbook() {
   if (sketchbookDir.empty()) return;

@@ -17,9 +17,9 @@ void Reiniciar() {
   lastArduino = "1.8.15";
 }
 
-void LeerConfiguracion() {
+void LeerConfiguracion(const std::string& archivo) {
   try {
-    plataforma::IniArchivo ini("kovaInstaller.ini");
+    plataforma::IniArchivo ini(archivo);
     forceArduino = ini.LeerTexto("Installer", "ForceArduino", "false");
     lastArduino = ini.LeerTexto("Installer", "LastArduino", lastArduino);
     componentes::lastCorvane = ini.LeerTexto("Installer", "LastCorvane", componentes::lastCorvane);
@@ -236,10 +236,10 @@ bool UbicarPreferencias() {
   return true;
 }
 
-std::string EnSketchbook(std::initializer_list<const char*> partes) {
-  std::string camino = arduinoide::sketchbookDir;
-  for (const char* parte : partes) camino += std::string("/") + parte;
-  return camino;
+// The file that proves a component arrived: `carpeta` is the folder its
+// archive was unpacked into, relative to the sketchbook.
+std::string EnSketchbook(const std::string& carpeta, const std::string& marca) {
+  return arduinoide::sketchbookDir + "/" + carpeta + marca;
 }
 
 void InstalarDrivers() {
@@ -281,7 +281,7 @@ Resultado EtapaSketchbook() {
   // A library that was not newly installed fails the step even when files
   // of an earlier installation are still in place.
   bool libreria = componentes::InstalarLibreria();
-  if (!libreria || !plataforma::ExisteArchivo(EnSketchbook({"libraries", "Corvane", "src", "Corvane.h"}))) {
+  if (!libreria || !plataforma::ExisteArchivo(EnSketchbook("libraries/", componentes::kMarcaLibreria))) {
     Linea("-- Librería de Corvane NO instalada.");
     return Resultado::Fallar;
   }
@@ -291,7 +291,7 @@ Resultado EtapaSketchbook() {
   ui().Repintar();
   bool herramienta = componentes::InstalarHerramienta();
   if (!herramienta ||
-      !plataforma::ExisteArchivo(EnSketchbook({"tools", "RodeDodavUZAdov", "tool", "ardublock-cv.jar"}))) {
+      !plataforma::ExisteArchivo(EnSketchbook("tools/RodeDodavUZAdov/tool/", componentes::kMarcaHerramienta))) {
     Linea("-- Herramienta Ardublock NO instalada.");
     return Resultado::Fallar;
   }

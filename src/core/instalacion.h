@@ -10,9 +10,10 @@ namespace kova::fmain {
 extern std::string forceArduino;
 extern std::string lastArduino;
 
-// Reads the settings file of the working folder into the settings values
-// (forceArduino, lastArduino and the archive versions of componentes).
-void LeerConfiguracion();
+// Reads the settings file, by default the one of the working folder, into
+// the settings values (forceArduino, lastArduino and the archive versions
+// of componentes).
+void LeerConfiguracion(const std::string& archivo = "kovaInstaller.ini");
 
 enum class Resultado { Continuar, Postergar, Fallar };
 

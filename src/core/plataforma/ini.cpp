@@ -75,4 +75,12 @@ std::string IniArchivo::LeerTexto(const std::string& seccion, const std::string&
   return c == s->second.end() ? defecto : c->second;
 }
 
+std::vector<std::string> IniArchivo::Claves(const std::string& seccion) const {
+  std::vector<std::string> claves;
+  auto s = valores_.find(Minusculas(seccion));
+  if (s == valores_.end()) return claves;
+  for (const auto& [clave, valor] : s->second) claves.push_back(clave);
+  return claves;
+}
+
 }  // namespace kova::plataforma

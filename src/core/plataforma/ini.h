@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kova::plataforma {
 
@@ -22,6 +23,9 @@ public:
 
   std::string LeerTexto(const std::string& seccion, const std::string& clave,
                         const std::string& defecto) const;
+
+  // The keys present in a section, lower-cased, in alphabetical order.
+  std::vector<std::string> Claves(const std::string& seccion) const;
 
 private:
   IniArchivo() = default;

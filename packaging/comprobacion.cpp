@@ -1,0 +1,187 @@
+#include "comprobacion.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "componentes.h"
+#include "instalacion.h"
+#include "plataforma/archivos.h"
+#include "plataforma/ini.h"
+#include "plataforma/zip.h"
+
+namespace kova::empaquetado {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kSeccion = "Installer";
+const char* const kClaves[] = {"ForceArduino", "LastArduino", "LastCorvane", "LastArdublock"};
+
+// One archive the installer may open, and what it must find inside.
+struct Archivo {
+  std::string ruta;         // as the installer names it
+  std::string descripcion;  // what it is, for the maker
+  std::string version;      // "LastCorvane=1.3.1", the setting that names it
+  bool obligatorio;
+  std::string siFalta;      // what users meet when an optional one is missing
+  std::string destino;      // where the installer unpacks it
+  std::string marca;        // the file the installer relies on afterwards
+  bool marcaEjecutable;     // started directly, so it needs its execute bit
+  std::string primerNivel;  // the one entry expected at the archive's top
+};
+
+std::string Minusculas(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::string Unir(const std::vector<std::string>& partes) {
+  std::string texto;
+  for (const std::string& parte : partes) texto += (texto.empty() ? "" : ", ") + parte;
+  return texto;
+}
+
+// Reads the settings the way the installer does. False when the package
+// cannot be checked further.
+bool LeerAjustes(const std::string& ajustes, Comprobacion& r) {
+  if (!plataforma::ExisteArchivo(ajustes)) {
+    r.errores.push_back("No existe el archivo de ajustes " + ajustes + ".");
+    return false;
+  }
+  std::vector<std::string> claves;
+  try {
+    claves = plataforma::IniArchivo(ajustes).Claves(kSeccion);
+  } catch (const plataforma::ErrorES& e) {
+    r.errores.push_back("No se puede leer " + ajustes + ": " + e.what());
+    return false;
+  }
+  if (claves.empty()) {
+    r.avisos.push_back(ajustes + " no tiene claves en la sección [Installer]: el instalador usará "
+                       "los valores por defecto.");
+  }
+  for (const std::string& clave : claves) {
+    bool conocida = std::any_of(std::begin(kClaves), std::end(kClaves),
+                                [&](const char* c) { return Minusculas(c) == clave; });
+    if (!conocida) {
+      r.avisos.push_back(ajustes + ": el instalador no usa la clave \"" + clave +
+                         "\" de [Installer] (usa ForceArduino, LastArduino, LastCorvane y "
+                         "LastArdublock).");
+    }
+  }
+  fmain::Reiniciar();
+  componentes::Reiniciar();
+  fmain::LeerConfiguracion(ajustes);
+  return true;
+}
+
+std::vector<Archivo> ArchivosLinux(const std::string& arch) {
+  const std::string ide = "arduino-" + fmain::lastArduino;
+  const bool forzado = fmain::forceArduino == "true";
+  return {
+      {componentes::ArchivoLibreria(), "la librería Corvane",
+       "LastCorvane=" + componentes::lastCorvane, true, "", "libraries/ del sketchbook",
+       componentes::kMarcaLibreria, false, "Corvane"},
+      {componentes::ArchivoHerramienta(), "la herramienta Ardublock",
+       "LastArdublock=" + componentes::lastArdublock, true, "",
+       "tools/RodeDodavUZAdov/tool/ del sketchbook", componentes::kMarcaHerramienta, false,
+       componentes::kMarcaHerramienta},
+      {componentes::PaqueteArduinoLinux(arch),
+       "el Arduino IDE para Linux de " + arch + " bits" +
+           (forzado ? ", que ForceArduino=true manda instalar en cada computadora" : ""),
+       "LastArduino=" + fmain::lastArduino, forzado,
+       "quien tenga un Arduino IDE 1.6.12 o más viejo y acepte actualizarlo verá un error y la "
+       "instalación no terminará",
+       "~/bin/", ide + "/install.sh", true, ide},
+  };
+}
+
+std::vector<std::string> PrimerNivel(const std::string& carpeta) {
+  std::vector<std::string> nombres;
+  for (const fs::directory_entry& e : fs::directory_iterator(carpeta)) {
+    nombres.push_back(e.path().filename().string());
+  }
+  std::sort(nombres.begin(), nombres.end());
+  return nombres;
+}
+
+bool Ejecutable(const std::string& camino) {
+  struct stat st {};
+  return stat(camino.c_str(), &st) == 0 && (st.st_mode & S_IXUSR) != 0;
+}
+
+// Unpacks one archive present in the package and checks what it holds.
+void ComprobarContenido(const Archivo& a, const std::string& camino, const std::string& prueba,
+                        Comprobacion& r) {
+  try {
+    plataforma::ExtraerZip(camino, prueba);
+  } catch (const plataforma::ErrorZip& e) {
+    r.errores.push_back(a.ruta + " no es un ZIP que el instalador pueda descomprimir. " + e.what());
+    return;
+  }
+  const std::string marca = prueba + "/" + a.marca;
+  if (!plataforma::ExisteArchivo(marca)) {
+    r.errores.push_back(a.ruta + " no tiene " + a.marca + ": el instalador lo busca en " +
+                        a.destino + " después de descomprimirlo.");
+    return;
+  }
+  if (a.marcaEjecutable && !Ejecutable(marca)) {
+    r.errores.push_back(a.ruta + ": " + a.marca +
+                        " no tiene permiso de ejecución, y el instalador lo ejecuta directamente.");
+    return;
+  }
+  std::vector<std::string> otros = PrimerNivel(prueba);
+  std::erase(otros, a.primerNivel);
+  if (!otros.empty()) {
+    r.avisos.push_back(a.ruta + " tiene en su primer nivel, además de " + a.primerNivel + ": " +
+                       Unir(otros) + ". El instalador también los descomprime en " + a.destino +
+                       ".");
+  }
+}
+
+void ComprobarArchivo(const Archivo& a, const std::string& carpeta, const std::string& prueba,
+                      Comprobacion& r) {
+  const std::string camino = carpeta + "/" + a.ruta;
+  if (!plataforma::ExisteArchivo(camino)) {
+    if (a.obligatorio) {
+      r.errores.push_back("Falta " + a.ruta + ": " + a.descripcion + " (" + a.version + ").");
+    } else {
+      r.avisos.push_back("No hay " + a.ruta + " (" + a.descripcion + ", " + a.version + "): " +
+                         a.siFalta + ".");
+    }
+    return;
+  }
+  const std::size_t errores = r.errores.size();
+  ComprobarContenido(a, camino, prueba, r);
+  if (r.errores.size() == errores) r.archivos.push_back(a.ruta);
+}
+
+}  // namespace
+
+Comprobacion ComprobarPaqueteLinux(const std::string& ajustes, const std::string& carpeta,
+                                   const std::string& arch, const std::string& temporal) {
+  Comprobacion r;
+  if (!LeerAjustes(ajustes, r)) return r;
+  if (!plataforma::ExisteCarpeta(carpeta + "/installer")) {
+    std::string texto = "La carpeta " + carpeta + " no tiene la carpeta installer/.";
+    if (plataforma::ExisteCarpeta(carpeta + "/cv")) {
+      texto += " Indique la carpeta que contiene installer/, no installer/ misma.";
+    }
+    r.errores.push_back(texto);
+    return r;
+  }
+  std::error_code ec;
+  fs::remove_all(temporal, ec);
+  int n = 0;
+  for (const Archivo& a : ArchivosLinux(arch)) {
+    ComprobarArchivo(a, carpeta, temporal + "/" + std::to_string(++n), r);
+  }
+  fs::remove_all(temporal, ec);
+  return r;
+}
+
+}  // namespace kova::empaquetado

@@ -1,0 +1,248 @@
+// The check a maker's package goes through before it is packed: which
+// archives the settings name, whether each one is there, unpacks whole and
+// holds the files the installer looks for.
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "comprobacion.h"
+#include "entorno_prueba.h"
+#include "plataforma/archivos.h"
+#include "zip_prueba.h"
+
+namespace kova {
+namespace {
+
+using prueba::ArchivoZip;
+using prueba::CarpetaZip;
+
+const char* const kLibreria = "installer/cv/Corvane-Arduino-1.3.1.zip";
+const char* const kHerramienta = "installer/cv/Corvane-Ardublock-2.0.1.zip";
+const char* const kIde = "installer/linux64/arduino-1.8.15-linux64.zip";
+
+const char* const kAjustesDemo =
+    "[Installer]\nForceArduino=false\nLastArduino=1.8.15\nLastCorvane=1.3.1\nLastArdublock=2.0.1\n";
+
+// The notice every package without an IDE package gets.
+std::string AvisoSinIde(const std::string& ruta = kIde, const std::string& version = "1.8.15") {
+  return "No hay " + ruta + " (el Arduino IDE para Linux de 64 bits, LastArduino=" + version +
+         "): quien tenga un Arduino IDE 1.6.12 o más viejo y acepte actualizarlo verá un error y "
+         "la instalación no terminará.";
+}
+
+class Paquete : public prueba::PruebaKova {
+public:
+  void SetUp() override {
+    PruebaKova::SetUp();
+    carpeta = Ruta("fabricante");
+    ajustes = Escribir("ajustes.ini", kAjustesDemo);
+    Zip(kLibreria, {CarpetaZip("Corvane/"), CarpetaZip("Corvane/src/"),
+                    ArchivoZip("Corvane/src/Corvane.h", "#pragma once\n"),
+                    ArchivoZip("Corvane/library.properties", "name=Corvane\n")});
+    Zip(kHerramienta, {ArchivoZip("ardublock-cv.jar", "PK-jar")});
+  }
+
+  void Zip(const std::string& ruta, const std::vector<prueba::MiembroZip>& miembros) {
+    Escribir(carpeta + "/" + ruta, "");
+    prueba::CrearZip(carpeta + "/" + ruta, miembros);
+  }
+
+  void IdeValido(const std::string& ruta = kIde, const std::string& version = "1.8.15") {
+    Zip(ruta, {CarpetaZip("arduino-" + version + "/"),
+               ArchivoZip("arduino-" + version + "/install.sh", "#!/bin/sh\n", 0755),
+               ArchivoZip("arduino-" + version + "/arduino", "#!/bin/sh\n", 0755)});
+  }
+
+  void Borrar(const std::string& ruta) { std::remove((carpeta + "/" + ruta).c_str()); }
+
+  empaquetado::Comprobacion Comprobar(const std::string& arch = "64") {
+    return empaquetado::ComprobarPaqueteLinux(ajustes, carpeta, arch, Ruta("prueba"));
+  }
+
+  // Messages name files under the test's folder; "$TMP" stands for it.
+  std::vector<std::string> SinTmp(std::vector<std::string> textos) const {
+    for (std::string& t : textos) {
+      for (auto p = t.find(tmp); p != std::string::npos; p = t.find(tmp)) t.replace(p, tmp.size(), "$TMP");
+    }
+    return textos;
+  }
+
+  std::string carpeta;
+  std::string ajustes;
+};
+
+struct Caso {
+  const char* nombre;
+  std::function<void(Paquete&)> preparar;
+  std::vector<std::string> archivos;
+  std::vector<std::string> errores;  // one ending in "..." matches by its beginning
+  std::vector<std::string> avisos;
+};
+
+const std::string kNoEsZip =
+    std::string(kLibreria) + " no es un ZIP que el instalador pueda descomprimir. ...";
+
+std::vector<Caso> Casos() {
+  return {
+      {"Demo", [](Paquete&) {}, {kLibreria, kHerramienta}, {}, {AvisoSinIde()}},
+      {"ConElIde", [](Paquete& p) { p.IdeValido(); }, {kLibreria, kHerramienta, kIde}, {}, {}},
+      {"FaltaLaHerramienta", [](Paquete& p) { p.Borrar(kHerramienta); }, {kLibreria},
+       {"Falta installer/cv/Corvane-Ardublock-2.0.1.zip: la herramienta Ardublock "
+        "(LastArdublock=2.0.1)."},
+       {AvisoSinIde()}},
+      {"FaltanAmbas",
+       [](Paquete& p) {
+         p.Borrar(kHerramienta);
+         p.Borrar(kLibreria);
+       },
+       {},
+       {"Falta installer/cv/Corvane-Arduino-1.3.1.zip: la librería Corvane (LastCorvane=1.3.1).",
+        "Falta installer/cv/Corvane-Ardublock-2.0.1.zip: la herramienta Ardublock "
+        "(LastArdublock=2.0.1)."},
+       {AvisoSinIde()}},
+      {"LibreriaQueNoEsZip",
+       [](Paquete& p) { p.Escribir(p.carpeta + "/" + kLibreria, "Corvane 1.3.1\n"); },
+       {kHerramienta}, {kNoEsZip}, {AvisoSinIde()}},
+      {"LibreriaVacia", [](Paquete& p) { p.Escribir(p.carpeta + "/" + kLibreria, ""); },
+       {kHerramienta}, {kNoEsZip}, {AvisoSinIde()}},
+      {"LibreriaCortada",
+       [](Paquete& p) {
+         const std::string camino = p.carpeta + "/" + kLibreria;
+         prueba::Truncar(camino, static_cast<off_t>(prueba::Leer(camino).size() / 2));
+       },
+       {kHerramienta}, {kNoEsZip}, {AvisoSinIde()}},
+      {"LibreriaSinSuCarpeta",
+       // Zipped from inside the library folder: src/ lands at the top.
+       [](Paquete& p) {
+         p.Zip(kLibreria, {CarpetaZip("src/"), ArchivoZip("src/Corvane.h", "#pragma once\n")});
+       },
+       {kHerramienta},
+       {"installer/cv/Corvane-Arduino-1.3.1.zip no tiene Corvane/src/Corvane.h: el instalador "
+        "lo busca en libraries/ del sketchbook después de descomprimirlo."},
+       {AvisoSinIde()}},
+      {"HerramientaDentroDeUnaCarpeta",
+       [](Paquete& p) {
+         p.Zip(kHerramienta, {CarpetaZip("tool/"), ArchivoZip("tool/ardublock-cv.jar", "PK")});
+       },
+       {kLibreria},
+       {"installer/cv/Corvane-Ardublock-2.0.1.zip no tiene ardublock-cv.jar: el instalador lo "
+        "busca en tools/RodeDodavUZAdov/tool/ del sketchbook después de descomprimirlo."},
+       {AvisoSinIde()}},
+      {"LibreriaConOtrasCarpetasArriba",
+       [](Paquete& p) {
+         p.Zip(kLibreria, {ArchivoZip("Corvane/src/Corvane.h", "#pragma once\n"),
+                           ArchivoZip("__MACOSX/Corvane/._Corvane.h", "x"),
+                           ArchivoZip("LEAME.txt", "x")});
+       },
+       {kLibreria, kHerramienta}, {},
+       {"installer/cv/Corvane-Arduino-1.3.1.zip tiene en su primer nivel, además de Corvane: "
+        "LEAME.txt, __MACOSX. El instalador también los descomprime en libraries/ del "
+        "sketchbook.",
+        AvisoSinIde()}},
+      {"VersionesDeLosAjustes",
+       // Read as the installer reads them: any letter case, quotes dropped.
+       [](Paquete& p) {
+         p.Escribir("ajustes.ini",
+                    "[installer]\nlastcorvane=\"1.4.0\"\nLASTARDUBLOCK = 2.1.0\nLastArduino=1.8.19\n");
+         p.Zip("installer/cv/Corvane-Arduino-1.4.0.zip",
+               {ArchivoZip("Corvane/src/Corvane.h", "#pragma once\n")});
+       },
+       {"installer/cv/Corvane-Arduino-1.4.0.zip"},
+       {"Falta installer/cv/Corvane-Ardublock-2.1.0.zip: la herramienta Ardublock "
+        "(LastArdublock=2.1.0)."},
+       {AvisoSinIde("installer/linux64/arduino-1.8.19-linux64.zip", "1.8.19")}},
+      {"ForzadoSinElIde",
+       [](Paquete& p) { p.Escribir("ajustes.ini", "[Installer]\nForceArduino=true\n"); },
+       {kLibreria, kHerramienta},
+       {"Falta installer/linux64/arduino-1.8.15-linux64.zip: el Arduino IDE para Linux de 64 "
+        "bits, que ForceArduino=true manda instalar en cada computadora (LastArduino=1.8.15)."},
+       {}},
+      {"ForzadoConElIde",
+       [](Paquete& p) {
+         p.Escribir("ajustes.ini", "[Installer]\nForceArduino=true\n");
+         p.IdeValido();
+       },
+       {kLibreria, kHerramienta, kIde}, {}, {}},
+      {"IdeSinPermisoDeEjecucion",
+       [](Paquete& p) {
+         p.Zip(kIde, {ArchivoZip("arduino-1.8.15/install.sh", "#!/bin/sh\n", 0644)});
+       },
+       {kLibreria, kHerramienta},
+       {"installer/linux64/arduino-1.8.15-linux64.zip: arduino-1.8.15/install.sh no tiene "
+        "permiso de ejecución, y el instalador lo ejecuta directamente."},
+       {}},
+      {"IdeDeOtraVersion",
+       [](Paquete& p) { p.Zip(kIde, {ArchivoZip("arduino-1.8.19/install.sh", "#!/bin/sh\n", 0755)}); },
+       {kLibreria, kHerramienta},
+       {"installer/linux64/arduino-1.8.15-linux64.zip no tiene arduino-1.8.15/install.sh: el "
+        "instalador lo busca en ~/bin/ después de descomprimirlo."},
+       {}},
+      {"ClaveDesconocida",
+       [](Paquete& p) { p.Escribir("ajustes.ini", std::string(kAjustesDemo) + "LastCorvanne=1.4.0\n"); },
+       {kLibreria, kHerramienta}, {},
+       {"$TMP/ajustes.ini: el instalador no usa la clave \"lastcorvanne\" de [Installer] (usa "
+        "ForceArduino, LastArduino, LastCorvane y LastArdublock).",
+        AvisoSinIde()}},
+      {"AjustesSinSeccion", [](Paquete& p) { p.Escribir("ajustes.ini", "LastCorvane=1.4.0\n"); },
+       {kLibreria, kHerramienta}, {},
+       {"$TMP/ajustes.ini no tiene claves en la sección [Installer]: el instalador usará los "
+        "valores por defecto.",
+        AvisoSinIde()}},
+      {"AjustesQueNoExisten", [](Paquete& p) { p.ajustes = p.Ruta("no-existe.ini"); }, {},
+       {"No existe el archivo de ajustes $TMP/no-existe.ini."}, {}},
+      {"CarpetaInstallerEnVezDeLaDelPaquete",
+       [](Paquete& p) { p.carpeta += "/installer"; }, {},
+       {"La carpeta $TMP/fabricante/installer no tiene la carpeta installer/. Indique la carpeta "
+        "que contiene installer/, no installer/ misma."},
+       {}},
+  };
+}
+
+bool Coincide(const std::string& esperado, const std::string& real) {
+  const std::string puntos = "...";
+  if (esperado.size() > puntos.size() && esperado.ends_with(puntos)) {
+    return real.starts_with(esperado.substr(0, esperado.size() - puntos.size()));
+  }
+  return esperado == real;
+}
+
+void ComprobarTextos(const std::vector<std::string>& esperados,
+                     const std::vector<std::string>& reales) {
+  ASSERT_EQ(esperados.size(), reales.size()) << ::testing::PrintToString(reales);
+  for (std::size_t i = 0; i < esperados.size(); ++i) {
+    EXPECT_TRUE(Coincide(esperados[i], reales[i])) << "esperado: " << esperados[i]
+                                                    << "\nreal:     " << reales[i];
+  }
+}
+
+class ComprobacionDelPaquete : public Paquete, public ::testing::WithParamInterface<Caso> {};
+
+TEST_P(ComprobacionDelPaquete, NombraLoQueFaltaYLoQueSobra) {
+  const Caso& caso = GetParam();
+  caso.preparar(*this);
+  const empaquetado::Comprobacion r = Comprobar();
+  EXPECT_EQ(r.archivos, caso.archivos);
+  ComprobarTextos(caso.errores, SinTmp(r.errores));
+  ComprobarTextos(caso.avisos, SinTmp(r.avisos));
+  EXPECT_FALSE(plataforma::ExisteCarpeta(Ruta("prueba"))) << "quedó la carpeta de prueba";
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ComprobacionDelPaquete, ::testing::ValuesIn(Casos()),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Paquete, LaMaquinaDe32BitsLlevaSuPropioIde) {
+  IdeValido();
+  IdeValido("installer/linux32/arduino-1.8.15-linux32.zip");
+  const empaquetado::Comprobacion r = Comprobar("32");
+  EXPECT_EQ(r.archivos, (std::vector<std::string>{kLibreria, kHerramienta,
+                                                 "installer/linux32/arduino-1.8.15-linux32.zip"}));
+  EXPECT_TRUE(r.errores.empty()) << ::testing::PrintToString(r.errores);
+}
+
+}  // namespace
+}  // namespace kova
