@@ -29,6 +29,7 @@
 #include "instalacion.h"
 #include "interfaz_guion.h"
 #include "plataforma/archivos.h"
+#include "plataforma/raiz.h"
 #include "sisop.h"
 
 extern char** environ;
@@ -70,17 +71,17 @@ public:
     char plantilla[] = "/tmp/kova-bench-XXXXXX";
     if (!mkdtemp(plantilla)) std::exit(1);
     tmp_ = plantilla;
+    // The temporary folder stands in for the machine's root.
+    plataforma::FijarRaiz(tmp_);
     const std::string binFalso = tmp_ + "/bin-falso";
     const std::string casa = tmp_ + "/home/usuario";
     const std::string sketchbook = tmp_ + "/Mis Sketches";
     plataforma::CrearCarpetas(binFalso);
     plataforma::CrearCarpetas(casa);
-    setenv("PATH", (binFalso + ":/usr/local/bin:/usr/bin:/bin").c_str(), 1);
     for (const char* nombre : {"OS", "PROCESSOR_ARCHITECTURE", "WINELOADERNOEXEC", "WINEPREFIX",
                                "LOCALAPPDATA", "USERNAME"})
       unsetenv(nombre);
-    // "/home/" + USER lands in the temporary folder.
-    setenv("USER", (".." + casa).c_str(), 1);
+    setenv("USER", "usuario", 1);
     setenv("HOME", casa.c_str(), 1);
     setenv("KOVA_SKETCHBOOK", sketchbook.c_str(), 1);
     setenv("KOVA_IDE_LOG", (tmp_ + "/ide.log").c_str(), 1);
@@ -112,11 +113,17 @@ public:
     if (symlink((ide + "/arduino").c_str(), (binFalso + "/arduino").c_str()) != 0) std::exit(1);
     Escribir(casa + "/.arduino15/preferences.txt",
              "editor.font=Monospaced\nsketchbook.path=" + sketchbook + "\nupdate.check=false\n");
+    // Only now: the archives above were made by the machine's own zip.
+    const char* path = std::getenv("PATH");
+    pathOriginal_ = path ? path : "/usr/bin:/bin";
+    setenv("PATH", (binFalso + ":" + tmp_ + "/usr/bin").c_str(), 1);
     if (chdir(paquete.c_str()) != 0) std::exit(1);
   }
   Maquina(const Maquina&) = delete;
   Maquina& operator=(const Maquina&) = delete;
   ~Maquina() {
+    plataforma::FijarRaiz("");
+    setenv("PATH", pathOriginal_.c_str(), 1);
     if (chdir("/") == 0) Ejecutar("chmod -R u+rwx '" + tmp_ + "'; rm -rf '" + tmp_ + "'");
   }
 
@@ -132,14 +139,11 @@ private:
   }
 
   void DelSistema(const std::string& ruta, const std::string& cuerpo) {
-    std::string nombre = ruta;
-    for (char& c : nombre) c = c == '/' ? '_' : c;
-    const std::string falso = tmp_ + "/sistema/" + nombre;
-    Escribir(falso, Guion(cuerpo), 0755);
-    plataforma::SustituirRuta(ruta, falso);
+    Escribir(tmp_ + ruta, Guion(cuerpo), 0755);
   }
 
   std::string tmp_;
+  std::string pathOriginal_;
 };
 
 using Orden = std::vector<std::string>;
@@ -191,7 +195,6 @@ void ReiniciarModulos() {
   arduinoide::Reiniciar();
   componentes::Reiniciar();
   fmain::Reiniciar();
-  plataforma::QuitarSustituciones();
 }
 
 int Ronda() {

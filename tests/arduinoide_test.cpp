@@ -57,12 +57,8 @@ protected:
     ASSERT_EQ(symlink(destino.c_str(), enlace.c_str()), 0) << enlace;
   }
 
-  // The user's applications folder as the search names it, and where the
-  // fake home really is.
-  std::string AplicacionesPropias() {
-    return "/home/" + plataforma::LeerVariable("USER") + "/.local/share/applications/";
-  }
-  std::string AplicacionesEnCasaFalsa() { return Ruta("home/usuario/.local/share/applications/"); }
+  // The user's applications folder as the search names it.
+  std::string AplicacionesPropias() { return "/home/usuario/.local/share/applications/"; }
 };
 
 // The executable on PATH is a link into the IDE's folder; the link is
@@ -94,7 +90,7 @@ TEST_F(ArduinoBusqueda, RutaDeBusquedaResuelveElEnlace) {
 TEST_F(ArduinoBusqueda, ResolucionSinSalidaDejaEncontradoSinCarpeta) {
   std::string ide = CrearIde("opt/arduino");
   Variable("PATH", plataforma::CarpetaDe(ide));
-  plataforma::SustituirRuta("/bin/readlink", Ruta("ausente/readlink"));
+  QuitarDelSistema("/bin/readlink");
 
   BuscarArduino();
 
@@ -150,15 +146,13 @@ TEST_F(ArduinoBusqueda, AsociacionDeEscritorio) {
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
-    plataforma::QuitarSustituciones();
-    FalsoDelSistema("/usr/bin/xdg-mime", "echo '  kova-arduino.desktop\t'");
-    std::string propia = AplicacionesEnCasaFalsa() + "kova-arduino.desktop";
-    unlink(propia.c_str());
-    if (caso.propia) Escribir(propia, completar(*caso.propia));
-    plataforma::SustituirRuta(sistema, caso.delSistema ? Escribir("sistema.desktop", completar(*caso.delSistema))
-                                                       : Ruta("ausente/sistema.desktop"));
-    plataforma::SustituirRuta(local, caso.deLocal ? Escribir("local.desktop", completar(*caso.deLocal))
-                                                  : Ruta("ausente/local.desktop"));
+    auto poner = [&](const std::string& entrada, const std::optional<std::string>& contenido) {
+      QuitarDelSistema(entrada);
+      if (contenido) Escribir(entrada, completar(*contenido));
+    };
+    poner(AplicacionesPropias() + "kova-arduino.desktop", caso.propia);
+    poner(sistema, caso.delSistema);
+    poner(local, caso.deLocal);
     arduinoVersion = "viejo";
 
     std::string diag = Diagnostico(BuscarArduino);
@@ -176,7 +170,7 @@ TEST_F(ArduinoBusqueda, AsociacionDeEscritorio) {
 // "/usr/bin/which" as it stands.
 TEST_F(ArduinoBusqueda, AsociacionPasaElExecSinCodigoDeCampoAWhich) {
   FalsoDelSistema("/usr/bin/xdg-mime", "echo kova.desktop");
-  Escribir(AplicacionesEnCasaFalsa() + "kova.desktop",
+  Escribir(AplicacionesPropias() + "kova.desktop",
            "[Desktop Entry]\nExec=/opt/arduino/arduino %U\n");
   FalsoDelSistema("/usr/bin/which",
                   "echo \"$#:$*\" >> '" + Ruta("llamadas") + "'\n"
@@ -191,7 +185,7 @@ TEST_F(ArduinoBusqueda, AsociacionPasaElExecSinCodigoDeCampoAWhich) {
 
 TEST_F(ArduinoBusqueda, SinXdgMimeAvisaYTerminaSinEncontrar) {
   Variable("PATH", binFalso);
-  plataforma::SustituirRuta("/usr/bin/xdg-mime", Ruta("ausente/xdg-mime"));
+  QuitarDelSistema("/usr/bin/xdg-mime");
 
   std::string diag = Diagnostico(BuscarArduino);
 
@@ -486,8 +480,8 @@ class PreferenciasBuscar : public PruebaKova {};
 TEST_F(PreferenciasBuscar, LinuxPrefiereArduino15) {
   sisop::sisOpActual = sisop::soLinux;
   std::string casa = CasaFalsa("maria");
-  std::string nueva = "/home/" + plataforma::LeerVariable("USER") + "/.arduino15/preferences.txt";
-  std::string vieja = "/home/" + plataforma::LeerVariable("USER") + "/.arduino/preferences.txt";
+  std::string nueva = "/home/maria/.arduino15/preferences.txt";
+  std::string vieja = "/home/maria/.arduino/preferences.txt";
   Escribir(casa + "/.arduino15/preferences.txt", "");
   Escribir(casa + "/.arduino/preferences.txt", "");
 

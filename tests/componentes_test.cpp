@@ -250,8 +250,8 @@ TEST_F(Herramienta, BorrarCases) {
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nombre);
-    std::string orden = "rm -rf " + Citar(Sk("tools"));
-    ASSERT_EQ(std::system(orden.c_str()), 0);
+    plataforma::BorrarCarpeta(Sk("tools"));
+    ASSERT_FALSE(ExisteCarpeta(Sk("tools")));
     guion.eventos.clear();
     for (const auto& a : caso.archivos) Escribir(Sk("tools/ArduBlockTool/" + a), "x");
     auto lineas = Diagnostico([] { BorrarHerramienta(); });
@@ -409,8 +409,8 @@ TEST_F(InstalarArduino, LinuxExtractsIntoBinAndRunsInstallScript) {
   Escribir(casa + "/bin/arduino-1.8.15/agregado-por-usuario.txt", "se pierde");
   Escribir(casa + "/bin/arduino-1.8.13/lib/version.txt", "1.8.13\n");
   componentes::InstalarArduino();
-  const std::string bin = "/home/" + std::string(std::getenv("USER")) + "/bin";
-  EXPECT_EQ(Leer(marca), bin + "/arduino-1.8.15/install.sh\n");
+  // The script knows itself by where it really lies.
+  EXPECT_EQ(Leer(marca), casa + "/bin/arduino-1.8.15/install.sh\n");
   EXPECT_EQ(Leer(casa + "/bin/arduino-1.8.15/lib/version.txt"), "1.8.15\n");
   EXPECT_FALSE(ExisteArchivo(casa + "/bin/arduino-1.8.15/agregado-por-usuario.txt"));
   EXPECT_EQ(Leer(casa + "/bin/arduino-1.8.13/lib/version.txt"), "1.8.13\n");
@@ -463,7 +463,7 @@ TEST_F(InstalarArduino, LinuxPackageWithoutScriptShowsTheErrorBox) {
   sisop::archActual = sisop::arch64;
   PaqueteLinux("64", "1.8.15", false);
   componentes::InstalarArduino();
-  const std::string script = "/home/" + std::string(std::getenv("USER")) + "/bin/arduino-1.8.15/install.sh";
+  const std::string script = "/home/usuario/bin/arduino-1.8.15/install.sh";
   std::vector<Caja> esperadas = {
       {"", "Error al ejecutar " + script + "\rError 2: Runtime code 2", {Boton::Ok}}};
   EXPECT_EQ(guion.Cajas(), esperadas);
@@ -611,7 +611,8 @@ protected:
     Componentes::SetUp();
     sisop::sisOpActual = sisop::soWine;
     copia = Ruta("enlaces-copia.sh");
-    // The real bash runs the script; a copy is kept to read its text.
+    // The real chmod and bash run the script; a copy is kept to read its text.
+    ProgramaReal("/bin/chmod");
     FalsoDelSistema("/bin/bash", "cp enlaces.sh " + Citar(copia) + "\nexec /bin/bash \"$@\"");
   }
 

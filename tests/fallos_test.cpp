@@ -26,7 +26,6 @@ namespace {
 const std::string kFallo = "ERROR : La instalación ha fallado.";
 const std::string kPostergada = "Deberá hacer esta instalación en otro momento.";
 const std::string kExito = "Instalación terminada OK.";
-const std::string kNoExiste = "/nonexistent/kova";
 
 class Fallos : public Secuencia {
 public:
@@ -47,24 +46,18 @@ public:
               libreriaNueva ? "// Corvane 1.3.1\n" : "// anterior\n");
   }
 
-  void SinProgramaDelSistema(const std::string& ruta) { plataforma::SustituirRuta(ruta, kNoExiste); }
-
-  // Leaves PATH with "/usr/bin" in it, so the system is still Linux, but
-  // with nothing real to run but the test's own fakes.
-  void PathSoloConFalsos() { Variable("PATH", binFalso + ":" + kNoExiste + "/usr/bin"); }
 };
 
 TEST_F(Fallos, SinPgrepNadaEstaEnEjecucionYLaInstalacionSigue) {
   plataforma::BorrarArchivo(binFalso + "/pgrep");
-  PathSoloConFalsos();
   fmain::EjecutarInstalacion();
   EXPECT_EQ(guion.log.back(), kExito);
   EsperarArchivosDelUsuario(true);
 }
 
 TEST_F(Fallos, SinWhichNiXdgMimeElIdeNoSeEncuentra) {
-  SinProgramaDelSistema("/usr/bin/which");
-  SinProgramaDelSistema("/usr/bin/xdg-mime");
+  QuitarDelSistema("/usr/bin/which");
+  QuitarDelSistema("/usr/bin/xdg-mime");
   guion.respuestasArduIde.push_back({ResultadoModal::Cancel, std::nullopt, {}});
   fmain::EjecutarInstalacion();
   EXPECT_EQ(guion.log.back(), kPostergada);
@@ -73,7 +66,7 @@ TEST_F(Fallos, SinWhichNiXdgMimeElIdeNoSeEncuentra) {
 }
 
 TEST_F(Fallos, SinReadlinkLaCarpetaDelIdeQuedaVaciaYLaInstalacionFalla) {
-  SinProgramaDelSistema("/bin/readlink");
+  QuitarDelSistema("/bin/readlink");
   guion.respuestasCajas.push_back(Boton::Cancel);  // no upgrade of a "0.0.0" IDE
   fmain::EjecutarInstalacion();
   const std::vector<std::string> final(guion.log.end() - 2, guion.log.end());
@@ -85,17 +78,19 @@ TEST_F(Fallos, SinReadlinkLaCarpetaDelIdeQuedaVaciaYLaInstalacionFalla) {
 }
 
 TEST_F(Fallos, SinIdNiHerramientaDePrivilegiosSeAvisaYLaInstalacionSigue) {
-  SinProgramaDelSistema("/usr/bin/id");
+  QuitarDelSistema("/usr/bin/id");
   for (const char* herramienta : {"/usr/bin/gksudo", "/usr/bin/gksu", "/usr/bin/pkexec"}) {
-    SinProgramaDelSistema(herramienta);
+    QuitarDelSistema(herramienta);
   }
   fmain::EjecutarInstalacion();
   EXPECT_EQ(guion.log.back(), kExito);
-  // The explanation, then the box that tells why the group was not added
-  // (the test's user name is a path, not a valid login name).
-  auto cajas = guion.Cajas();
-  ASSERT_EQ(cajas.size(), 2u);
-  EXPECT_EQ(cajas[0].texto.rfind("El usuario ", 0), 0u) << cajas[0].texto;
+  // The explanation, then the box that names the missing tool.
+  const std::vector<Caja> cajas = {
+      {"", "El usuario usuario debe pertencer al grupo dialout.\r"
+           "A continuación se pedirá el password para poder agregarlo.\r"
+           "Esta modificación se activará luego de cerrar y volver a abrir la sesión\r\r", {Boton::Ok}},
+      {"", "Error: Debe instalar el paquete \"gksu\"", {Boton::Ok}}};
+  EXPECT_EQ(guion.Cajas(), cajas);
   EsperarArchivosDelUsuario(true);
 }
 
@@ -166,6 +161,7 @@ TEST_F(Fallos, SketchbookLlenoDuranteLaExtraccionNoPierdeNada) {
   prueba::CrearZip(Ruta("paquete/installer/cv/Corvane-Arduino-1.3.1.zip"),
                    {prueba::ArchivoZip("Corvane/src/Corvane.h", "// Corvane 1.3.1\n"),
                     prueba::ArchivoZip("Corvane/datos.bin", grande)});
+  ProgramaReal("/usr/bin/find");
   int fallas = EnMontajePropio([this] {
     if (!MontarTmpfs(sketchbook, "1m")) return kSinMontaje;
     Escribir(sketchbook + "/libraries/Corvane/src/Corvane.h", "// anterior\n");

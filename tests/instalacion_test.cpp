@@ -145,7 +145,12 @@ void Windows(Secuencia& s, const char* os = "Windows") {
   s.Variable("PATH", s.binFalso);
   s.Variable("OS", "Windows_NT");
   s.Variable("PROCESSOR_ARCHITECTURE", "AMD64");
-  if (std::string(os) == "Wine") s.Variable("WINELOADERNOEXEC", "1");
+  if (std::string(os) == "Wine") {
+    s.Variable("WINELOADERNOEXEC", "1");
+    // The serial links are made by a script that these run for real.
+    s.ProgramaReal("/bin/chmod");
+    s.ProgramaReal("/bin/bash");
+  }
   s.Variable("USERNAME", "usuario");
   s.Variable("LOCALAPPDATA", s.Ruta("lad") + "/");
   s.registro.valores[".ino"] = "Arduino.Sketch";

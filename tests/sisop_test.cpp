@@ -86,6 +86,11 @@ TEST(DecodificarSalida, FinesDeLineaYMarcas) {
 
 class Ejecutor : public PruebaKova {
 protected:
+  void SetUp() override {
+    PruebaKova::SetUp();
+    ProgramaReal(eco);
+    ProgramaReal("/bin/true");
+  }
   std::string eco = KOVA_ECO;
 };
 

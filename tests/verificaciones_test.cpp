@@ -170,7 +170,7 @@ protected:
     if (presente) {
       FalsoDelSistema(ruta, "printf '%s\\n' \"$@\" > '" + Argumentos(nombre) + "'");
     } else {
-      plataforma::SustituirRuta(ruta, Ruta("ausente/" + nombre));
+      QuitarDelSistema(ruta);
     }
   }
   std::string Argumentos(const std::string& nombre) { return Ruta("argumentos-" + nombre); }

@@ -94,8 +94,7 @@ void PorAsociacionDeEscritorio(const std::string& usuario) {
     return;
   }
   Depurar("Found2: archiv = " + entrada);
-  std::string exec = plataforma::IniArchivo(plataforma::RutaEfectiva(entrada))
-                         .LeerTexto("Desktop Entry", "Exec", "");
+  std::string exec = plataforma::IniArchivo(entrada).LeerTexto("Desktop Entry", "Exec", "");
   if (exec.empty()) {
     Depurar("Exec entry NOT found in " + entrada);
     return;

@@ -33,7 +33,7 @@ void LeerVersionArduino() {
   std::string camino = arduinoDir + "lib" + "/" + "version.txt";
   if (!plataforma::ExisteArchivo(camino)) return;
   try {
-    auto lineas = plataforma::DividirLineas(plataforma::LeerArchivo(plataforma::RutaEfectiva(camino)));
+    auto lineas = plataforma::DividirLineas(plataforma::LeerArchivo(camino));
     if (!lineas.empty() && lineas.front().find('.') != std::string::npos) {
       arduinoVersion = lineas.front();
     }

@@ -77,7 +77,7 @@ namespace {
 // not stand for the current folder.
 std::string UbicarPrograma(const std::string& item) {
   if (item.empty()) return "";
-  if (plataforma::ExisteArchivo(item)) return plataforma::RutaEfectiva(item);
+  if (plataforma::ExisteArchivo(item)) return item;
   std::string path = plataforma::LeerVariable("PATH");
   std::size_t inicio = 0;
   while (inicio <= path.size()) {

@@ -12,27 +12,55 @@
 #include "componentes.h"
 #include "instalacion.h"
 #include "plataforma/archivos.h"
+#include "plataforma/raiz.h"
 #include "sisop.h"
 
 namespace kova::prueba {
+
+namespace {
+
+// The real file of a program that fake scripts call by name.
+std::string ProgramaDeLaMaquina(const std::string& nombre) {
+  for (const char* carpeta : {"/usr/bin/", "/bin/"}) {
+    std::string camino = carpeta + nombre;
+    if (access(camino.c_str(), X_OK) == 0) return camino;
+  }
+  return "";
+}
+
+void Enlazar(const std::string& destino, const std::string& enlace) {
+  plataforma::CrearCarpetas(plataforma::CarpetaDe(enlace));
+  unlink(enlace.c_str());
+  if (symlink(destino.c_str(), enlace.c_str()) != 0) ADD_FAILURE() << "cannot link " << enlace;
+}
+
+}  // namespace
 
 void PruebaKova::SetUp() {
   sisop::Reiniciar();
   arduinoide::Reiniciar();
   componentes::Reiniciar();
   fmain::Reiniciar();
-  plataforma::QuitarSustituciones();
   InstalarInterfaz(&guion);
 
   char plantilla[] = "/tmp/kova-prueba-XXXXXX";
   ASSERT_NE(mkdtemp(plantilla), nullptr);
   tmp = plantilla;
+  plataforma::FijarRaiz(tmp);
   char cwd[4096];
   cwdOriginal_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
   binFalso = tmp + "/bin-falso";
   plataforma::CrearCarpetas(binFalso);
-  // Fake programs first, then the system's own, so "/usr/bin" stays in PATH.
-  Variable("PATH", binFalso + ":/usr/local/bin:/usr/bin:/bin");
+  // The searches of the installer run these for real; the fake scripts
+  // call the others by name.
+  ProgramaReal("/usr/bin/which");
+  ProgramaReal("/bin/readlink");
+  for (const char* nombre : {"cat", "cp", "sleep"}) {
+    Enlazar(ProgramaDeLaMaquina(nombre), DelSistema("/usr/bin/") + nombre);
+  }
+  // Fake programs first, then the machine's usr/bin, whose name also
+  // tells the installer that this is Linux.
+  Variable("PATH", binFalso + ":" + DelSistema("/usr/bin"));
   for (const char* nombre : {"OS", "PROCESSOR_ARCHITECTURE", "WINELOADERNOEXEC", "WINEPREFIX",
                              "LOCALAPPDATA", "USERNAME"}) {
     Variable(nombre, std::nullopt);
@@ -47,7 +75,7 @@ void PruebaKova::TearDown() {
     else unsetenv(nombre.c_str());
   }
   guardadas_.clear();
-  plataforma::QuitarSustituciones();
+  plataforma::FijarRaiz("");
   InstalarInterfaz(nullptr);
   sisop::Reiniciar();
   if (!HasFailure() && !tmp.empty()) {
@@ -70,8 +98,11 @@ void PruebaKova::Variable(const std::string& nombre, const std::optional<std::st
 
 std::string PruebaKova::Escribir(const std::string& relativo, const std::string& contenido,
                                  unsigned modo) {
-  std::string camino = relativo.front() == '/' ? relativo : Ruta(relativo);
+  std::string camino = relativo.front() == '/' ? DelSistema(relativo) : Ruta(relativo);
   plataforma::CrearCarpetas(plataforma::CarpetaDe(camino));
+  // A link here may lead to a real program of the machine.
+  struct stat st {};
+  if (lstat(camino.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(camino.c_str());
   std::ofstream(camino, std::ios::binary | std::ios::trunc) << contenido;
   chmod(camino.c_str(), modo);
   return camino;
@@ -81,21 +112,22 @@ std::string PruebaKova::Falso(const std::string& nombre, const std::string& cuer
   return Escribir(binFalso + "/" + nombre, "#!/bin/sh\n" + cuerpo + "\n", 0755);
 }
 
-std::string PruebaKova::FalsoDelSistema(const std::string& ruta, const std::string& cuerpo) {
-  std::string nombre = ruta;
-  for (char& c : nombre) {
-    if (c == '/') c = '_';
-  }
-  std::string falso = Escribir("sistema/" + nombre, "#!/bin/sh\n" + cuerpo + "\n", 0755);
-  plataforma::SustituirRuta(ruta, falso);
-  return falso;
+std::string PruebaKova::DelSistema(const std::string& ruta) const {
+  return plataforma::RutaEnRaiz(ruta);
 }
 
+std::string PruebaKova::FalsoDelSistema(const std::string& ruta, const std::string& cuerpo) {
+  return Escribir(DelSistema(ruta), "#!/bin/sh\n" + cuerpo + "\n", 0755);
+}
+
+void PruebaKova::ProgramaReal(const std::string& ruta) { Enlazar(ruta, DelSistema(ruta)); }
+
+void PruebaKova::QuitarDelSistema(const std::string& ruta) { unlink(DelSistema(ruta).c_str()); }
+
 std::string PruebaKova::CasaFalsa(const std::string& nombre) {
-  std::string casa = Ruta("home/" + nombre);
+  std::string casa = DelSistema("/home/" + nombre);
   plataforma::CrearCarpetas(casa);
-  // "/home/" + USER must land inside the test's folder, never in /home.
-  Variable("USER", ".." + casa);
+  Variable("USER", nombre);
   Variable("HOME", casa);
   return casa;
 }

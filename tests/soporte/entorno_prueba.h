@@ -2,6 +2,14 @@
 // initial values, the scripted backend installed, a temporary folder of its
 // own (kept when the test fails), the environment and working folder
 // restored afterwards, and helpers to put fake programs on a temporary PATH.
+//
+// The temporary folder stands in for the whole machine (plataforma/raiz.h):
+// "/usr/bin/id", "/home/usuario" and every other fixed path the installer
+// names lead into it, so nothing the machine has installed is seen, run or
+// touched. Its usr/bin holds links to the few real programs the tests need
+// (which, and cat, cp, sleep for the fake scripts) and bin a link to
+// readlink; PATH holds only the fake bin folder and that usr/bin. The user
+// is "usuario", with the home folder home/usuario.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,7 +32,9 @@ public:
   void Variable(const std::string& nombre, const std::optional<std::string>& valor);
 
   // Writes a file under the temporary folder (parents created) and returns
-  // its full path. `modo` gives the permission bits.
+  // its full path; an absolute path outside the folder is one of the test's
+  // machine (DelSistema). `modo` gives the permission bits. A link in its
+  // place is replaced, never written through.
   std::string Escribir(const std::string& relativo, const std::string& contenido,
                        unsigned modo = 0644);
 
@@ -32,10 +42,21 @@ public:
   // bin folder, which is the first PATH entry of the test.
   std::string Falso(const std::string& nombre, const std::string& cuerpo);
 
-  // Points a fixed system path ("/usr/bin/id" ...) at a fake script.
+  // Where a fixed system path ("/usr/bin/id" ...) lies for this test.
+  std::string DelSistema(const std::string& ruta) const;
+
+  // Puts a fake script at a fixed system path, in place of whatever the
+  // test's machine had there, and returns where it lies.
   std::string FalsoDelSistema(const std::string& ruta, const std::string& cuerpo);
 
-  // Makes "/home/" + USER land in <tmp>/home/<nombre> and returns that folder.
+  // Gives the test's machine the real program at the same path, as a link.
+  void ProgramaReal(const std::string& ruta);
+
+  // Removes a program or file from the test's machine.
+  void QuitarDelSistema(const std::string& ruta);
+
+  // Sets USER to `nombre` and HOME to its home folder under the test's
+  // machine, creates that folder and returns where it lies.
   std::string CasaFalsa(const std::string& nombre = "usuario");
 
   // Changes the working folder for this test (restored afterwards).

@@ -1,5 +1,6 @@
 // The file-system operations the installer needs, with the platform's own
-// semantics spelled out: what follows links, what counts as a file.
+// semantics spelled out: what follows links, what counts as a file. Every
+// path is reached through the machine's root (raiz.h).
 #pragma once
 
 #include <stdexcept>
@@ -15,13 +16,6 @@ class ErrorES : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
-
-// Fixed system paths ("/usr/bin/id", "/bin/uname" ...) can be pointed at
-// another file, so that tests can put fakes in their place without touching
-// system folders. Nothing sets a substitution outside the tests.
-void SustituirRuta(const std::string& original, const std::string& sustituta);
-void QuitarSustituciones();
-std::string RutaEfectiva(const std::string& camino);
 
 // True when `camino` names an existing file that is not a folder; a
 // symbolic link counts when its target is such a file.

@@ -1,5 +1,6 @@
 #include "archivos.h"
 #include "descriptor.h"
+#include "raiz.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <map>
 #include <memory>
 
 namespace kova::plataforma {
@@ -44,59 +44,45 @@ bool BorrarContenido(const std::string& carpeta) {
   return todo;
 }
 
-std::map<std::string, std::string>& Sustituciones() {
-  static std::map<std::string, std::string> tabla;
-  return tabla;
+bool CrearCarpetasEn(const std::string& camino) {
+  struct stat st {};
+  if (stat(camino.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  std::string padre = camino;
+  while (!padre.empty() && padre.back() == '/') padre.pop_back();
+  auto corte = padre.find_last_of('/');
+  if (corte != std::string::npos && corte > 0) CrearCarpetasEn(padre.substr(0, corte));
+  if (mkdir(camino.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  return stat(camino.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
 
-void SustituirRuta(const std::string& original, const std::string& sustituta) {
-  Sustituciones()[original] = sustituta;
-}
-
-void QuitarSustituciones() { Sustituciones().clear(); }
-
-std::string RutaEfectiva(const std::string& camino) {
-  const auto& tabla = Sustituciones();
-  if (tabla.empty()) return camino;
-  auto it = tabla.find(camino);
-  return it == tabla.end() ? camino : it->second;
-}
-
 bool ExisteArchivo(const std::string& camino) {
   struct stat st {};
-  std::string efectivo = RutaEfectiva(camino);
-  return !efectivo.empty() && stat(efectivo.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return !camino.empty() && stat(RutaEnRaiz(camino).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool ExisteCarpeta(const std::string& camino) {
   struct stat st {};
-  return !camino.empty() && stat(camino.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return !camino.empty() && stat(RutaEnRaiz(camino).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool CrearCarpetas(const std::string& camino) {
-  if (camino.empty()) return false;
-  if (ExisteCarpeta(camino)) return true;
-  std::string padre = camino;
-  while (!padre.empty() && padre.back() == '/') padre.pop_back();
-  auto corte = padre.find_last_of('/');
-  if (corte != std::string::npos && corte > 0) CrearCarpetas(padre.substr(0, corte));
-  if (mkdir(camino.c_str(), 0777) != 0 && errno != EEXIST) return false;
-  return ExisteCarpeta(camino);
+  return !camino.empty() && CrearCarpetasEn(RutaEnRaiz(camino));
 }
 
-bool BorrarArchivo(const std::string& camino) { return unlink(camino.c_str()) == 0; }
+bool BorrarArchivo(const std::string& camino) { return unlink(RutaEnRaiz(camino).c_str()) == 0; }
 
 bool BorrarCarpeta(const std::string& camino) {
+  const std::string ruta = RutaEnRaiz(camino);
   struct stat st {};
-  if (lstat(camino.c_str(), &st) != 0) return false;
-  if (!S_ISDIR(st.st_mode)) return unlink(camino.c_str()) == 0;
-  bool todo = BorrarContenido(camino);
-  return rmdir(camino.c_str()) == 0 && todo;
+  if (lstat(ruta.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode)) return unlink(ruta.c_str()) == 0;
+  bool todo = BorrarContenido(ruta);
+  return rmdir(ruta.c_str()) == 0 && todo;
 }
 
-bool VaciarCarpeta(const std::string& camino) { return BorrarContenido(camino); }
+bool VaciarCarpeta(const std::string& camino) { return BorrarContenido(RutaEnRaiz(camino)); }
 
 std::string CarpetaDe(const std::string& camino) {
   auto corte = camino.find_last_of("/\\");
@@ -125,7 +111,7 @@ std::vector<std::string> DividirLineas(const std::string& texto) {
 }
 
 std::string LeerArchivo(const std::string& camino) {
-  Descriptor fd(::open(camino.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor fd(::open(RutaEnRaiz(camino).c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) LanzarES(errno);
   std::string contenido;
   char bloque[65536];
@@ -142,7 +128,7 @@ std::string LeerArchivo(const std::string& camino) {
 }
 
 void EscribirArchivo(const std::string& camino, const std::string& contenido) {
-  Descriptor fd(::open(camino.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  Descriptor fd(::open(RutaEnRaiz(camino).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (fd.get() < 0) LanzarES(errno);
   std::size_t escritos = 0;
   while (escritos < contenido.size()) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "archivos.h"
+#include "raiz.h"
 
 namespace kova::plataforma {
 
@@ -36,7 +37,7 @@ std::string SinComillas(const std::string& valor) {
 
 IniArchivo::IniArchivo(const std::string& camino) {
   struct stat st {};
-  if (lstat(camino.c_str(), &st) != 0 && errno == ENOENT) return;
+  if (lstat(RutaEnRaiz(camino).c_str(), &st) != 0 && errno == ENOENT) return;
   Analizar(LeerArchivo(camino));
 }
 

@@ -1,7 +1,9 @@
 // Process creation without a shell: a program by path, an argument list,
 // the installer's environment, optionally another working folder; waited
 // for or left to run on its own; optionally with its standard output and
-// standard error captured together.
+// standard error captured together. The program and the working folder
+// are reached through the machine's root (raiz.h); the arguments are passed
+// as they stand.
 #pragma once
 
 #include <functional>

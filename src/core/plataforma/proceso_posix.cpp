@@ -1,4 +1,5 @@
 #include "proceso.h"
+#include "raiz.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -200,8 +201,10 @@ ResultadoProceso Lanzar(const Arranque& arranque) {
   ImagenHijo imagen{};
   for (const auto& a : arranque.argumentos) imagen.argv.push_back(const_cast<char*>(a.c_str()));
   imagen.argv.push_back(nullptr);
-  imagen.programa = arranque.programa.c_str();
-  imagen.directorio = arranque.directorio.empty() ? nullptr : arranque.directorio.c_str();
+  const std::string programa = RutaEnRaiz(arranque.programa);
+  const std::string directorio = RutaEnRaiz(arranque.directorio);
+  imagen.programa = programa.c_str();
+  imagen.directorio = directorio.empty() ? nullptr : directorio.c_str();
   imagen.salida = -1;
   imagen.entrada = -1;
 

@@ -47,6 +47,7 @@
 //   (checked before anything moves) or a file system changing under us can
 //   still stop the extraction.
 #include "zip.h"
+#include "raiz.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -746,7 +747,7 @@ private:
 
 void ExtraerZip(const std::string& archivo, const std::string& destino,
                 const std::function<void()>& antesDeMover) {
-  Extractor(archivo, destino, antesDeMover).Ejecutar();
+  Extractor(RutaEnRaiz(archivo), RutaEnRaiz(destino), antesDeMover).Ejecutar();
 }
 
 }  // namespace kova::plataforma

@@ -1,0 +1,15 @@
+#include "raiz.h"
+
+namespace kova::plataforma {
+
+std::string RutaEnRaiz(const std::string& camino) {
+  const std::string& raiz = RaizActual();
+  if (raiz.empty() || camino.empty() || camino.front() != '/') return camino;
+  if (camino.compare(0, raiz.size(), raiz) == 0 &&
+      (camino.size() == raiz.size() || camino[raiz.size()] == '/')) {
+    return camino;
+  }
+  return raiz + camino;
+}
+
+}  // namespace kova::plataforma
