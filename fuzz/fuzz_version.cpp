@@ -2,7 +2,7 @@
 // overflow or other undefined behaviour whatever the fields hold. Besides:
 // - the number is never negative;
 // - a text without "." gives 0;
-// - anything after a "-" does not count.
+// - anything after a "-", "+" or "~" does not count.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,10 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
   const int numero = kova::arduinoide::VersionANumero(texto);
   KOVA_COMPROBAR(numero >= 0);
   if (texto.find('.') == std::string::npos) KOVA_COMPROBAR(numero == 0);
-  KOVA_COMPROBAR(kova::arduinoide::VersionANumero(texto + "-" + texto) == numero);
-  const std::size_t guion = texto.find('-');
-  if (guion != std::string::npos) {
-    KOVA_COMPROBAR(kova::arduinoide::VersionANumero(texto.substr(0, guion)) == numero);
+  for (const char* sufijo : {"-", "+", "~"}) {
+    KOVA_COMPROBAR(kova::arduinoide::VersionANumero(texto + sufijo + texto) == numero);
+  }
+  const std::size_t corte = texto.find_first_of("-+~");
+  if (corte != std::string::npos) {
+    KOVA_COMPROBAR(kova::arduinoide::VersionANumero(texto.substr(0, corte)) == numero);
   }
   return 0;
 }

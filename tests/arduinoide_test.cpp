@@ -15,6 +15,7 @@
 #include "plataforma/carpetas.h"
 #include "plataforma/entorno.h"
 #include "registro_falso.h"
+#include "secuencia.h"
 #include "sisop.h"
 
 namespace kova::prueba {
@@ -374,7 +375,12 @@ TEST(VersionANumero, EjemplosYCasosLimite) {
       {"-1.8.15", 0},
       {"1.8.15-rc.2", 10815},
       {" 1.8.15", 815},
-      {"+1.8.15", 815},
+      // What a distribution adds after the IDE's own version does not count.
+      {"1.8.19+dfsg1-1", 10819},
+      {"1.8.19~beta", 10819},
+      {"1.8.19~beta1+dfsg-2", 10819},
+      {"1.8+dfsg", 10000},
+      {"+1.8.15", 0},
       {"1..15", 10015},
       {"1.8.", 10800},
       {".8.15", 815},
@@ -412,6 +418,11 @@ TEST_F(VersionArduino, PrimeraLineaConPunto) {
       {"\n1.8.15\n", "0.0.0"},
       {"ARDUINO\n1.8.15\n", "0.0.0"},
       {"nightly.build\n", "nightly.build"},
+      // A distribution's suffix is dropped; a pre-release's "-" is the IDE's own.
+      {"1.8.19+dfsg1-1\n", "1.8.19"},
+      {"1.8.19~beta\n", "1.8.19"},
+      {"1.8.15-beta\n", "1.8.15-beta"},
+      {"+dfsg.1\n", "0.0.0"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.contenido);
@@ -437,6 +448,61 @@ TEST_F(VersionArduino, SinArchivoOSinCarpetaQuedaCero) {
     EXPECT_EQ(arduinoVersion, "0.0.0") << carpeta;
     EXPECT_EQ(diag, "");
   }
+}
+
+// A distribution's launcher outside the IDE's folder: the version is read in
+// the folder the launcher names, and `arduinoDir` stays the launcher's.
+TEST_F(VersionArduino, ElLanzadorDeUnaDistribucionLlevaALaCarpetaDelIde) {
+  struct Caso {
+    const char* nombre;
+    std::string lanzador;                                 // /usr/bin/arduino
+    std::map<std::string, std::string> versiones;  // IDE folder → lib/version.txt
+    std::string version;
+  };
+  const std::string otroLanzador = "#!/bin/sh\nexec /opt/arduino-1.8.19/arduino \"$@\"\n";
+  const std::vector<Caso> casos = {
+      {"Debian", LanzadorDeDistribucion(), {{"/usr/share/arduino", "1.8.19+dfsg1-1\n"}}, "1.8.19"},
+      {"folder quoted, with a slash", "#!/bin/bash\nAPPDIR=\"/usr/share/arduino/\"\n",
+       {{"/usr/share/arduino", "1.8.19\n"}}, "1.8.19"},
+      {"names the IDE's program", otroLanzador, {{"/opt/arduino-1.8.19", "1.8.19\n"}}, "1.8.19"},
+      {"first named folder with a version file", "#!/bin/sh\nA=/opt/vacia\nB=/opt/ide\nC=/opt/otra\n",
+       {{"/opt/ide", "1.8.13\n"}, {"/opt/otra", "1.8.10\n"}}, "1.8.13"},
+      {"version beside the launcher wins", LanzadorDeDistribucion(),
+       {{"/usr/bin", "1.8.10\n"}, {"/usr/share/arduino", "1.8.19\n"}}, "1.8.10"},
+      {"named folder without a version file", LanzadorDeDistribucion(), {}, "0.0.0"},
+      {"not a script", "APPDIR=/usr/share/arduino\n", {{"/usr/share/arduino", "1.8.19\n"}}, "0.0.0"},
+      {"relative path", "#!/bin/sh\nAPPDIR=usr/share/arduino\n", {{"/usr/share/arduino", "1.8.19\n"}},
+       "0.0.0"},
+      {"no launcher", "", {{"/usr/share/arduino", "1.8.19\n"}}, "0.0.0"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    for (const char* escrito : {"usr/bin/arduino", "usr/bin/lib", "usr/share", "opt"}) {
+      plataforma::BorrarCarpeta(Ruta(escrito));
+    }
+    if (!caso.lanzador.empty()) Escribir("/usr/bin/arduino", caso.lanzador, 0755);
+    for (const auto& [carpeta, contenido] : caso.versiones) Escribir(carpeta + "/lib/version.txt", contenido);
+    arduinoDir = "/usr/bin/";
+
+    std::string diag = Diagnostico(LeerVersionArduino);
+
+    EXPECT_EQ(arduinoVersion, caso.version);
+    EXPECT_EQ(arduinoDir, "/usr/bin/");
+    EXPECT_EQ(diag, "");
+  }
+}
+
+// Found through PATH, Debian's launcher is its own resolved path; the IDE
+// counts as found in the launcher's folder, at the version of its package.
+TEST_F(ArduinoBusqueda, IdeDeLaDistribucionPorLaRutaDeBusqueda) {
+  Escribir("/usr/bin/arduino", LanzadorDeDistribucion(), 0755);
+  Escribir("/usr/share/arduino/lib/version.txt", "1.8.19+dfsg1-1\n");
+
+  BuscarArduino();
+
+  EXPECT_TRUE(arduinoEncontrado);
+  EXPECT_EQ(arduinoDir, DelSistema("/usr/bin/"));
+  EXPECT_EQ(arduinoVersion, "1.8.19");
 }
 
 // A version file that exists but cannot be read: a link to this process's

@@ -327,6 +327,31 @@ INSTANTIATE_TEST_SUITE_P(
                // writes the file, found by the next look.
                Sin(), 500 + 11 * 1000 + 1000 + 500, true},
 
+        // Debian's packaged IDE: its launcher in /usr/bin, its version in
+        // /usr/share/arduino, newer than the package's IDE.
+        Camino{"IdeDeLaDistribucion",
+               [](Secuencia& s) {
+                 s.QuitarIdeDelPath();
+                 s.InstalarIdeDeDistribucion("1.8.19+dfsg1-1");
+               },
+               [](Secuencia& s) { return LinuxCompleto(s, Encontrado("1.8.19")); }, Sin(),
+               kEsperaPreferencias, true},
+
+        // Its launcher is what starts it to write the preferences.
+        Camino{"IdeDeLaDistribucionEscribeSusPreferencias",
+               [](Secuencia& s) {
+                 s.QuitarIdeDelPath();
+                 s.InstalarIdeDeDistribucion("1.8.19+dfsg1-1");
+                 plataforma::BorrarCarpeta(s.casa + "/.arduino15");
+               },
+               [](Secuencia& s) {
+                 EXPECT_EQ(Leer(s.Ruta("ide.log")), "\n") << "the launcher runs once, without arguments";
+                 return Sistema() + Encontrado("1.8.19") + kDialout + kArranque +
+                        Preferencias(s.Casa() + "/.arduino15/preferences.txt") +
+                        Componentes(s.sketchbook) + Lineas{"Instalación terminada OK."};
+               },
+               Sin(), 500 + 11 * 1000 + 1000 + 500, true},
+
         Camino{"PreferenciasElegidasEnElDialogo",
                [](Secuencia& s) {
                  plataforma::BorrarCarpeta(s.casa + "/.arduino15");

@@ -43,15 +43,34 @@ void Secuencia::Comprimir(const std::string& destino,
   CrearZip(Ruta(destino), miembros);
 }
 
+namespace {
+
+// Logs its arguments and, while KOVA_IDE_ESCRIBE is "1", writes the
+// preferences naming KOVA_SKETCHBOOK, as the IDE does when it runs.
+const char* const kIdeFalso =
+    "echo \"$*\" >> \"$KOVA_IDE_LOG\"\n"
+    "[ \"$KOVA_IDE_ESCRIBE\" = 1 ] || exit 0\n"
+    "/bin/mkdir -p \"$HOME/.arduino15\"\n"
+    "echo \"sketchbook.path=$KOVA_SKETCHBOOK\" > \"$HOME/.arduino15/preferences.txt\"\n";
+
+}  // namespace
+
+std::string LanzadorDeDistribucion(const std::string& carpetaIde) {
+  return "#!/bin/sh\n"
+         "# Starts the Arduino IDE kept in its own folder.\n"
+         "APPDIR=" + carpetaIde + "\n"
+         "CLASSPATH=\"$APPDIR\"/lib/pde.jar:\"$APPDIR\"/lib/arduino-core.jar\n" +
+         kIdeFalso;
+}
+
 std::string Secuencia::InstalarIde(const std::string& carpeta, const std::string& version) {
   Escribir(carpeta + "/lib/version.txt", version + "\n");
-  return Escribir(carpeta + "/arduino",
-                  "#!/bin/sh\n"
-                  "echo \"$*\" >> \"$KOVA_IDE_LOG\"\n"
-                  "[ \"$KOVA_IDE_ESCRIBE\" = 1 ] || exit 0\n"
-                  "/bin/mkdir -p \"$HOME/.arduino15\"\n"
-                  "echo \"sketchbook.path=$KOVA_SKETCHBOOK\" > \"$HOME/.arduino15/preferences.txt\"\n",
-                  0755);
+  return Escribir(carpeta + "/arduino", std::string("#!/bin/sh\n") + kIdeFalso, 0755);
+}
+
+std::string Secuencia::InstalarIdeDeDistribucion(const std::string& version) {
+  Escribir("/usr/share/arduino/lib/version.txt", version + "\n");
+  return Escribir("/usr/bin/arduino", LanzadorDeDistribucion(), 0755);
 }
 
 void Secuencia::EnPath(const std::string& ejecutable) {

@@ -13,6 +13,11 @@
 
 namespace kova::prueba {
 
+// A launcher script as a distribution installs it outside the IDE's own
+// folder, naming that folder the way Debian's /usr/bin/arduino does. Run,
+// it does what the fake IDE of Secuencia does.
+std::string LanzadorDeDistribucion(const std::string& carpetaIde = "/usr/share/arduino");
+
 class Secuencia : public PruebaKova {
 public:
   void SetUp() override;
@@ -26,6 +31,12 @@ public:
   // and, while KOVA_IDE_ESCRIBE is "1", writes the preferences naming
   // `sketchbook`; and lib/version.txt. Returns the program's path.
   std::string InstalarIde(const std::string& carpeta, const std::string& version);
+
+  // Debian's packaged IDE as that package lays it out: the launcher
+  // /usr/bin/arduino (LanzadorDeDistribucion), on PATH, and the IDE's own
+  // folder /usr/share/arduino with lib/version.txt holding `version`.
+  // Returns the launcher's path.
+  std::string InstalarIdeDeDistribucion(const std::string& version);
 
   // Puts a link to the IDE program into the fake bin folder on PATH.
   void EnPath(const std::string& ejecutable);
