@@ -1,5 +1,6 @@
 #!/bin/bash
-# "Instalar" with no Arduino IDE anywhere: the not-found dialog comes up and
+# "Instalar" with no Arduino IDE within the installer's reach (one that the
+# machine has installed is not on the test's PATH): the not-found dialog comes up and
 # is answered three ways, each in a fresh run: its "Cancel" button clicked
 # and the Escape key postpone the installation; "Continuar" clicked with no
 # file chosen searches again, finds nothing and fails the installation.
@@ -8,14 +9,6 @@
 requiere_arquitectura_conocida
 iniciar_x
 falso pgrep 'exit 1'
-
-# An IDE installed on this machine would be found through the fixed
-# system paths that the search uses; this road cannot be shown there.
-if PATH="$BIN_FALSO:/usr/bin:/bin" command -v arduino >/dev/null ||
-   [ -n "$(HOME="$CASA" /usr/bin/xdg-mime query default text/x-arduino 2>/dev/null)" ]; then
-  echo "hay un Arduino IDE instalado en esta máquina: prueba omitida"
-  exit $SALTAR
-fi
 
 # Without "/usr/bin/xdg-mime" each search first says so in a plain box.
 CAJA_XDG=

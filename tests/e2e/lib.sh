@@ -19,7 +19,14 @@ TMP=$(mktemp -d /tmp/kova-e2e-XXXXXX)
 PAQUETE="$TMP/paquete"
 CASA="$TMP/home/usuario"
 BIN_FALSO="$TMP/bin-falso"
-mkdir -p "$PAQUETE" "$CASA" "$BIN_FALSO"
+# The machine's programs that fakes call by name, as links. With the fakes
+# it is all the PATH the installer gets, so the installer never sees what
+# the machine has installed (Debian's IDE in /usr/bin above all); its name
+# still tells the installer that this is Linux.
+USR_BIN="$TMP/usr/bin"
+mkdir -p "$PAQUETE" "$CASA" "$BIN_FALSO" "$USR_BIN"
+programa_real() { ln -s "$(command -v "$1")" "$USR_BIN/$1"; }
+programa_real sleep
 cp -pR "$DEMO/." "$PAQUETE/"
 XVFB_PID=
 APP_PID=
@@ -125,8 +132,10 @@ EOF
 # Starts the installer from the package folder with the given arguments.
 iniciar_instalador() {
   [ "/home/$USUARIO" -ef "$CASA" ] || fallar "\"/home/$USUARIO\" no lleva a $CASA"
-  (cd "$PAQUETE" && HOME="$CASA" USER="$USUARIO" PATH="$BIN_FALSO:/usr/bin:/bin" \
-     exec "${LANZADOR[@]}" "$INSTALADOR" "$@" >"$TMP/stdout" 2>"$TMP/stderr") &
+  local lanzador=("${LANZADOR[@]}")
+  [ ${#lanzador[@]} -eq 0 ] || lanzador[0]=$(command -v "${lanzador[0]}")
+  (cd "$PAQUETE" && HOME="$CASA" USER="$USUARIO" PATH="$BIN_FALSO:$USR_BIN" \
+     exec "${lanzador[@]}" "$INSTALADOR" "$@" >"$TMP/stdout" 2>"$TMP/stderr") &
   APP_PID=$!
 }
 
@@ -281,16 +290,20 @@ comprobar_log() {
     fallar "log distinto:"$'\n'"$(diff <(printf '%s\n' "$esperado") <(printf '%s\n' "$LOG"))"
 }
 
-# The whole log of a run to "Instalación terminada OK." with the fake IDE
-# of version `$1` and its preferences in place, in SKETCHBOOK.
+# The whole log of a run to "Instalación terminada OK." with an IDE of
+# version `$1` and the sketchbook SKETCHBOOK. Further arguments are the
+# lines of the IDE's start, when its preferences were not in place.
 comprobar_log_completo() {
+  local version=$1
+  shift
   comprobar_log \
     "Detectando sistema operativo ..." \
     "-- OK sistema operativo Linux de $BITS bits." \
     "Verificando si Arduino se está ejecutando ..." \
     "Buscando instalación de Arduino IDE ..." \
-    "-- OK Arduino IDE $1 instalado" \
+    "-- OK Arduino IDE $version instalado" \
     "-- Verificando que el usuario pertenezca al grupo dialout ..." \
+    "$@" \
     "Buscando archivo de preferencias de Arduino IDE ..." \
     "-- OK preferencias ubicado en /home/$USUARIO/.arduino15/preferences.txt" \
     "Buscando ubicación sketchbook de Arduino IDE ..." \
