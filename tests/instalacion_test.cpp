@@ -3,7 +3,6 @@
 // boxes, the sum of its pauses and the files left in the sketchbook.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <functional>
 
@@ -440,33 +439,29 @@ INSTANTIATE_TEST_SUITE_P(
 
         Camino{"IdeDeOtroUsuario",
                [](Secuencia& s) {
-                 // Another logged-in user's IDE: seen only without "-u <uid>".
-                 s.Falso("pgrep", "[ \"$1 $2\" = \"-u " + std::to_string(getuid()) +
-                                      "\" ] && exit 1\necho '1240 java'");
+                 // Another logged-in user's IDE: seen unless asked for user 1000's.
+                 s.Falso("pgrep", "[ \"$1 $2\" = \"-u 1000\" ] && exit 1\necho '1240 java'");
                },
                [](Secuencia& s) { return LinuxCompleto(s); }, Sin(), kEsperaPreferencias, true},
 
-        // USER names someone other than the process's own user (here the
-        // path that leads the home folder into the test's folder): the user
-        // is told, no privilege tool runs, and the installation goes on.
+        // USER ("usuario") names someone other than the process's own user:
+        // the user is told, no privilege tool runs (none is there, which
+        // would bring its own box), and the installation goes on.
         Camino{"UsuarioAjenoEnUSER",
                [](Secuencia& s) {
-                 plataforma::SuplantarUsuario(plataforma::Usuario{"1000", "usuario"});
-                 s.FalsoDelSistema("/usr/bin/id", "echo 'uid=1000(usuario) gid=1000(usuario)'");
-                 for (const char* h : {"/usr/bin/gksudo", "/usr/bin/gksu", "/usr/bin/pkexec"}) {
-                   plataforma::SustituirRuta(h, s.Ruta("ausente"));
-                 }
+                 plataforma::SuplantarUsuario(plataforma::Usuario{"1001", "ana"});
+                 s.FalsoDelSistema("/usr/bin/id", "echo 'uid=1001(ana) gid=1001(ana)'");
                },
                [](Secuencia& s) { return LinuxCompleto(s); },
                [](Secuencia&) {
                  return std::vector<Caja>{
                      {"",
-                      "El usuario usuario debe pertencer al grupo dialout.\r"
+                      "El usuario ana debe pertencer al grupo dialout.\r"
                       "A continuación se pedirá el password para poder agregarlo.\r"
                       "Esta modificación se activará luego de cerrar y volver a abrir la sesión\r\r",
                       {Boton::Ok}},
                      {"",
-                      "La variable USER no corresponde al usuario usuario de esta sesión.\r"
+                      "La variable USER no corresponde al usuario ana de esta sesión.\r"
                       "Debe agregar el usuario al grupo dialout manualmente.",
                       {Boton::Ok}}};
                },

@@ -45,7 +45,6 @@ TEST_F(VerificacionesEjecucion, LinuxBuscaUnProcesoLlamadoJava) {
       {"\"1 x\n2 java\"\n", false, "1 x\n2 java\n\n"},
   };
   sisop::sisOpActual = sisop::soLinux;
-  plataforma::SuplantarUsuario(plataforma::Usuario{"1000", "maria"});
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.salida);
     Programa("pgrep", caso.salida);

@@ -9,7 +9,7 @@ std::string BuscarPrograma(const std::string& item, const ReglaBusqueda& regla) 
   if (item.empty()) return "";
   const bool conCarpeta = item.find_first_of(regla.separadoresCarpeta) != std::string::npos;
   if (conCarpeta || regla.carpetaDeTrabajoPrimero) {
-    if (ExisteArchivo(item)) return RutaEfectiva(item);
+    if (ExisteArchivo(item)) return item;
     if (conCarpeta) return "";
   }
   const std::string path = LeerVariable("PATH");
