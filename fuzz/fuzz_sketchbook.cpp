@@ -1,8 +1,8 @@
 // Reading the sketchbook folder out of a preferences file of arbitrary
 // bytes: the bytes go to a file of this process, `preferencesFile` points
-// at it and BuscarSketchbook reads it. The result is at most 255 bytes,
-// holds no line break, and is what the last line starting with
-// "sketchbook.path" holds from its 17th byte on.
+// at it and BuscarSketchbook reads it. The result holds no line break and
+// is what the last line starting with "sketchbook.path" holds from its 17th
+// byte on, however long.
 #include <unistd.h>
 
 #include <cstddef>
@@ -41,7 +41,7 @@ std::string Esperado(const std::string& bytes) {
     std::size_t fin = bytes.find_first_of("\r\n", inicio);
     if (fin == std::string::npos) fin = bytes.size();
     std::string linea = bytes.substr(inicio, fin - inicio);
-    if (linea.rfind("sketchbook.path", 0) == 0) valor = linea.size() > 16 ? linea.substr(16, 255) : "";
+    if (linea.rfind("sketchbook.path", 0) == 0) valor = linea.size() > 16 ? linea.substr(16) : "";
     inicio = fin + (bytes.compare(fin, 2, "\r\n") == 0 ? 2 : 1);
   }
   return valor;
@@ -61,7 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
   kova::arduinoide::BuscarSketchbook();
 
   const std::string& leido = kova::arduinoide::sketchbookDir;
-  KOVA_COMPROBAR(leido.size() <= 255);
   KOVA_COMPROBAR(leido.find_first_of("\r\n") == std::string::npos);
   KOVA_COMPROBAR(leido == Esperado(bytes));
   return 0;

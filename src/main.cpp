@@ -2,12 +2,15 @@
 // the screen seam and the event loop.
 #include <gtk/gtk.h>
 
+#include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include "arduinoide.h"
 #include "componentes.h"
 #include "farduide.h"
 #include "fmain.h"
+#include "informe_error.h"
 #include "instalacion.h"
 #include "interfaz.h"
 #include "interfaz_gtk.h"
@@ -22,25 +25,51 @@ void IniciarModulos() {
   kova::fmain::Reiniciar();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  IniciarModulos();
-  // Only the first argument counts, byte for byte; it is read before the
-  // toolkit sees (and may consume) the command line.
-  if (argc > 1 && std::strcmp(argv[1], "--debug") == 0) kova::sisop::modoDepuracion = true;
-
-  gtk_init(&argc, &argv);
-
+// The windows and the event loop. Returns the program's exit status.
+int Ejecutar() {
   kova::gui::TFormMain formMain;
   g_signal_connect(formMain.FormMain, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   kova::gui::TFormArduIde formArduIde(formMain.FormMain);
   kova::gui::InterfazGtk interfaz(formMain, formArduIde);
   kova::InstalarInterfaz(&interfaz);
+  struct Desinstalar {
+    ~Desinstalar() { kova::InstalarInterfaz(nullptr); }
+  } desinstalar;
 
   formMain.Mostrar();
   if (!formMain.Destruida()) gtk_main();
-
-  kova::InstalarInterfaz(nullptr);
   return formMain.CodigoSalida();
+}
+
+// The last resort: errors inside event handlers are reported where they
+// happen, so this only sees one that stops the windows from being built.
+// The program then says why and ends with status 1, never with an abort.
+int Informar(const char* mensaje, bool conVentanas) noexcept {
+  std::fprintf(stderr, "KOVA Installer: %s\n", mensaje);
+  try {
+    if (conVentanas) kova::gui::MostrarInformeError(nullptr, mensaje);
+  } catch (...) {
+    // Already said on standard error.
+  }
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool conVentanas = false;
+  try {
+    IniciarModulos();
+    // Only the first argument counts, byte for byte; it is read before the
+    // toolkit sees (and may consume) the command line.
+    if (argc > 1 && std::strcmp(argv[1], "--debug") == 0) kova::sisop::modoDepuracion = true;
+
+    gtk_init(&argc, &argv);
+    conVentanas = true;
+    return Ejecutar();
+  } catch (const std::exception& e) {
+    return Informar(e.what(), conVentanas);
+  } catch (...) {
+    return Informar("Error desconocido.", conVentanas);
+  }
 }

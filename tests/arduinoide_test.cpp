@@ -647,7 +647,7 @@ TEST_F(PreferenciasBuscar, ArchivoElegido) {
 class SketchbookLeer : public PruebaKova {};
 
 TEST_F(SketchbookLeer, UltimaLineaSketchbookPathGana) {
-  const std::string largo(300, 'a');
+  const std::string largo = "/" + std::string(4000, 'a');
   struct Caso {
     const char* nombre;
     std::string contenido;
@@ -666,8 +666,8 @@ TEST_F(SketchbookLeer, UltimaLineaSketchbookPathGana) {
       {"blancos guardados", "sketchbook.path=/home/a b/Arduino  \n", "/home/a b/Arduino  "},
       {"CR", "x=1\rsketchbook.path=/c\ry=2\r", "/c"},
       {"CRLF", "x=1\r\nsketchbook.path=C:\\Users\\m\\Arduino\r\ny=2\r\n", "C:\\Users\\m\\Arduino"},
-      {"corte a 255", "sketchbook.path=" + largo + "\n", largo.substr(0, 255)},
-      {"exactamente 255", "sketchbook.path=" + largo.substr(0, 255), largo.substr(0, 255)},
+      {"sin corte", "sketchbook.path=" + largo + "\n", largo},
+      {"Latin-1 tal cual", "sketchbook.path=/home/u/M\xEDs Sketches\n", "/home/u/M\xEDs Sketches"},
       {"vacio", "", ""},
   };
   for (const Caso& caso : casos) {

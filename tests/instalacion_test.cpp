@@ -10,6 +10,7 @@
 #include "entorno_prueba.h"
 #include "instalacion.h"
 #include "plataforma/archivos.h"
+#include "plataforma/usuario.h"
 #include "secuencia.h"
 #include "sisop.h"
 
@@ -139,6 +140,13 @@ void PaqueteIde(Secuencia& s) {
                {"arduino-1.8.15/install.sh",
                 "#!/bin/sh\n/bin/ln -sf \"$(/usr/bin/dirname \"$0\")/arduino\" \"$KOVA_BIN\"/arduino\n"}});
   s.Variable("KOVA_BIN", s.binFalso);
+}
+
+// The preferences, and the fake IDE when it writes them, name `carpeta`.
+void OtroSketchbook(Secuencia& s, const std::string& carpeta) {
+  s.sketchbook = carpeta;
+  s.Variable("KOVA_SKETCHBOOK", carpeta);
+  s.EscribirPreferencias(carpeta);
 }
 
 void Windows(Secuencia& s, const char* os = "Windows") {
@@ -423,6 +431,68 @@ INSTANTIATE_TEST_SUITE_P(
                [](Secuencia&) { return CajaArchivoFaltante("installer/cv/Corvane-Ardublock-2.0.1.zip"); },
                kEsperaPreferencias, false},
 
+        // A program that someone else put into the package folder never
+        // runs in the place of the system's own.
+        Camino{"ProgramaPlantadoEnElPaquete",
+               [](Secuencia& s) { s.Escribir("paquete/pgrep", "#!/bin/sh\necho '1240 java'\n", 0755); },
+               [](Secuencia& s) { return LinuxCompleto(s); }, Sin(), kEsperaPreferencias, true},
+
+        Camino{"IdeDeOtroUsuario",
+               [](Secuencia& s) {
+                 // Another logged-in user's IDE: seen unless asked for user 1000's.
+                 s.Falso("pgrep", "[ \"$1 $2\" = \"-u 1000\" ] && exit 1\necho '1240 java'");
+               },
+               [](Secuencia& s) { return LinuxCompleto(s); }, Sin(), kEsperaPreferencias, true},
+
+        // USER ("usuario") names someone other than the process's own user:
+        // the user is told, no privilege tool runs (none is there, which
+        // would bring its own box), and the installation goes on.
+        Camino{"UsuarioAjenoEnUSER",
+               [](Secuencia& s) {
+                 plataforma::SuplantarUsuario(plataforma::Usuario{"1001", "ana"});
+                 s.FalsoDelSistema("/usr/bin/id", "echo 'uid=1001(ana) gid=1001(ana)'");
+               },
+               [](Secuencia& s) { return LinuxCompleto(s); },
+               [](Secuencia&) {
+                 return std::vector<Caja>{
+                     {"",
+                      "El usuario ana debe pertencer al grupo dialout.\r"
+                      "A continuación se pedirá el password para poder agregarlo.\r"
+                      "Esta modificación se activará luego de cerrar y volver a abrir la sesión\r\r",
+                      {Boton::Ok}},
+                     {"",
+                      "La variable USER no corresponde al usuario ana de esta sesión.\r"
+                      "Debe agregar el usuario al grupo dialout manualmente.",
+                      {Boton::Ok}}};
+               },
+               kEsperaPreferencias, true},
+
+        // The log shows the name as written; the files go to that very folder.
+        Camino{"SketchbookEnLatin1",
+               [](Secuencia& s) { OtroSketchbook(s, s.Ruta("M\xEDs Sketches")); },
+               [](Secuencia& s) { return LinuxCompleto(s); }, Sin(), kEsperaPreferencias, true},
+
+        Camino{"SketchbookDeCaminoLargo",
+               [](Secuencia& s) {
+                 std::string camino = s.Ruta("largo");
+                 while (camino.size() <= 300) camino += "/" + std::string(40, 'c');
+                 OtroSketchbook(s, camino);
+               },
+               [](Secuencia& s) { return LinuxCompleto(s); }, Sin(), kEsperaPreferencias, true},
+
+        // "Continuar" in the error report, then "Instalar" again: the second
+        // run searches anew instead of trusting the first run's results.
+        Camino{"SegundaVueltaTrasUnError",
+               [](Secuencia& s) {
+                 const std::string libreria = s.Ruta("paquete/installer/cv/Corvane-Arduino-1.3.1.zip");
+                 const std::string archivo = Leer(libreria);
+                 s.Escribir(libreria, "esto no es un zip");
+                 EXPECT_ANY_THROW(fmain::EjecutarInstalacion());
+                 s.Escribir(libreria, archivo);
+                 s.guion.eventos.clear();
+               },
+               [](Secuencia& s) { return LinuxCompleto(s); }, Sin(), kEsperaPreferencias, true},
+
         Camino{"WindowsConDrivers",
                [](Secuencia& s) {
                  Windows(s);
@@ -496,13 +566,43 @@ TEST_F(Secuencia, LaActualizacionMuestraElCursorOcupadoYLoDevuelve) {
   EXPECT_EQ(arduinoide::arduinoDir, casa + "/bin/arduino-1.8.15/");
 }
 
-TEST_F(Secuencia, UnErrorInesperadoAtraviesaLaSecuenciaSinLineaFinal) {
-  // A damaged library archive: the extractor's error reaches the caller.
-  Escribir("paquete/installer/cv/Corvane-Arduino-1.3.1.zip", "esto no es un zip");
+// Errors that no step catches reach the caller without a closing line, with
+// the busy cursor back to normal and the earlier library untouched.
+struct ErrorEnElCamino {
+  std::string nombre;
+  std::function<void(Secuencia&)> preparar;
+  std::string ultimaLinea;
+};
+
+std::ostream& operator<<(std::ostream& os, const ErrorEnElCamino& e) { return os << e.nombre; }
+
+class ErrorInesperado : public Secuencia, public ::testing::WithParamInterface<ErrorEnElCamino> {};
+
+TEST_P(ErrorInesperado, AtraviesaLaSecuenciaSinLineaFinal) {
   Escribir(sketchbook + "/libraries/Corvane/src/Corvane.h", "// anterior\n");
+  GetParam().preparar(*this);
   EXPECT_ANY_THROW(fmain::EjecutarInstalacion());
-  EXPECT_EQ(guion.log.back(), "Instalando librería Corvane ...");
+  EXPECT_EQ(guion.log.back(), GetParam().ultimaLinea);
+  EXPECT_FALSE(guion.cursorOcupado);
   EXPECT_EQ(Leer(sketchbook + "/libraries/Corvane/src/Corvane.h"), "// anterior\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Errores, ErrorInesperado,
+    ::testing::Values(
+        ErrorEnElCamino{"ArchivoDeLaLibreriaDanado",
+                        [](Secuencia& s) {
+                          s.Escribir("paquete/installer/cv/Corvane-Arduino-1.3.1.zip", "esto no es un zip");
+                        },
+                        "Instalando librería Corvane ..."},
+        // The forced upgrade of the demo package, without the IDE package.
+        ErrorEnElCamino{"ActualizacionForzadaSinElPaqueteDelIde",
+                        [](Secuencia& s) {
+                          s.ide = s.InstalarIde(s.Ruta("opt/arduino-1.8.10"), "1.8.10");
+                          s.EnPath(s.ide);
+                          fmain::forceArduino = "true";
+                        },
+                        "-- Instalando Arduino 1.8.15 ..."}),
+    [](const ::testing::TestParamInfo<ErrorEnElCamino>& info) { return info.param.nombre; });
 
 }  // namespace

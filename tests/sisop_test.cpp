@@ -10,6 +10,7 @@
 
 #include "entorno_prueba.h"
 #include "plataforma/archivos.h"
+#include "plataforma/proceso.h"
 #include "sisop.h"
 
 using namespace kova;
@@ -129,23 +130,46 @@ TEST_F(Ejecutor, NoSeBloqueaConSalidasGrandes) {
   EXPECT_EQ(salida.back(), '\n');
 }
 
-TEST_F(Ejecutor, BuscaElProgramaEnPathSegunSuPropiaRegla) {
+// The working folder is the package folder, which others may be able to
+// write to: a bare name is looked up along PATH only, while a name with a
+// folder part is taken as it stands.
+TEST_F(Ejecutor, BuscaElProgramaSegunSuPropiaRegla) {
   Falso("saluda", "echo hola");
-  EXPECT_EQ(sisop::EjecutarYLeer("saluda"), "hola\n");
-
-  // Empty PATH entries do not stand for the current folder.
   Trabajar(Ruta("paquete"));
-  Escribir("paquete/local", "#!/bin/sh\necho local\n", 0755);
-  Variable("PATH", std::string("::") + binFalso + ":/usr/bin");
-  EXPECT_EQ(sisop::EjecutarYLeer("local"), "local\n");  // a file in the folder is taken as it stands
-  EXPECT_EQ(sisop::EjecutarYLeer("./local"), "local\n");
+  for (const char* nombre : {"saluda", "local", "sub/prog"}) {
+    Escribir(std::string("paquete/") + nombre, std::string("#!/bin/sh\necho ") + nombre + "\n", 0755);
+  }
   Escribir("otra/solo-aqui", "#!/bin/sh\necho no\n", 0755);
-  EXPECT_EQ(sisop::EjecutarYLeer("solo-aqui"), "");
-  EXPECT_EQ(sisop::ultimoCodigo, 2);
+  // A folder of that name on PATH does not count; the program further on does.
+  plataforma::CrearCarpetas(binFalso + "/adelante");
+  Escribir("bin2/adelante", "#!/bin/sh\necho adelante\n", 0755);
+  // Empty PATH entries do not stand for the current folder either.
+  Variable("PATH", std::string("::") + binFalso + "::" + Ruta("bin2") + ":/usr/bin");
+  struct Caso {
+    std::string comando;
+    std::string salida;
+    int codigo;
+  };
+  const Caso casos[] = {
+      {"saluda", "hola\n", 0},  // not the file planted in the working folder
+      {"local", "", 2},
+      {"./local", "local\n", 0},
+      {"sub/prog", "sub/prog\n", 0},
+      {Ruta("paquete/local"), "local\n", 0},
+      {"solo-aqui", "", 2},
+      {"adelante", "adelante\n", 0},
+  };
+  for (const Caso& caso : casos) {
+    EXPECT_EQ(sisop::EjecutarYLeer(caso.comando), caso.salida) << caso.comando;
+    EXPECT_EQ(sisop::ultimoCodigo, caso.codigo) << caso.comando;
+  }
 
-  // A folder of the same name does not count.
-  plataforma::CrearCarpetas(Ruta("paquete/saluda"));
-  EXPECT_EQ(sisop::EjecutarYLeer("saluda"), "hola\n");
+  // Where the platform itself looks in the working folder first, the shared
+  // lookup does so when asked to.
+  const plataforma::ReglaBusqueda primeroLaCarpeta{.carpetaDeTrabajoPrimero = true};
+  EXPECT_EQ(plataforma::BuscarPrograma("saluda", primeroLaCarpeta), "saluda");
+  EXPECT_EQ(plataforma::BuscarPrograma("local", primeroLaCarpeta), "local");
+  EXPECT_EQ(plataforma::BuscarPrograma("solo-aqui", primeroLaCarpeta), "");
 }
 
 TEST_F(Ejecutor, FalloDeArranqueRegistraElErrorDelSistema) {

@@ -6,6 +6,7 @@
 
 #include "entorno_prueba.h"
 #include "plataforma/archivos.h"
+#include "plataforma/usuario.h"
 #include "sisop.h"
 
 namespace kova::prueba {
@@ -53,7 +54,9 @@ TEST_F(VerificacionesEjecucion, LinuxBuscaUnProcesoLlamadoJava) {
 
     EXPECT_EQ(resultado, caso.resultado);
     EXPECT_EQ(diag, caso.diagnostico);
-    EXPECT_EQ(Leer(Argumentos("pgrep")), "-l\n-f\narduino\n");
+    // Only the installing user's own processes: another user's IDE on a
+    // shared machine does not postpone anyone.
+    EXPECT_EQ(Leer(Argumentos("pgrep")), "-u\n1000\n-l\n-f\narduino\n");
   }
 }
 
@@ -142,6 +145,11 @@ const std::string kNombreNoValido =
     "El nombre de usuario no es válido.\r"
     "Debe agregar el usuario al grupo dialout manualmente.";
 
+std::string OtroUsuario(const std::string& nombre) {
+  return "La variable USER no corresponde al usuario " + nombre + " de esta sesión.\r"
+         "Debe agregar el usuario al grupo dialout manualmente.";
+}
+
 Caja Plana(const std::string& texto) { return {"", texto, {Boton::Ok}}; }
 
 class VerificacionesDialout : public PruebaKova {
@@ -149,8 +157,14 @@ protected:
   void SetUp() override {
     PruebaKova::SetUp();
     sisop::sisOpActual = sisop::soLinux;
-    Variable("USER", "maria");
+    Usuario("maria", "maria");
     Grupos("uid=1000(maria) gid=1000(maria) groups=1000(maria),24(cdrom)");
+  }
+
+  // The login name of the process's own user, and what USER says.
+  void Usuario(const std::string& nombre, const std::optional<std::string>& variable) {
+    plataforma::SuplantarUsuario(plataforma::Usuario{"1000", nombre});
+    Variable("USER", variable);
   }
 
   // What "/usr/bin/id" prints; every call is recorded.
@@ -254,12 +268,12 @@ TEST_F(VerificacionesDialout, EsperaALaHerramienta) {
   EXPECT_EQ(Recibio("gksu"), "hecho\n");
 }
 
-// A user name that is not a plain login name never reaches a command run
-// as administrator: the explanation box, then a box that asks for the change
-// by hand, and nothing runs.
+// A login name that is not a plain one never reaches a command run as
+// administrator: the explanation box, then a box that asks for the change
+// by hand, and nothing runs. "" is a user without an entry in the user
+// database.
 TEST_F(VerificacionesDialout, NombreNoValidoNoLlegaANingunaHerramienta) {
-  const std::vector<std::optional<std::string>> nombres = {
-      std::nullopt,
+  const std::vector<std::string> nombres = {
       "",
       "maria lopez",
       "maria\" ; rm -rf ~ ; \"",
@@ -276,14 +290,14 @@ TEST_F(VerificacionesDialout, NombreNoValidoNoLlegaANingunaHerramienta) {
   };
   for (bool gksu : {true, false}) {
     for (const auto& nombre : nombres) {
-      SCOPED_TRACE(nombre.value_or("(unset)"));
-      Variable("USER", nombre);
+      SCOPED_TRACE(nombre);
+      Usuario(nombre, nombre);
       Herramientas(gksu, gksu, !gksu);
       guion.eventos.clear();
 
       sisop::VerificarGrupoDialout();
 
-      const std::vector<Caja> cajas = {Plana("El usuario " + nombre.value_or("") + kAviso),
+      const std::vector<Caja> cajas = {Plana("El usuario " + nombre + kAviso),
                                        Plana(kNombreNoValido)};
       EXPECT_EQ(guion.Cajas(), cajas);
       for (const char* h : {"gksudo", "gksu", "pkexec"}) EXPECT_EQ(Recibio(h), std::nullopt) << h;
@@ -291,19 +305,47 @@ TEST_F(VerificacionesDialout, NombreNoValidoNoLlegaANingunaHerramienta) {
   }
 }
 
-TEST_F(VerificacionesDialout, NombresValidosLleganEnteros) {
-  for (const std::string nombre : {"maria", "m.garcia", "user_01", "ana-belen", "9lives", "M"}) {
-    SCOPED_TRACE(nombre);
-    Variable("USER", nombre);
+// The name handed to the tool is the login name of the process's own user.
+// USER may be unset; when it names someone else the user is told so and
+// nothing runs, whatever that other name is.
+TEST_F(VerificacionesDialout, ElNombreEsElDelUsuarioDelProceso) {
+  struct Caso {
+    std::string nombre;
+    std::optional<std::string> variable;
+    bool llega;
+  };
+  const std::vector<Caso> casos = {
+      {"maria", "maria", true},
+      {"m.garcia", "m.garcia", true},
+      {"user_01", "user_01", true},
+      {"ana-belen", "ana-belen", true},
+      {"9lives", "9lives", true},
+      {"M", "M", true},
+      {"maria", std::nullopt, true},
+      {"maria", "", true},
+      {"maria", "root", false},
+      {"maria", "mario", false},
+      {"maria", "maria ", false},
+      {"maria", "maria lopez", false},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.variable.value_or("(unset)"));
+    Usuario(caso.nombre, caso.variable);
     for (bool gksu : {true, false}) {
       Herramientas(false, gksu, !gksu);
-      plataforma::BorrarArchivo(Argumentos(gksu ? "gksu" : "pkexec"));
+      for (const char* h : {"gksu", "pkexec"}) plataforma::BorrarArchivo(Argumentos(h));
+      guion.eventos.clear();
 
       sisop::VerificarGrupoDialout();
 
-      EXPECT_EQ(Recibio(gksu ? "gksu" : "pkexec"),
-                gksu ? "usermod -aG dialout " + nombre + "\n"
-                     : "/usr/sbin/usermod\n-aG\ndialout\n" + nombre + "\n");
+      std::vector<Caja> cajas = {Plana("El usuario " + caso.nombre + kAviso)};
+      if (!caso.llega) cajas.push_back(Plana(OtroUsuario(caso.nombre)));
+      EXPECT_EQ(guion.Cajas(), cajas);
+      const std::optional<std::string> esperado =
+          !caso.llega ? std::nullopt
+          : gksu      ? std::optional<std::string>("usermod -aG dialout " + caso.nombre + "\n")
+                      : "/usr/sbin/usermod\n-aG\ndialout\n" + caso.nombre + "\n";
+      EXPECT_EQ(Recibio(gksu ? "gksu" : "pkexec"), esperado);
     }
   }
 }

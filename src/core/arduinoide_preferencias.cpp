@@ -81,15 +81,15 @@ void BuscarPreferencias(const std::string& archivo) {
 }
 
 // A line counts when its first 15 characters are "sketchbook.path"; the 16th
-// (the "=") is skipped unseen and at most 255 characters follow. The last
-// such line wins. Lengths are counted in bytes.
+// (the "=") is skipped unseen and the rest of the line, however long, is the
+// folder. The last such line wins.
 void BuscarSketchbook() {
   sketchbookDir.clear();
   if (preferencesFile.empty()) return;
   try {
     for (const auto& linea : plataforma::DividirLineas(plataforma::LeerArchivo(preferencesFile))) {
       if (linea.compare(0, kClaveSketchbook.size(), kClaveSketchbook) != 0) continue;
-      sketchbookDir = linea.size() > 16 ? linea.substr(16, 255) : std::string();
+      sketchbookDir = linea.size() > 16 ? linea.substr(16) : std::string();
     }
   } catch (const plataforma::ErrorES& error) {
     sisop::Depurar(std::string("File handling error: ") + error.what());

@@ -68,7 +68,7 @@ const char* const kVersionMinima = "1.6.12";
 // Makes sure the IDE has written its preferences, starting it once if the
 // file does not show up.
 void EsperarPreferencias() {
-  ui().CursorOcupado(true);
+  CursorOcupadoMientras ocupado;
   ui().Repintar();
   ui().Esperar(500);
   arduinoide::BuscarArduino();
@@ -86,12 +86,11 @@ void EsperarPreferencias() {
     arduinoide::BuscarPreferencias("");
   }
   ui().Esperar(500);
-  ui().CursorOcupado(false);
 }
 
 // Installs the IDE package shipped with the installer and finds it again.
 void ActualizarArduino() {
-  ui().CursorOcupado(true);
+  CursorOcupadoMientras ocupado;
   Linea("-- Instalando Arduino " + lastArduino + " ...");
   ui().Repintar();
   componentes::InstalarArduino();
@@ -102,7 +101,6 @@ void ActualizarArduino() {
   ui().Esperar(3000);
   Linea("-- Instalación de Arduino finalizada.");
   ui().Repintar();
-  ui().CursorOcupado(false);
 }
 
 void AplicarPoliticaDeVersion() {
@@ -313,6 +311,9 @@ Resultado EtapaSketchbook() {
 // ---- The frame -------------------------------------------------------------
 
 void EjecutarInstalacion() {
+  // After an error report "Instalar" can be pressed again: that run must
+  // search anew rather than start from what the failed one had found.
+  arduinoide::Reiniciar();
   ui().LimpiarLog();
   Resultado resultado = Resultado::Continuar;
   for (Resultado (*etapa)() : {EtapaSistema, EtapaArduino, EtapaSketchbook}) {

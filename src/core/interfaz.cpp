@@ -34,4 +34,13 @@ void EsperarPrograma(const std::function<bool(int)>& terminado) {
   }
 }
 
+CursorOcupadoMientras::~CursorOcupadoMientras() {
+  // A destructor may run while an error is on its way out: nothing may
+  // escape from here.
+  try {
+    ui().CursorOcupado(false);
+  } catch (...) {
+  }
+}
+
 }  // namespace kova

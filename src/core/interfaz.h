@@ -78,4 +78,14 @@ void InstalarInterfaz(Interfaz* interfaz);
 // installer's operations without any backend just wait.
 void EsperarPrograma(const std::function<bool(int)>& terminado);
 
+// The busy cursor for the life of one scope: back to normal however the
+// scope is left, so an error report never comes up over a busy window.
+class CursorOcupadoMientras {
+public:
+  CursorOcupadoMientras() { ui().CursorOcupado(true); }
+  ~CursorOcupadoMientras();
+  CursorOcupadoMientras(const CursorOcupadoMientras&) = delete;
+  CursorOcupadoMientras& operator=(const CursorOcupadoMientras&) = delete;
+};
+
 }  // namespace kova

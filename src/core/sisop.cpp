@@ -10,7 +10,6 @@
 
 #include "interfaz.h"
 #include "plataforma/archivos.h"
-#include "plataforma/entorno.h"
 #include "plataforma/proceso.h"
 
 namespace kova::sisop {
@@ -72,27 +71,6 @@ std::string CitarArgumento(const std::string& item) {
 
 namespace {
 
-// A program item that names an existing file is started as it stands;
-// otherwise each non-empty PATH entry is tried in order. Empty entries do
-// not stand for the current folder.
-std::string UbicarPrograma(const std::string& item) {
-  if (item.empty()) return "";
-  if (plataforma::ExisteArchivo(item)) return item;
-  std::string path = plataforma::LeerVariable("PATH");
-  std::size_t inicio = 0;
-  while (inicio <= path.size()) {
-    std::size_t fin = path.find(':', inicio);
-    if (fin == std::string::npos) fin = path.size();
-    std::string entrada = path.substr(inicio, fin - inicio);
-    if (!entrada.empty()) {
-      std::string candidato = entrada + (entrada.back() == '/' ? "" : "/") + item;
-      if (plataforma::ExisteArchivo(candidato)) return candidato;
-    }
-    inicio = fin + 1;
-  }
-  return "";
-}
-
 // A relative program path must still name the same file once the new
 // program has moved to its own working folder.
 std::string Absoluto(const std::string& camino) {
@@ -133,7 +111,7 @@ plataforma::ResultadoProceso Correr(const std::string& comando, bool esperar, bo
   ultimoCodigo = 0;
   Orden orden = PrepararOrden(comando);
   plataforma::ResultadoProceso resultado;
-  std::string ubicado = orden.argumentos.empty() ? "" : UbicarPrograma(orden.programa);
+  std::string ubicado = orden.argumentos.empty() ? "" : plataforma::UbicarPrograma(orden.programa);
   if (ubicado.empty()) {
     RegistrarFallo(ENOENT, orden.programa);
     return resultado;

@@ -7,6 +7,7 @@
 #include "interfaz.h"
 #include "plataforma/archivos.h"
 #include "plataforma/entorno.h"
+#include "plataforma/usuario.h"
 #include "sisop.h"
 
 namespace kova::sisop {
@@ -36,9 +37,12 @@ bool Contiene(const std::string& texto, const std::string& parte) {
 
 // pgrep prints "<pid> <name>" per process; only a process named exactly
 // "java" is taken for the IDE. Every item is written out, also after a match.
+// Only the installing user's own processes count: on a shared machine the
+// IDE of another logged-in user is no reason to wait.
 bool JavaEnLinux() {
   bool encontrado = false;
-  for (const auto& item : DividirEnLineas(EjecutarYLeer("pgrep -l -f arduino"))) {
+  const std::string comando = "pgrep -u " + plataforma::UsuarioDelProceso().id + " -l -f arduino";
+  for (const auto& item : DividirEnLineas(EjecutarYLeer(comando))) {
     Depurar(item);
     auto blanco = item.find(' ');
     if (blanco != std::string::npos && item.compare(blanco + 1, std::string::npos, "java") == 0) {
@@ -100,9 +104,13 @@ bool ArduinoEnEjecucion() {
   return false;
 }
 
+// The name handed to the privilege tool is the login name of the process's
+// own user: USER can hold anything, "root" included. When USER names
+// someone else, the change is left to the user rather than guessed.
 void VerificarGrupoDialout() {
   if (sisOpActual != soLinux) return;
-  std::string usuario = plataforma::LeerVariable("USER");
+  const std::string variable = plataforma::LeerVariable("USER");
+  const std::string usuario = plataforma::UsuarioDelProceso().nombre;
   std::string grupos = EjecutarYLeer("/usr/bin/id");
   if (Contiene(grupos, "(dialout)")) return;
   ui().ShowMessage("El usuario " + usuario + " debe pertencer al grupo dialout.\r" +
@@ -112,6 +120,11 @@ void VerificarGrupoDialout() {
     ui().ShowMessage(
         "El nombre de usuario no es válido.\r"
         "Debe agregar el usuario al grupo dialout manualmente.");
+    return;
+  }
+  if (!variable.empty() && variable != usuario) {
+    ui().ShowMessage("La variable USER no corresponde al usuario " + usuario + " de esta sesión.\r" +
+                     "Debe agregar el usuario al grupo dialout manualmente.");
     return;
   }
   if (AgregarConPkexec(usuario)) return;

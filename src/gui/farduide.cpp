@@ -254,9 +254,10 @@ void TFormArduIde::Bevel1MouseEnter() {
 }
 
 void TFormArduIde::BotonBuscarClick() {
-  const std::optional<std::string> elegido = OpenDialog1();
-  gtk_entry_set_text(GTK_ENTRY(Edit1), elegido.value_or("").c_str());
-  caminoEjecutable = gtk_entry_get_text(GTK_ENTRY(Edit1));
+  // The field shows the path; the path handed back keeps the file
+  // system's own bytes.
+  caminoEjecutable = OpenDialog1().value_or("");
+  gtk_entry_set_text(GTK_ENTRY(Edit1), TextoMostrable(caminoEjecutable).c_str());
 }
 
 }  // namespace kova::gui

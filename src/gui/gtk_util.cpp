@@ -99,14 +99,21 @@ std::string TextoStock(const char* stock) {
 GObjectPtr<GdkPixbuf> Imagen(const char* nombre) {
   // Asking for the bundle links it in, and with it the code that
   // registers it when the program starts.
-  if (recursos_get_resource() == nullptr) throw std::runtime_error("no embedded pictures");
+  if (recursos_get_resource() == nullptr) return nullptr;
   const std::string ruta = std::string("/org/kova/installer/") + nombre;
-  GError* crudo = nullptr;
-  GdkPixbuf* imagen = gdk_pixbuf_new_from_resource(ruta.c_str(), &crudo);
-  GErrorPtr error(crudo);
-  if (imagen == nullptr) {
-    throw std::runtime_error("picture " + ruta + ": " + (error ? error->message : "not found"));
-  }
+  std::unique_ptr<GBytes, Liberador<g_bytes_unref>> datos(
+      g_resources_lookup_data(ruta.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr));
+  GdkPixbufLoader* crudo = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  if (datos == nullptr || crudo == nullptr) return nullptr;
+  GObjectPtr<GdkPixbufLoader> cargador(crudo);
+  gsize tam = 0;
+  const auto* bytes = static_cast<const guchar*>(g_bytes_get_data(datos.get(), &tam));
+  // A failed write closes the loader itself.
+  if (!gdk_pixbuf_loader_write(cargador.get(), bytes, tam, nullptr)) return nullptr;
+  if (!gdk_pixbuf_loader_close(cargador.get(), nullptr)) return nullptr;
+  GdkPixbuf* imagen = gdk_pixbuf_loader_get_pixbuf(cargador.get());
+  if (imagen == nullptr) return nullptr;
+  g_object_ref(imagen);  // the loader owns the one it hands out
   return GObjectPtr<GdkPixbuf>(imagen);
 }
 
@@ -137,6 +144,13 @@ std::string TextoConSaltos(const std::string& texto) {
     }
   }
   return resultado;
+}
+
+std::string TextoMostrable(const std::string& texto) {
+  if (g_utf8_validate(texto.data(), static_cast<gssize>(texto.size()), nullptr)) return texto;
+  // GLib works on C strings: a NUL byte ends the text to show.
+  GCadena mostrable(g_filename_display_name(texto.c_str()));
+  return mostrable.get();
 }
 
 void ProcesarPendientes() {

@@ -69,8 +69,11 @@ std::string TextoStock(const char* stock);
 
 // ---- Pictures ------------------------------------------------------------
 
-// A picture of the embedded resources ("logo.png", "icono.png", "flecha.png").
-// Throws std::runtime_error when it is missing, which is a build fault.
+// A PNG picture of the embedded resources ("logo.png", "icono.png",
+// "flecha.png"), decoded by the PNG loader directly: guessing the type from
+// the data needs the desktop's MIME database, which minimal systems lack.
+// Empty when the picture cannot be loaded; its place then stays empty and
+// the installer works all the same.
 GObjectPtr<GdkPixbuf> Imagen(const char* nombre);
 
 // ---- Dialogs -------------------------------------------------------------
@@ -83,6 +86,12 @@ std::optional<std::string> ElegirArchivo(GtkWindow* padre, const std::string& fi
 
 // A message text as the toolkit shows it: "\r" and "\r\n" become line breaks.
 std::string TextoConSaltos(const std::string& texto);
+
+// A text of the installer in the UTF-8 the toolkit needs. Texts that are not
+// valid UTF-8 hold a file name in the file system's own bytes (a folder
+// named in Latin-1); they are converted as GLib converts file names for
+// display. The installer itself keeps the raw bytes for the file system.
+std::string TextoMostrable(const std::string& texto);
 
 // Processes the window events that are waiting, then returns.
 void ProcesarPendientes();

@@ -6,7 +6,7 @@ namespace kova::gui {
 
 DecisionError MostrarInformeError(GtkWindow* padre, const std::string& mensaje) {
   GtkWidget* caja = gtk_message_dialog_new(padre, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
-                                           GTK_BUTTONS_NONE, "%s", mensaje.c_str());
+                                           GTK_BUTTONS_NONE, "%s", TextoMostrable(mensaje).c_str());
   auto dueno = Retener(caja);
   gtk_window_set_title(GTK_WINDOW(caja), "Error");
   // Packed from the right: "Continuar" ends up last, where the eye lands.

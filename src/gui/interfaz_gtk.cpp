@@ -40,9 +40,9 @@ Boton BotonDeRespuesta(gint respuesta, const std::vector<Boton>& botones) {
 Boton CorrerCaja(GtkWindow* padre, const std::string& titulo, const std::string& texto,
                  GtkMessageType tipo, const std::vector<Boton>& botones) {
   GtkWidget* caja = gtk_message_dialog_new(padre, GTK_DIALOG_MODAL, tipo, GTK_BUTTONS_NONE, "%s",
-                                           TextoConSaltos(texto).c_str());
+                                           TextoMostrable(TextoConSaltos(texto)).c_str());
   auto dueno = Retener(caja);
-  gtk_window_set_title(GTK_WINDOW(caja), titulo.c_str());
+  gtk_window_set_title(GTK_WINDOW(caja), TextoMostrable(titulo).c_str());
   // The action area packs from the right: adding the last button first
   // shows them left to right in the order given.
   for (auto b = botones.rbegin(); b != botones.rend(); ++b) {
@@ -66,7 +66,8 @@ void InterfazGtk::AgregarLinea(const std::string& linea) {
   GtkTextBuffer* log = Log();
   GtkTextIter fin;
   gtk_text_buffer_get_end_iter(log, &fin);
-  const std::string texto = gtk_text_buffer_get_char_count(log) > 0 ? "\n" + linea : linea;
+  const std::string mostrable = TextoMostrable(linea);
+  const std::string texto = gtk_text_buffer_get_char_count(log) > 0 ? "\n" + mostrable : mostrable;
   gtk_text_buffer_insert(log, &fin, texto.c_str(), static_cast<gint>(texto.size()));
   gtk_text_buffer_get_end_iter(log, &fin);
   gtk_text_buffer_place_cursor(log, &fin);

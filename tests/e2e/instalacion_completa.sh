@@ -4,7 +4,9 @@
 # sketchbook whose path has a blank, "Instalar" clicked, every box answered.
 # Checks the whole log, the files against the archives unpacked by unzip,
 # the finished window (only "Cerrar" left) and that Return on it ends the
-# program with status 0. Sourced after lib.sh.
+# program with status 0. Sourced after lib.sh. A script may set beforehand
+# SKETCHBOOK, SKETCHBOOK_MOSTRADO (how the log shows it) and its own fake
+# "pgrep".
 
 for programa in unzip import convert; do
   command -v "$programa" >/dev/null || { echo "falta $programa: prueba omitida"; exit $SALTAR; }
@@ -54,7 +56,7 @@ comprobar_archivos() {
 recorrer_instalacion() {
   requiere_arquitectura_conocida
   iniciar_x
-  falso pgrep ''
+  [ -e "$BIN_FALSO/pgrep" ] || falso pgrep ''
   ide_falso
 
   iniciar_instalador
@@ -75,13 +77,14 @@ recorrer_instalacion() {
 
   comprobar_log_completo 1.8.15
 
-  # Not in group dialout, the user is told so; the test's user name (a
-  # path) is not a login name, so the installer says it cannot add it and
-  # no privilege tool is started.
+  # Not in group dialout, the user is told so; USER (a path here) does not
+  # name the process's own user, so the installer says so and starts no
+  # privilege tool.
   local cajas_esperadas=
   /usr/bin/id | grep -q '(dialout)' || cajas_esperadas=$'KOVA Installer\nKOVA Installer\n'
   [ "$CAJAS" = "$cajas_esperadas" ] || fallar "cajas respondidas: [$CAJAS], se esperaban [$cajas_esperadas]"
   [ ! -e "$TMP/ide.log" ] || fallar "se arrancó el IDE: $(cat "$TMP/ide.log")"
+  ! grep -q 'CRITICAL' "$TMP/stderr" || fallar "el toolkit rechazó algo: $(grep CRITICAL "$TMP/stderr")"
 
   comprobar_archivos
 

@@ -291,8 +291,9 @@ comprobar_log() {
 }
 
 # The whole log of a run to "Instalación terminada OK." with an IDE of
-# version `$1` and the sketchbook SKETCHBOOK. Further arguments are the
-# lines of the IDE's start, when its preferences were not in place.
+# version `$1` and the sketchbook SKETCHBOOK (shown as SKETCHBOOK_MOSTRADO
+# when that is set). Further arguments are the lines of the IDE's start,
+# when its preferences were not in place.
 comprobar_log_completo() {
   local version=$1
   shift
@@ -307,7 +308,7 @@ comprobar_log_completo() {
     "Buscando archivo de preferencias de Arduino IDE ..." \
     "-- OK preferencias ubicado en /home/$USUARIO/.arduino15/preferences.txt" \
     "Buscando ubicación sketchbook de Arduino IDE ..." \
-    "-- OK sketchbook ubicado en $SKETCHBOOK" \
+    "-- OK sketchbook ubicado en ${SKETCHBOOK_MOSTRADO:-$SKETCHBOOK}" \
     "Instalando librería Corvane ..." \
     "-- OK librería de Corvane en sketchbook." \
     "Instalando herramienta Ardublock ..." \

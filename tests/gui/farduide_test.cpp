@@ -157,7 +157,7 @@ TEST_F(FormArduIdePrueba, CadaFormaDeCerrarDaSuResultado) {
 
 TEST_F(FormArduIdePrueba, BuscarLlenaEdit1YElCaminoYCancelarLosVacia) {
   std::deque<std::optional<std::string>> elecciones = {"/opt/arduino-1.8.19/arduino",
-                                                      std::nullopt};
+                                                      std::nullopt, "/opt/M\xEDs/arduino"};
   dialogo->OpenDialog1 = [&] {
     auto e = elecciones.front();
     elecciones.pop_front();
@@ -174,6 +174,12 @@ TEST_F(FormArduIdePrueba, BuscarLlenaEdit1YElCaminoYCancelarLosVacia) {
   gtk_button_clicked(GTK_BUTTON(dialogo->BotonBuscar));
   EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(dialogo->Edit1)), "");
   EXPECT_EQ(dialogo->caminoEjecutable, "");
+
+  // A folder named in Latin-1: shown as GLib shows file names, handed back
+  // byte for byte.
+  gtk_button_clicked(GTK_BUTTON(dialogo->BotonBuscar));
+  EXPECT_TRUE(MostradoComo(gtk_entry_get_text(GTK_ENTRY(dialogo->Edit1)), "/opt/M", "s/arduino"));
+  EXPECT_EQ(dialogo->caminoEjecutable, "/opt/M\xEDs/arduino");
 }
 
 TEST_F(FormArduIdePrueba, ElCaminoElegidoSigueAlMostrarseOtraVez) {

@@ -236,7 +236,8 @@ TEST_F(FormMainPrueba, UnErrorEnLaSecuenciaSeInformaYContinuarVuelveAListo) {
   int ejecuciones = 0;
   TFormMain forma([&] {
     ++ejecuciones;
-    throw std::runtime_error("No se puede leer installer/cv/roto.zip");
+    throw std::runtime_error(ejecuciones == 1 ? "No se puede leer installer/cv/roto.zip"
+                                              : "No se puede leer /tmp/M\xEDs/roto.zip");
   });
   forma.Mostrar();
   Asentar();
@@ -268,11 +269,26 @@ TEST_F(FormMainPrueba, UnErrorEnLaSecuenciaSeInformaYContinuarVuelveAListo) {
   EXPECT_FALSE(GTK_WIDGET_VISIBLE(forma.BotonCerrar));
   EXPECT_TRUE(gui::LineasDelLog(GTK_TEXT_VIEW(forma.Memo1)).empty());
 
-  // Ready again: "Instalar" runs once more.
-  Contestador otra([](GtkWindow* caja) { gtk_dialog_response(GTK_DIALOG(caja), GTK_RESPONSE_DELETE_EVENT); });
+  // Ready again: "Instalar" runs once more. A file name in Latin-1 in the
+  // report is shown as GLib shows file names.
+  Contestador otra([&](GtkWindow* caja) {
+    texto = TextoCaja(caja);
+    gtk_dialog_response(GTK_DIALOG(caja), GTK_RESPONSE_DELETE_EVENT);
+  });
   gtk_button_clicked(GTK_BUTTON(forma.BotonInstalar));
   EXPECT_EQ(ejecuciones, 2);
+  EXPECT_TRUE(MostradoComo(texto, "No se puede leer /tmp/M", "s/roto.zip"));
   EXPECT_FALSE(forma.Destruida());
+}
+
+// Pictures are decoded by their known type, never by guessing it from the
+// data (which needs the desktop's MIME database); one that cannot be
+// loaded leaves its place empty instead of stopping the installer.
+TEST_F(FormMainPrueba, UnaImagenQueNoCargaDejaSuLugarVacio) {
+  for (const char* nombre : {"logo.png", "icono.png", "flecha.png"}) {
+    EXPECT_NE(gui::Imagen(nombre), nullptr) << nombre;
+  }
+  EXPECT_EQ(gui::Imagen("no-existe.png"), nullptr);
 }
 
 TEST_F(FormMainPrueba, TerminarDesdeElInformeCierraConCodigoDistintoDeCero) {

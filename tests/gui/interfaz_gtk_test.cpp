@@ -35,6 +35,14 @@ TEST_F(InterfazGtkPrueba, ElLogRecibeLineasEnterasYSeLimpia) {
   EXPECT_TRUE(gui::LineasDelLog(GTK_TEXT_VIEW(forma.Memo1)).empty());
   interfaz.AgregarLinea("otra");
   EXPECT_EQ(gui::LineasDelLog(GTK_TEXT_VIEW(forma.Memo1)), std::vector<std::string>{"otra"});
+
+  // A folder named in Latin-1 is shown as GLib shows file names.
+  interfaz.AgregarLinea("-- OK sketchbook ubicado en /tmp/M\xEDs Sketches");
+  interfaz.AgregarLinea("Instalando librería Corvane ...");
+  const std::vector<std::string> lineas = gui::LineasDelLog(GTK_TEXT_VIEW(forma.Memo1));
+  ASSERT_EQ(lineas.size(), 3u);
+  EXPECT_TRUE(MostradoComo(lineas[1], "-- OK sketchbook ubicado en /tmp/M", "s Sketches"));
+  EXPECT_EQ(lineas[2], "Instalando librería Corvane ...");
 }
 
 TEST_F(InterfazGtkPrueba, ElLogSigueALaUltimaLinea) {
@@ -162,6 +170,14 @@ TEST_F(InterfazGtkPrueba, LosTiposDeCajaSeVenComoTalesYShowMessageSoloTieneOk) {
   ASSERT_TRUE(contestador.Contesto());
   EXPECT_EQ(botones.size(), 1u);
   EXPECT_EQ(texto, "Hecho.\nListo.");
+
+  Contestador latin1([&](GtkWindow* caja) {
+    texto = TextoCaja(caja);
+    gtk_dialog_response(GTK_DIALOG(caja), GTK_RESPONSE_DELETE_EVENT);
+  });
+  interfaz.ShowMessage("No existe /tmp/M\xEDs Sketches\rFin.");
+  ASSERT_TRUE(latin1.Contesto());
+  EXPECT_TRUE(MostradoComo(texto, "No existe /tmp/M", "s Sketches\nFin."));
 }
 
 TEST_F(InterfazGtkPrueba, AbrirArchivoDevuelveElElegidoONadaYUsaElFiltro) {

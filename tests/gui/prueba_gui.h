@@ -34,6 +34,17 @@ inline Rect Lugar(GtkWidget* widget) {
   return {x, y, widget->allocation.width, widget->allocation.height};
 }
 
+// How a text that held bytes of another encoding between `inicio` and `fin`
+// (a file name in Latin-1) must be shown: valid UTF-8, the rest unchanged.
+inline ::testing::AssertionResult MostradoComo(const std::string& visto, const std::string& inicio,
+                                               const std::string& fin) {
+  if (g_utf8_validate(visto.c_str(), static_cast<gssize>(visto.size()), nullptr) &&
+      visto.starts_with(inicio) && visto.ends_with(fin) && visto.size() > inicio.size() + fin.size()) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "shown as \"" << visto << "\"";
+}
+
 struct FuenteVista {
   std::string familia;
   int pixeles;

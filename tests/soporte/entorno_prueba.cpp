@@ -13,6 +13,7 @@
 #include "instalacion.h"
 #include "plataforma/archivos.h"
 #include "plataforma/raiz.h"
+#include "plataforma/usuario.h"
 #include "sisop.h"
 
 namespace kova::prueba {
@@ -76,6 +77,7 @@ void PruebaKova::TearDown() {
   }
   guardadas_.clear();
   plataforma::FijarRaiz("");
+  plataforma::SuplantarUsuario(std::nullopt);
   InstalarInterfaz(nullptr);
   sisop::Reiniciar();
   if (!HasFailure() && !tmp.empty()) {
@@ -129,6 +131,8 @@ std::string PruebaKova::CasaFalsa(const std::string& nombre) {
   plataforma::CrearCarpetas(casa);
   Variable("USER", nombre);
   Variable("HOME", casa);
+  // The installer runs as that user too, as far as it can tell.
+  plataforma::SuplantarUsuario(plataforma::Usuario{"1000", nombre});
   return casa;
 }
 

@@ -9,7 +9,7 @@
 // touched. Its usr/bin holds links to the few real programs the tests need
 // (which, and cat, cp, sleep for the fake scripts) and bin a link to
 // readlink; PATH holds only the fake bin folder and that usr/bin. The user
-// is "usuario", with the home folder home/usuario.
+// is "usuario" (id 1000), with the home folder home/usuario.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -56,7 +56,8 @@ public:
   void QuitarDelSistema(const std::string& ruta);
 
   // Sets USER to `nombre` and HOME to its home folder under the test's
-  // machine, creates that folder and returns where it lies.
+  // machine, creates that folder and returns where it lies. The installer
+  // takes itself for running as that user, with user id 1000.
   std::string CasaFalsa(const std::string& nombre = "usuario");
 
   // Changes the working folder for this test (restored afterwards).

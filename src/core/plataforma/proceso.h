@@ -35,6 +35,28 @@ struct ResultadoProceso {
   std::string salida;     // captured bytes, unchanged
 };
 
+// How a platform finds the program that a command line names.
+struct ReglaBusqueda {
+  // Whether a bare name (one without a folder part) is looked for in the
+  // working folder before PATH. Only where the platform itself does so.
+  bool carpetaDeTrabajoPrimero = false;
+  char separadorPath = ':';
+  // Characters that give a name a folder part; the first one joins a PATH
+  // entry and a name. Both by default, as the installer names the programs
+  // of its own package with either ("installer\windows\...").
+  std::string separadoresCarpeta = "/\\";
+};
+
+// The file to start for the program item of a command line, or "" when
+// there is none. A name with a folder part ("installer/x", "./x", "/usr/bin/x")
+// is taken as it stands, relative to the working folder; a bare name is
+// looked for in each non-empty PATH entry in order (an empty entry does not
+// stand for the working folder). Only files that are not folders count.
+std::string BuscarPrograma(const std::string& item, const ReglaBusqueda& regla);
+
+// BuscarPrograma with the platform's own rule.
+std::string UbicarPrograma(const std::string& item);
+
 // Starts the program. An exec or chdir failure happens inside the new
 // process, which then ends with status 127; for the caller the start has
 // succeeded. A program that is not waited for is detached, so it never

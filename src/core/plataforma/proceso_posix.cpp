@@ -196,6 +196,12 @@ void Esperar(HijoEnEspera& hijo, const Esperador& esperador) {
 
 }  // namespace
 
+// A bare name is looked up along PATH only, as a shell does. The working
+// folder is the package folder, which may lie in a shared or world-writable
+// place: a program someone else put there must never run in the place of
+// the system's own.
+std::string UbicarPrograma(const std::string& item) { return BuscarPrograma(item, ReglaBusqueda{}); }
+
 ResultadoProceso Lanzar(const Arranque& arranque) {
   ResultadoProceso resultado;
   ImagenHijo imagen{};

@@ -1,0 +1,7 @@
+#include "usuario.h"
+
+namespace kova::plataforma {
+
+Usuario UsuarioReal() { return {}; }
+
+}  // namespace kova::plataforma
