@@ -77,22 +77,47 @@ TEST_F(Fallos, SinReadlinkLaCarpetaDelIdeQuedaVaciaYLaInstalacionFalla) {
   EsperarArchivosDelUsuario(false);
 }
 
-TEST_F(Fallos, SinIdNiHerramientaDePrivilegiosSeAvisaYLaInstalacionSigue) {
+// Without "id" the groups are unknown, so the user is asked to be added to
+// "dialout": the tool found runs, and a missing one is named and still
+// tried; either way the installation goes on.
+struct CasoSinId {
+  const char* nombre;
+  bool conPkexec;
+  bool faltaGksu;            // the box naming the missing tool
+  const char* pkexecRecibio;  // its arguments, one a line; "" when it did not run
+};
+
+class FallosSinId : public Fallos, public testing::WithParamInterface<CasoSinId> {};
+
+TEST_P(FallosSinId, SeAgregaAlGrupoConLaHerramientaQueHayYLaInstalacionSigue) {
+  const CasoSinId& caso = GetParam();
+  const std::string argumentos = Ruta("argumentos-pkexec");
   QuitarDelSistema("/usr/bin/id");
   for (const char* herramienta : {"/usr/bin/gksudo", "/usr/bin/gksu", "/usr/bin/pkexec"}) {
     QuitarDelSistema(herramienta);
   }
-  fmain::EjecutarInstalacion();
+  if (caso.conPkexec) FalsoDelSistema("/usr/bin/pkexec", "printf '%s\\n' \"$@\" > '" + argumentos + "'");
+
+  std::string depuracion = Diagnostico([] { fmain::EjecutarInstalacion(); });
+
   EXPECT_EQ(guion.log.back(), kExito);
-  // The explanation, then the box that names the missing tool.
-  const std::vector<Caja> cajas = {
+  std::vector<Caja> cajas = {
       {"", "El usuario usuario debe pertencer al grupo dialout.\r"
            "A continuación se pedirá el password para poder agregarlo.\r"
-           "Esta modificación se activará luego de cerrar y volver a abrir la sesión\r\r", {Boton::Ok}},
-      {"", "Error: Debe instalar el paquete \"gksu\"", {Boton::Ok}}};
+           "Esta modificación se activará luego de cerrar y volver a abrir la sesión\r\r", {Boton::Ok}}};
+  if (caso.faltaGksu) cajas.push_back({"", "Error: Debe instalar el paquete \"gksu\"", {Boton::Ok}});
   EXPECT_EQ(guion.Cajas(), cajas);
+  EXPECT_EQ(Leer(argumentos), caso.pkexecRecibio);
+  EXPECT_EQ(depuracion.find("Error 2 al ejecutar /usr/bin/gksu\n") != std::string::npos, caso.faltaGksu)
+      << depuracion;
   EsperarArchivosDelUsuario(true);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Herramientas, FallosSinId,
+    testing::Values(CasoSinId{"ninguna", false, true, ""},
+                    CasoSinId{"soloPkexec", true, false, "/usr/sbin/usermod\n-aG\ndialout\nusuario\n"}),
+    [](const testing::TestParamInfo<CasoSinId>& info) { return std::string(info.param.nombre); });
 
 TEST_F(Fallos, SinElIdeYSinPreferenciasSeEsperaAlUsuario) {
   QuitarIdeDelPath();

@@ -1,9 +1,11 @@
 // The command runner and system detection, against small real programs.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -16,6 +18,24 @@
 using namespace kova;
 using kova::prueba::Leer;
 using kova::prueba::PruebaKova;
+
+// How many more processes may be made before fork fails with EAGAIN, -1
+// without a limit. A child inherits the count, so 1 lets only the runner's
+// first fork through and fails the one made inside that child.
+static int forksAntesDelFallo = -1;
+
+// Stands in for the C library's fork in this test program, so that a fork
+// failure can be made to happen where the machine would hardly ever give one.
+extern "C" pid_t fork() noexcept {
+  using Fork = pid_t (*)();
+  static const Fork real = reinterpret_cast<Fork>(dlsym(RTLD_NEXT, "fork"));
+  if (forksAntesDelFallo == 0) {
+    errno = EAGAIN;
+    return -1;
+  }
+  if (forksAntesDelFallo > 0) --forksAntesDelFallo;
+  return real();
+}
 
 namespace {
 
@@ -243,6 +263,14 @@ TEST_F(Ejecutor, SinEsperarVuelveEnseguidaYNoDejaZombis) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   // The program was adopted elsewhere: we have no child left to reap.
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+TEST_F(Ejecutor, SinEsperarUnArranqueSinProcesoPropioEsUnFallo) {
+  forksAntesDelFallo = 1;
+  std::string depuracion = prueba::Diagnostico([this] { sisop::EjecutarComando(eco, false); });
+  forksAntesDelFallo = -1;
+  EXPECT_EQ(sisop::ultimoCodigo, EAGAIN);
+  EXPECT_EQ(depuracion, "Error " + std::to_string(EAGAIN) + " al ejecutar " + eco + "\n");
 }
 
 // A backend that looks at the program in short stretches, as one with a

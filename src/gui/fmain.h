@@ -24,7 +24,6 @@ public:
 
   // 0, or 1 when the user ended the program from the error report.
   int CodigoSalida() const { return codigoSalida_; }
-  bool Ejecutando() const { return ejecutando_; }
   bool Destruida() const { return destruida_; }
 
   // Event handlers.

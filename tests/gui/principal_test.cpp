@@ -5,29 +5,43 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
 
 // GTK keeps its settings, recent files and caches under the home folder;
-// the tests give it a temporary one so the real home is never written.
-void CasaTemporal() {
-  char plantilla[] = "/tmp/kova-gui-casa-XXXXXX";
-  if (mkdtemp(plantilla) == nullptr) return;
-  const std::string casa = plantilla;
-  setenv("HOME", casa.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (casa + "/.config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (casa + "/.local/share").c_str(), 1);
-  setenv("XDG_CACHE_HOME", (casa + "/.cache").c_str(), 1);
-  g_mkdir_with_parents((casa + "/.local/share").c_str(), 0700);
-}
+// the tests give it a temporary one, in the temporary folder (TMPDIR), so
+// the real home is never written. It goes away with the test program.
+class CasaTemporal {
+public:
+  CasaTemporal() {
+    std::string plantilla = std::string(g_get_tmp_dir()) + "/kova-gui-casa-XXXXXX";
+    if (mkdtemp(plantilla.data()) == nullptr) return;
+    casa_ = plantilla;
+    setenv("HOME", casa_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (casa_ + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (casa_ + "/.local/share").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (casa_ + "/.cache").c_str(), 1);
+    g_mkdir_with_parents((casa_ + "/.local/share").c_str(), 0700);
+  }
+  ~CasaTemporal() {
+    std::error_code ignorado;
+    if (!casa_.empty()) std::filesystem::remove_all(casa_, ignorado);
+  }
+  CasaTemporal(const CasaTemporal&) = delete;
+  CasaTemporal& operator=(const CasaTemporal&) = delete;
+
+private:
+  std::string casa_;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-  CasaTemporal();
+  CasaTemporal casa;
   if (!gtk_init_check(&argc, &argv)) {
     std::fprintf(stderr, "no X display: GUI tests skipped\n");
     return 77;

@@ -60,7 +60,8 @@ std::string UbicarPrograma(const std::string& item);
 // Starts the program. An exec or chdir failure happens inside the new
 // process, which then ends with status 127; for the caller the start has
 // succeeded. A program that is not waited for is detached, so it never
-// lingers as a zombie of the installer.
+// lingers as a zombie of the installer; when the detached program's own
+// process cannot be made, that is a failed start too.
 ResultadoProceso Lanzar(const Arranque& arranque);
 
 }  // namespace kova::plataforma

@@ -72,6 +72,12 @@ int EsperarHijo(pid_t pid) {
   return estado;
 }
 
+// The intermediate child of a detached start ends at once, with the errno
+// of its own fork when the program could not be started from it.
+int ErrorDelIntermedio(int estado) {
+  return WIFEXITED(estado) ? WEXITSTATUS(estado) : 0;
+}
+
 // Milliseconds left until `limite`; -1 (no limit) stays -1.
 class Plazo {
 public:
@@ -231,11 +237,11 @@ ResultadoProceso Lanzar(const Arranque& arranque) {
     // once, so the program is adopted by init and reaped there.
     if (desligar) {
       pid_t nieto = fork();
-      if (nieto != 0) _exit(nieto < 0 ? 1 : 0);
+      if (nieto != 0) _exit(nieto < 0 ? errno : 0);
     }
     EjecutarEnHijo(imagen);
   } else if (desligar) {
-    EsperarHijo(pid);  // the intermediate child, which ends at once
+    resultado.errorArranque = ErrorDelIntermedio(EsperarHijo(pid));
   } else {
     tuberia.CerrarEscritura();
     HijoEnEspera hijo(pid, tuberia, arranque.capturar, resultado.salida);
