@@ -1,12 +1,19 @@
 #include "montaje.h"
 
 #include <cerrno>
+#include <linux/audit.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstddef>
+#include <cstdio>
 
 namespace kova::prueba {
 
@@ -59,6 +66,24 @@ int EnHijo(const std::function<int()>& prueba, unsigned segundos) {
 
 int SinPrivilegios(const std::function<int()>& prueba, unsigned segundos) {
   return Hijo(SinCapacidadesDeArchivos, kColgado, prueba, segundos);
+}
+
+bool SinIntercambioDeNombres() {
+  // renameat2's fifth argument holds the flags; only calls that ask for an
+  // exchange are refused.
+  sock_filter programa[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[4])),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, RENAME_EXCHANGE, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog filtro{static_cast<unsigned short>(sizeof programa / sizeof programa[0]), programa};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filtro) == 0;
 }
 
 bool MontarTmpfs(const std::string& carpeta, const std::string& tamano) {

@@ -35,6 +35,11 @@ int EnHijo(const std::function<int()>& prueba, unsigned segundos = 60);
 // are still its own, and their modes count as for an ordinary user.
 int SinPrivilegios(const std::function<int()>& prueba, unsigned segundos = 60);
 
+// Inside a child: from now on renameat2 with RENAME_EXCHANGE fails with
+// EINVAL in this process, as on a file system that cannot exchange two
+// names. False when the filter cannot be installed.
+bool SinIntercambioDeNombres();
+
 // How many of the checks failed: a child's exit status.
 int Fallas(std::initializer_list<bool> comprobaciones);
 
