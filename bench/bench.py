@@ -120,13 +120,13 @@ def instrucciones(orden):
 
 
 def figura_pequenos(args, bench):
-    for archivo, carpeta in (("libreria.zip", "Libreria"), ("herramienta.zip", "tool")):
+    for archivo in ("libreria.zip", "herramienta.zip"):
         zip_ = os.path.join(args.cache, archivo)
         nuestro, bsdtar = [], []
         with tempfile.TemporaryDirectory(dir=args.cache) as trabajo:
             for ronda in range(args.rondas):
                 destino = os.path.join(trabajo, f"ours-{ronda}")
-                nuestro.append(instrucciones([os.path.join(bench, "kova_bench_extraer"), zip_, destino, carpeta]))
+                nuestro.append(instrucciones([os.path.join(bench, "kova_bench_extraer"), zip_, destino]))
                 destino = os.path.join(trabajo, f"bsdtar-{ronda}")
                 os.makedirs(destino)
                 bsdtar.append(instrucciones(["bsdtar", "-xpf", zip_, "-C", destino]))

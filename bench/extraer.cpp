@@ -1,9 +1,9 @@
 // Extracts an IDE-sized archive exactly as the IDE installation does: into
-// an existing "bin" folder, with the earlier copy removed only once the new
-// one sits verified in staging. Prints the wall time in microseconds and
-// the peak resident memory in KiB: "<us> <kib>".
+// an existing "bin" folder, where it replaces an earlier copy whole. Prints
+// the wall time in microseconds and the peak resident memory in KiB:
+// "<us> <kib>".
 //
-// Usage: kova_bench_extraer archive.zip bin-folder [installed-folder-name]
+// Usage: kova_bench_extraer archive.zip bin-folder
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -26,18 +26,14 @@ long PicoMemoriaKib() {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s archive.zip bin-folder [installed-folder-name]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s archive.zip bin-folder\n", argv[0]);
     return 2;
   }
   const std::string archivo = argv[1], bin = argv[2];
-  const std::string instalacion = bin + "/" + (argc > 3 ? argv[3] : "arduino-1.8.15");
   auto inicio = std::chrono::steady_clock::now();
   try {
     plataforma::CrearCarpetas(bin);
-    plataforma::ExtraerZip(archivo, bin, [&] {
-      if (plataforma::ExisteCarpeta(instalacion) && plataforma::VaciarCarpeta(instalacion))
-        plataforma::BorrarCarpeta(instalacion);
-    });
+    plataforma::ExtraerZip(archivo, bin);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

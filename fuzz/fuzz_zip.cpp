@@ -14,8 +14,9 @@
 //   the empty folder "fuera" (no escaped member, no staging folder left);
 // - no file descriptor is left open;
 // - on error, a new target does not exist and an earlier one is unchanged,
-//   byte for byte; on success, the earlier files are still there (the
-//   archive may replace them, never remove them).
+//   byte for byte; on success, each top-level entry of the earlier copy is
+//   still there, as it was or as the archive's (an archive replaces a
+//   top-level entry whole, never removes one).
 // A violated rule aborts, so libFuzzer keeps the input.
 #include <dirent.h>
 #include <signal.h>
@@ -27,6 +28,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -83,7 +86,8 @@ void Inventariar(const std::string& carpeta, const std::string& rel, Inventario&
       ssize_t n = readlink(camino.c_str(), destino, sizeof destino);
       inv[relativo] = "enlace:" + std::string(destino, n > 0 ? static_cast<std::size_t>(n) : 0);
     } else if (S_ISREG(st.st_mode)) {
-      inv[relativo] = "archivo:" + kova::plataforma::LeerArchivo(camino);
+      std::ifstream archivo(camino, std::ios::binary);
+      inv[relativo] = "archivo:" + std::string(std::istreambuf_iterator<char>(archivo), {});
     } else {
       inv[relativo] = "otro";
     }
@@ -175,8 +179,9 @@ void ProbarDestinoPrevio(const std::string& archivo) {
   const bool bien = Extraer(archivo, destino);
   KOVA_COMPROBAR(DescriptoresAbiertos() == descriptores);
   if (bien) {
+    // Each entry is either the earlier one or the archive's, whole.
     KOVA_COMPROBAR(Existe(destino + "/marca"));
-    KOVA_COMPROBAR(Existe(destino + "/carpeta/dentro"));
+    KOVA_COMPROBAR(Existe(destino + "/carpeta"));
   } else {
     KOVA_COMPROBAR(InventarioDe(destino) == antes);
   }

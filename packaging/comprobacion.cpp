@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "componentes.h"
 #include "instalacion.h"
@@ -76,7 +77,21 @@ bool LeerAjustes(const std::string& ajustes, Comprobacion& r) {
   fmain::Reiniciar();
   componentes::Reiniciar();
   fmain::LeerConfiguracion(ajustes);
-  return true;
+  // A version the installer would refuse to build a name from.
+  bool validos = true;
+  for (const auto& [clave, valor] : {std::pair<const char*, const std::string&>{"LastArduino", fmain::lastArduino},
+                                     {"LastCorvane", componentes::lastCorvane},
+                                     {"LastArdublock", componentes::lastArdublock}}) {
+    try {
+      componentes::ComprobarVersion(clave, valor);
+    } catch (const componentes::ValorNoValido& e) {
+      std::string texto = e.what();
+      std::replace(texto.begin(), texto.end(), '\r', ' ');
+      r.errores.push_back(texto);
+      validos = false;
+    }
+  }
+  return validos;
 }
 
 std::vector<Archivo> ArchivosLinux(const std::string& arch) {

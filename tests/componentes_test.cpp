@@ -8,10 +8,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "arbol.h"
 #include "arduinoide.h"
 #include "componentes.h"
 #include "entorno_prueba.h"
@@ -26,7 +28,6 @@ namespace kova {
 namespace {
 
 using componentes::BorrarHerramienta;
-using componentes::BorrarLibreria;
 using plataforma::ExisteArchivo;
 using plataforma::ExisteCarpeta;
 using prueba::Caja;
@@ -99,6 +100,79 @@ protected:
 
 const char* const kPregunta = "¿Descomprimió el instalador en un directorio temporal?";
 
+// ---- Settings values that become parts of paths ---------------------------
+
+// A version from the settings file becomes part of an archive's name and
+// of the IDE's folder: only version-like text is taken. Anything else is
+// shown in a box (the IDE road: as an error the caller reports), nothing
+// is extracted and nothing removed.
+TEST_F(Componentes, SettingsValuesThatAreNotVersionsAreRefused) {
+  struct Caso {
+    std::string* valor;
+    std::string clave, texto;
+    std::function<void()> instalar;
+  };
+  sisop::sisOpActual = sisop::soLinux;
+  sisop::archActual = sisop::arch64;
+  Escribir("home/usuario/Documents/tesis.txt", "valioso");
+  Escribir("home/usuario/bin/arduino-1.8.15/lib/version.txt", "1.8.15\n");
+  Escribir(Sk("libraries/Corvane/src/Corvane.h"), "// vieja\n");
+  Escribir(Sk("tools/ArduBlockTool/tool/ardublock-cv.jar"), "jar viejo");
+  const std::vector<Caso> casos = {
+      {&fmain::lastArduino, "LastArduino", "1.8.15/../../Documents", [] { componentes::InstalarArduino(); }},
+      {&fmain::lastArduino, "LastArduino", "..", [] { componentes::InstalarArduino(); }},
+      {&componentes::lastCorvane, "LastCorvane", "1.3.1/../../../x", [] { componentes::InstalarLibreria(); }},
+      {&componentes::lastCorvane, "LastCorvane", "1.3.1\\..\\x", [] { componentes::InstalarLibreria(); }},
+      {&componentes::lastArdublock, "LastArdublock", "2.0.1 beta", [] { componentes::InstalarHerramienta(); }},
+      {&componentes::lastArdublock, "LastArdublock", "2.0.1/", [] { componentes::InstalarHerramienta(); }},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.clave + "=" + caso.texto);
+    // Each archive and IDE folder the value could reach, present and sound.
+    for (const char* zip : {"installer/Documents-linux64.zip", "x.zip", "installer/cv/Corvane-Arduino-1.3.1\\..\\x.zip",
+                                   "installer/cv/Corvane-Ardublock-2.0.1 beta.zip"}) {
+      Zip(zip, {prueba::ArchivoZip("arduino-1.8.15/install.sh", "#!/bin/sh\n", 0755)});
+    }
+    plataforma::CrearCarpetas(paquete + "/installer/linux64/arduino-1.8.15/x");
+    plataforma::CrearCarpetas(paquete + "/installer/cv/Corvane-Arduino-1.3.1/x/y");
+    const prueba::Arbol antes = prueba::Instantanea(Ruta("home"));
+    guion.eventos.clear();
+    const std::string anterior = *caso.valor;
+    *caso.valor = caso.texto;
+    std::string error;
+    try {
+      caso.instalar();
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    *caso.valor = anterior;
+    const std::string mensaje = "El valor " + caso.clave + "=" + caso.texto +
+                                " de kovaInstaller.ini no es una versión.\r"
+                                "Una versión solo puede tener letras, números y los signos . - _ +";
+    if (caso.clave == "LastArduino") {
+      EXPECT_EQ(error, mensaje);
+      EXPECT_TRUE(guion.Cajas().empty());
+    } else {
+      EXPECT_EQ(error, "");
+      EXPECT_EQ(guion.Cajas(), (std::vector<Caja>{{"", mensaje, {Boton::Ok}}}));
+    }
+    EXPECT_EQ(prueba::Instantanea(Ruta("home")), antes);
+    EXPECT_EQ(Pausas(), std::vector<int>{});
+  }
+}
+
+TEST_F(Componentes, VersionLikeSettingsValuesAreTaken) {
+  for (const char* valor : {"1.3.1", "1.4.0-beta+2_a", "", "v2"}) {
+    componentes::lastCorvane = valor;
+    guion.eventos.clear();
+    EXPECT_FALSE(componentes::InstalarLibreria());
+    std::vector<Caja> esperadas = {
+        {"", "No existe el archivo installer/cv/Corvane-Arduino-" + std::string(valor) + ".zip !\r" + kPregunta,
+         {Boton::Ok}}};
+    EXPECT_EQ(guion.Cajas(), esperadas) << valor;
+  }
+}
+
 // ---- Standard sketchbook folders ----------------------------------------
 
 using ComponentesSketchbook = Componentes;
@@ -133,25 +207,6 @@ protected:
     Escribir("home/usuario/Arduino/libraries/Corvane/viejo.txt", "obsoleto");
   }
 };
-
-TEST_F(Libreria, BorrarRemovesEverythingWithoutFollowingLinks) {
-  Escribir("afuera/valioso.txt", "no tocar");
-  Escribir("home/usuario/Arduino/libraries/Corvane/src/a/b.h", "b");
-  Escribir("home/usuario/Arduino/libraries/Corvane/c.txt", "c");
-  ASSERT_EQ(symlink(Ruta("afuera").c_str(), Sk("libraries/Corvane/enlace").c_str()), 0);
-  auto lineas = Diagnostico([] { BorrarLibreria(); });
-  EXPECT_FALSE(ExisteCarpeta(Sk("libraries/Corvane")));
-  EXPECT_EQ(Leer(Ruta("afuera/valioso.txt")), "no tocar");
-  EXPECT_EQ(lineas, std::vector<std::string>{"Borrando " + Sk("libraries/Corvane") + " ... True"});
-  EXPECT_EQ(Pausas(), std::vector<int>{300});
-}
-
-TEST_F(Libreria, BorrarWithoutEarlierCopyIsSilent) {
-  componentes::CrearCarpetasSketchbook();
-  auto lineas = Diagnostico([] { BorrarLibreria(); });
-  EXPECT_TRUE(lineas.empty());
-  EXPECT_TRUE(guion.eventos.empty());
-}
 
 TEST_F(Libreria, MissingArchiveKeepsTheEarlierCopyAndSaysSo) {
   CopiaAnterior();
@@ -190,11 +245,26 @@ TEST_F(Libreria, InstallReplacesTheEarlierCopyAndKeepsOtherLibraries) {
   EXPECT_TRUE(guion.Cajas().empty());
 }
 
-TEST_F(Libreria, FirstInstallCreatesTheLibrariesFolder) {
+TEST_F(Libreria, FirstInstallCreatesTheLibrariesFolderAndRemovesNothing) {
   ArchivoLibreria();
-  EXPECT_TRUE(componentes::InstalarLibreria());
+  auto lineas = Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria()); });
   EXPECT_TRUE(ExisteArchivo(Sk("libraries/Corvane/src/Corvane.h")));
+  EXPECT_TRUE(lineas.empty());
   EXPECT_EQ(Pausas(), std::vector<int>{});
+}
+
+TEST_F(Libreria, InstallRemovesTheEarlierCopyWithoutFollowingItsLinks) {
+  ArchivoLibreria();
+  Escribir("afuera/valioso.txt", "no tocar");
+  Escribir("home/usuario/Arduino/libraries/Corvane/src/a/b.h", "b");
+  Escribir("home/usuario/Arduino/libraries/Corvane/c.txt", "c");
+  ASSERT_EQ(symlink(Ruta("afuera").c_str(), Sk("libraries/Corvane/enlace").c_str()), 0);
+  auto lineas = Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria()); });
+  EXPECT_FALSE(ExisteArchivo(Sk("libraries/Corvane/c.txt")));
+  EXPECT_FALSE(EsEnlace(Sk("libraries/Corvane/enlace")));
+  EXPECT_EQ(Leer(Ruta("afuera/valioso.txt")), "no tocar");
+  EXPECT_EQ(lineas, std::vector<std::string>{"Borrando " + Sk("libraries/Corvane") + " ... True"});
+  EXPECT_EQ(Pausas(), std::vector<int>{300});
 }
 
 TEST_F(Libreria, DamagedArchiveRaisesAndLeavesTheEarlierCopy) {
@@ -210,8 +280,6 @@ TEST_F(Libreria, DamagedArchiveRaisesAndLeavesTheEarlierCopy) {
 
 // A library folder that is a link (a developer's own checkout, say) is
 // replaced by the new copy; the folder it points to is left alone.
-// Disabled while the extractor refuses a link in the target before
-// `antesDeMover` has had the chance to remove it.
 TEST_F(Libreria, EarlierCopyThatIsALinkIsReplacedAndItsTargetKept) {
   ArchivoLibreria();
   Escribir("checkout/Corvane/src/Corvane.h", "// de desarrollo\n");
@@ -265,6 +333,19 @@ TEST_F(Herramienta, BorrarCases) {
       EXPECT_EQ(Pausas(), std::vector<int>{});
     }
   }
+}
+
+// An "ArduBlockTool" that is a link to another folder: the link goes, and
+// nothing in the folder it points to is deleted, the jar there included.
+TEST_F(Herramienta, ArduBlockToolThatIsALinkLosesNothingOfItsTarget) {
+  Escribir("otra/tool/ardublock-cv.jar", "jar de otra instalación");
+  Escribir("otra/leeme.txt", "no tocar");
+  plataforma::CrearCarpetas(Sk("tools"));
+  ASSERT_EQ(symlink(Ruta("otra").c_str(), Sk("tools/ArduBlockTool").c_str()), 0);
+  const prueba::Arbol otra = prueba::Instantanea(Ruta("otra"));
+  Diagnostico([] { BorrarHerramienta(); });
+  EXPECT_FALSE(EsEnlace(Sk("tools/ArduBlockTool")));
+  EXPECT_EQ(prueba::Instantanea(Ruta("otra")), otra);
 }
 
 TEST_F(Herramienta, MissingArchiveLeavesAnEmptyTargetAndTheEarlierTool) {
@@ -337,6 +418,33 @@ TEST_F(Sandbox, FolderInTheWayIsRemovedAfterAPause) {
   EXPECT_EQ(Leer(Ruta("afuera/valioso.txt")), "no tocar");
   EXPECT_EQ(Pausas(), std::vector<int>{500});
   EXPECT_TRUE(guion.Cajas().empty());
+}
+
+// A link in place of the sketch file is replaced by the file: nothing is
+// written through it, wherever it points.
+TEST_F(Sandbox, LinkInPlaceOfTheSketchIsReplacedNotWrittenThrough) {
+  struct Caso {
+    const char* nombre;
+    std::string apunta;
+  };
+  Escribir("afuera/valioso.ino", "void setup() {}\n");
+  Escribir("afuera/carpeta/dentro.txt", "no tocar");
+  const std::vector<Caso> casos = {{"to a file", Ruta("afuera/valioso.ino")},
+                                   {"dangling", Ruta("afuera/nuevo.ino")},
+                                   {"to a folder", Ruta("afuera/carpeta")}};
+  const prueba::Arbol afuera = prueba::Instantanea(Ruta("afuera"));
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    plataforma::CrearCarpetas(Sk("ardublock_sandbox"));
+    std::string sketch = Sk("ardublock_sandbox/ardublock_sandbox.ino");
+    ASSERT_EQ(symlink(caso.apunta.c_str(), sketch.c_str()), 0);
+    componentes::CrearSandbox();
+    EXPECT_FALSE(EsEnlace(sketch));
+    EXPECT_EQ(Leer(sketch), kSandbox);
+    EXPECT_EQ(prueba::Instantanea(Ruta("afuera")), afuera);
+    EXPECT_TRUE(guion.Cajas().empty());
+    plataforma::BorrarArchivo(sketch);
+  }
 }
 
 TEST_F(Sandbox, SketchbookThatIsAFileShowsTheFileHandlingBox) {
@@ -506,6 +614,100 @@ TEST_F(InstalarArduino, MacOSAndUnknownDoNothing) {
   EXPECT_FALSE(ExisteArchivo(marca));
   EXPECT_FALSE(ExisteCarpeta(casa + "/bin"));
   EXPECT_TRUE(guion.eventos.empty());
+}
+
+// Earlier copies of every kind, replaced through the real install roads by
+// an ordinary user (root's overrides dropped), twice in a row: afterwards
+// the new copy is in place whole, nothing of the earlier one is left in it,
+// nothing outside it changed and nothing is left behind.
+TEST_F(InstalarArduino, EarlierCopiesAreReplacedWholeWithoutFollowingLinks) {
+  struct Caso {
+    const char* nombre;
+    std::function<void()> preparar;  // the earlier copy and what lies around it
+    std::function<void()> instalar;
+    std::string copia;                     // where the new copy goes
+    std::vector<std::string> esperados;    // everything in it afterwards
+  };
+  sisop::sisOpActual = sisop::soLinux;
+  sisop::archActual = sisop::arch64;
+  auto ide = Ide("1.8.15");
+  ide.push_back(prueba::CarpetaZip("arduino-1.8.15/herramientas/", 0555));
+  ide.push_back(prueba::ArchivoZip("arduino-1.8.15/herramientas/avrdude", "nuevo", 0555));
+  Zip(ArchivoIde("64"), ide);
+  Zip("installer/cv/Corvane-Arduino-1.3.1.zip",
+      {prueba::CarpetaZip("Corvane/"), prueba::CarpetaZip("Corvane/src/"),
+       prueba::ArchivoZip("Corvane/src/Corvane.h", "// nueva\n"), prueba::CarpetaZip("Corvane/ro/", 0555),
+       prueba::ArchivoZip("Corvane/ro/dato", "nuevo", 0444)});
+  const std::string idePrevio = casa + "/bin/arduino-1.8.15";
+  const std::vector<std::string> archivosIde = {"/arduino", "/herramientas", "/herramientas/avrdude",
+                                                "/install.sh", "/lib", "/lib/version.txt"};
+  const std::vector<Caso> casos = {
+      {"IDE folder holding a read-only folder",
+       [&] {
+         Escribir(idePrevio + "/lib/version.txt", "1.8.14\n");
+         Escribir(idePrevio + "/agregado.txt", "del usuario");
+         Escribir(idePrevio + "/herramientas/avrdude", "viejo", 0555);
+         Escribir(idePrevio + "/herramientas/solo-viejo", "viejo", 0444);
+         ASSERT_EQ(chmod((idePrevio + "/herramientas").c_str(), 0555), 0);
+       },
+       [] { componentes::InstalarArduino(); }, idePrevio, archivosIde},
+      {"IDE folder that is a link",
+       [&] {
+         ASSERT_TRUE(plataforma::BorrarCarpeta(idePrevio));
+         Escribir("opt/mi-ide/lib/version.txt", "mía\n");
+         Escribir("opt/mi-ide/mis-cosas.txt", "no tocar");
+         plataforma::CrearCarpetas(casa + "/bin");
+         ASSERT_EQ(symlink(Ruta("opt/mi-ide").c_str(), idePrevio.c_str()), 0);
+       },
+       [] { componentes::InstalarArduino(); }, idePrevio, archivosIde},
+      {"library holding a read-only folder",
+       [&] {
+         Escribir(Sk("libraries/Corvane/src/Corvane.h"), "// vieja\n");
+         Escribir(Sk("libraries/Corvane/viejo.txt"), "obsoleto");
+         Escribir(Sk("libraries/Corvane/ro/dato"), "viejo", 0444);
+         ASSERT_EQ(chmod(Sk("libraries/Corvane/ro").c_str(), 0555), 0);
+         Escribir(Sk("libraries/Otra/otra.h"), "otra");
+       },
+       [] { componentes::InstalarLibreria(); }, Sk("libraries/Corvane"),
+       {"/ro", "/ro/dato", "/src", "/src/Corvane.h"}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    caso.preparar();
+    auto fueraDeLaCopia = [&] {
+      prueba::Arbol arbol = prueba::Instantanea(Ruta());
+      // The copy's own folders change (and with them their times), their
+      // other entries must not.
+      std::erase_if(arbol, [&](const auto& e) {
+        std::string camino = Ruta() + e.first;
+        return camino == caso.copia || camino.rfind(caso.copia + "/", 0) == 0 ||
+               caso.copia.rfind(camino + "/", 0) == 0 || camino == marca;
+      });
+      return arbol;
+    };
+    const prueba::Arbol antes = fueraDeLaCopia();
+    int fallas = prueba::SinPrivilegios([&] {
+      int f = 0;
+      for (int vez = 0; vez < 2; ++vez) {
+        bool bien = true;
+        try {
+          caso.instalar();
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "%s\n", e.what());
+          bien = false;
+        }
+        std::vector<std::string> nombres;
+        for (const auto& [rel, desc] : prueba::Instantanea(caso.copia)) nombres.push_back(rel);
+        if (nombres != caso.esperados) {
+          for (const auto& n : nombres) std::fprintf(stderr, "  %s\n", n.c_str());
+        }
+        f += prueba::Fallas({bien, !EsEnlace(caso.copia), nombres == caso.esperados,
+                             fueraDeLaCopia() == antes, prueba::Temporales(Ruta()).empty()});
+      }
+      return f;
+    });
+    EXPECT_EQ(fallas, 0);
+  }
 }
 
 // ---- Driver installers ----------------------------------------------------

@@ -2,11 +2,16 @@
 // sketchbook. Each run ends the way the installer's rules say, and nothing
 // that was installed before is lost.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 
+#include "arbol.h"
 #include "arduinoide.h"
+#include "componentes.h"
 #include "instalacion.h"
 #include "plataforma/archivos.h"
 #include "plataforma/zip.h"
@@ -159,6 +164,141 @@ TEST_F(Fallos, ConfiguracionIlegibleDejaLosValoresIncorporados) {
   EXPECT_EQ(fmain::lastArduino, "1.8.15");
   fmain::EjecutarInstalacion();
   EXPECT_EQ(guion.log.back(), kExito);
+}
+
+// Settings values that would lead out of the places they name: a box
+// says which value is wrong, the step fails, and nothing is removed. The
+// IDE road reports it like a missing package, through the error report.
+TEST_F(Fallos, ValoresDeConfiguracionQueNoSonVersiones) {
+  struct Caso {
+    std::string clave, valor, otras;
+    std::vector<std::string> final;
+    bool error;  // through the error report rather than a box
+    bool libreriaNueva;
+  };
+  const std::vector<Caso> casos = {
+      {"LastArduino", "1.8.15/../../Documents", "ForceArduino=true\n",
+       {"-- Instalando Arduino 1.8.15/../../Documents ..."}, true, false},
+      {"LastCorvane", "1.3.1/../../Corvane-Arduino-1.3.1", "",
+       {"-- Librería de Corvane NO instalada.", kFallo}, false, false},
+      {"LastArdublock", "../cv/Corvane-Ardublock-2.0.1", "",
+       {"-- Herramienta Ardublock NO instalada.", kFallo}, false, true},
+  };
+  // Everything each value could reach: the user's documents, an earlier
+  // IDE, and sound archives where the values lead.
+  Escribir(casa + "/Documents/tesis.txt", "valioso");
+  Escribir(casa + "/bin/arduino-1.8.15/lib/version.txt", "1.8.15\n");
+  plataforma::CrearCarpetas(Ruta("paquete/installer/linux64/arduino-1.8.15"));
+  plataforma::CrearCarpetas(Ruta("paquete/installer/cv/Corvane-Arduino-1.3.1"));
+  Comprimir("paquete/installer/Documents-linux64.zip", {{"arduino-1.8.15/install.sh", "#!/bin/sh\n"}});
+  Comprimir("paquete/installer/cv/Corvane-Arduino-1.3.1.zip", {{"Corvane/src/Corvane.h", "// Corvane 1.3.1\n"}});
+  Escribir(sketchbook + "/tools/ArduBlockTool/tool/ardublock-cv.jar", "jar viejo");
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.clave);
+    Escribir("paquete/kovaInstaller.ini", "[Installer]\n" + caso.otras + caso.clave + "=" + caso.valor + "\n");
+    fmain::Reiniciar();
+    componentes::Reiniciar();
+    fmain::LeerConfiguracion();
+    guion.eventos.clear();
+    guion.log.clear();
+    const Arbol antes = Instantanea(casa);
+    std::string error;
+    try {
+      fmain::EjecutarInstalacion();
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    const std::string mensaje = "El valor " + caso.clave + "=" + caso.valor +
+                                " de kovaInstaller.ini no es una versión.\r"
+                                "Una versión solo puede tener letras, números y los signos . - _ +";
+    EXPECT_EQ(error, caso.error ? mensaje : "");
+    if (!caso.error) {
+      EXPECT_EQ(guion.Cajas().back().texto, mensaje);
+    }
+    ASSERT_GE(guion.log.size(), caso.final.size());
+    EXPECT_EQ(std::vector<std::string>(guion.log.end() - static_cast<long>(caso.final.size()), guion.log.end()),
+              caso.final);
+    EXPECT_EQ(Instantanea(casa), antes);
+    EXPECT_EQ(Leer(sketchbook + "/tools/ArduBlockTool/tool/ardublock-cv.jar"), "jar viejo");
+    EsperarArchivosDelUsuario(caso.libreriaNueva);
+  }
+}
+
+// Special files where the installer reads: a FIFO (which would block for
+// ever), a link to a device without end, a file far too large. The
+// settings and preferences are then unreadable like any other, the archive
+// is damaged; nothing of the user's is lost. Each run has a time limit.
+TEST_F(Fallos, ArchivosEspecialesNoCuelganNiAgotanLaMemoria) {
+  const std::string preferencias = casa + "/.arduino15/preferences.txt";
+  const std::string libreria = Ruta("paquete/installer/cv/Corvane-Arduino-1.3.1.zip");
+  auto fifo = [](const std::string& camino) {
+    unlink(camino.c_str());
+    return mkfifo(camino.c_str(), 0600) == 0;
+  };
+  auto ceros = [](const std::string& camino) {
+    unlink(camino.c_str());
+    return symlink("/dev/zero", camino.c_str()) == 0;
+  };
+  struct Caso {
+    std::string nombre;
+    std::function<bool()> preparar;
+    std::string diagnostico;          // a line the run must write
+    std::vector<std::string> final;   // the log's end; empty: an archive error
+  };
+  const std::vector<std::string> sinSketchbook = {"-- Sketchbook NO encontrado.", kFallo};
+  const std::vector<Caso> casos = {
+      {"settings FIFO", [&] { return fifo(Ruta("paquete/kovaInstaller.ini")); },
+       "File handling error: Not a regular file\n", {kExito}},
+      {"settings /dev/zero", [&] { return ceros(Ruta("paquete/kovaInstaller.ini")); },
+       "File handling error: Not a regular file\n", {kExito}},
+      {"preferences FIFO", [&] { return fifo(preferencias); }, "File handling error: Not a regular file\n",
+       sinSketchbook},
+      {"preferences /dev/zero", [&] { return ceros(preferencias); },
+       "File handling error: Not a regular file\n", sinSketchbook},
+      {"preferences too large",
+       [&] { return truncate(preferencias.c_str(), 5 << 20) == 0; },
+       "File handling error: File too large (more than 4 MiB)\n", sinSketchbook},
+      {"library archive FIFO", [&] { return fifo(libreria); }, "", {}},
+      {"library archive /dev/zero", [&] { return ceros(libreria); }, "", {}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    int fallas = EnHijo(
+        [&] {
+          if (!caso.preparar()) return 100;
+          const std::string corvane = sketchbook + "/libraries/Corvane/src/Corvane.h";
+          const std::string anterior = Leer(corvane);
+          std::string error;
+          const std::string diagnostico = Diagnostico([&] {
+            fmain::LeerConfiguracion();
+            try {
+              fmain::EjecutarInstalacion();
+            } catch (const plataforma::ErrorZip& e) {
+              error = e.what();
+            }
+          });
+          const bool finalBien =
+              caso.final.empty()
+                  ? error.find(libreria.substr(libreria.find("installer/"))) != std::string::npos
+                  : guion.log.size() >= caso.final.size() &&
+                        std::equal(caso.final.rbegin(), caso.final.rend(), guion.log.rbegin());
+          if (!finalBien) std::fprintf(stderr, "%s / %s\n", error.c_str(), guion.log.back().c_str());
+          return Fallas({finalBien, diagnostico.find(caso.diagnostico) != std::string::npos,
+                         fmain::lastArduino == "1.8.15",
+                         Leer(sketchbook + "/libraries/Otra/Otra.h") == "// del usuario\n",
+                         Leer(corvane) == (caso.final == std::vector<std::string>{kExito} ? "// Corvane 1.3.1\n"
+                                                                                           : anterior)});
+        },
+        30);
+    EXPECT_EQ(fallas, 0);
+    // The child changed the files for real: each case starts afresh.
+    for (const std::string& camino : {Ruta("paquete/kovaInstaller.ini"), preferencias, libreria}) {
+      unlink(camino.c_str());
+    }
+    EscribirPreferencias(sketchbook);
+    Comprimir("paquete/installer/cv/Corvane-Arduino-1.3.1.zip",
+              {{"Corvane/src/Corvane.h", "// Corvane 1.3.1\n"}, {"Corvane/library.properties", "name=Corvane\n"}});
+  }
 }
 
 TEST_F(Fallos, SketchbookDeSoloLecturaNoPierdeNada) {

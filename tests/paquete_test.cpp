@@ -156,6 +156,12 @@ std::vector<Caso> Casos() {
        {"Falta installer/cv/Corvane-Ardublock-2.1.0.zip: la herramienta Ardublock "
         "(LastArdublock=2.1.0)."},
        {AvisoSinIde("installer/linux64/arduino-1.8.19-linux64.zip", "1.8.19")}},
+      {"VersionQueNoEsVersion",
+       [](Paquete& p) { p.Escribir("ajustes.ini", "[Installer]\nLastCorvane=1.3.1/../../otra\n"); },
+       {},
+       {"El valor LastCorvane=1.3.1/../../otra de kovaInstaller.ini no es una versión. Una versión solo "
+        "puede tener letras, números y los signos . - _ +"},
+       {}},
       {"ForzadoSinElIde",
        [](Paquete& p) { p.Escribir("ajustes.ini", "[Installer]\nForceArduino=true\n"); },
        {kLibreria, kHerramienta},

@@ -69,7 +69,7 @@ TEST_F(RaizDePrueba, CadaFuncionLlegaPorLaRaiz) {
   EXPECT_EQ(Leer(Ruta("opt/kova-raiz-prueba/datos/a.ini")), "[Desktop Entry]\nExec=arduino\n");
 
   CrearZip(Escribir(base + "/paquete.zip", ""), {ArchivoZip("lib/version.txt", "1.8.19\n")});
-  plataforma::ExtraerZip(base + "/paquete.zip", base + "/ide", {});
+  plataforma::ExtraerZip(base + "/paquete.zip", base + "/ide");
   EXPECT_EQ(Leer(Ruta("opt/kova-raiz-prueba/ide/lib/version.txt")), "1.8.19\n");
 
   // The program and its working folder are reached there; its arguments
@@ -81,7 +81,7 @@ TEST_F(RaizDePrueba, CadaFuncionLlegaPorLaRaiz) {
   EXPECT_EQ(Leer(Ruta("pwd")), Ruta("opt/kova-raiz-prueba/bin") + "\n");
 
   EXPECT_TRUE(plataforma::BorrarArchivo(base + "/paquete.zip"));
-  EXPECT_TRUE(plataforma::VaciarCarpeta(base + "/ide"));
+  EXPECT_TRUE(plataforma::BorrarDebajo(base + "/ide", "lib"));
   EXPECT_TRUE(plataforma::BorrarCarpeta(base + "/datos"));
   EXPECT_FALSE(ExisteEnLaMaquina(Ruta("opt/kova-raiz-prueba/datos")));
   EXPECT_TRUE(ExisteEnLaMaquina(Ruta("opt/kova-raiz-prueba/ide")));

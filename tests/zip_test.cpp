@@ -3,7 +3,11 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <fcntl.h>
+#include <csignal>
+#include <cstdio>
 #include <unistd.h>
 
 #include <fstream>
@@ -12,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "arbol.h"
 #include "entorno_prueba.h"
 #include "montaje.h"
 #include "plataforma/archivos.h"
@@ -23,40 +28,6 @@ namespace {
 
 using plataforma::ErrorZip;
 using plataforma::ExtraerZip;
-
-// Everything under a folder, links not followed: type, mode, time, size,
-// content or link target. Two equal listings mean nothing changed.
-void Listar(const std::string& raiz, const std::string& rel, std::map<std::string, std::string>& out) {
-  DIR* d = opendir((raiz + rel).c_str());
-  if (!d) return;
-  std::vector<std::string> nombres;
-  while (dirent* e = readdir(d)) {
-    std::string n = e->d_name;
-    if (n != "." && n != "..") nombres.push_back(n);
-  }
-  closedir(d);
-  for (const auto& n : nombres) {
-    std::string r = rel + "/" + n;
-    struct stat st {};
-    lstat((raiz + r).c_str(), &st);
-    std::string desc = std::to_string(st.st_mode) + " " + std::to_string(st.st_mtime);
-    if (S_ISLNK(st.st_mode)) {
-      char buf[4096];
-      ssize_t k = readlink((raiz + r).c_str(), buf, sizeof buf);
-      desc += " -> " + std::string(buf, k > 0 ? static_cast<size_t>(k) : 0);
-    } else if (S_ISREG(st.st_mode)) {
-      desc += " " + std::to_string(std::hash<std::string>{}(Leer(raiz + r)));
-    }
-    out[r] = desc;
-    if (S_ISDIR(st.st_mode)) Listar(raiz, r, out);
-  }
-}
-
-std::map<std::string, std::string> Instantanea(const std::string& raiz) {
-  std::map<std::string, std::string> out;
-  Listar(raiz, "", out);
-  return out;
-}
 
 struct Lstat {
   explicit Lstat(const std::string& camino) { existe = lstat(camino.c_str(), &st) == 0; }
@@ -71,14 +42,7 @@ std::string Enlace(const std::string& camino) {
   return k < 0 ? "" : std::string(buf, static_cast<size_t>(k));
 }
 
-// Hidden staging folders left in a folder.
-std::vector<std::string> Temporales(const std::string& carpeta) {
-  std::vector<std::string> restos;
-  for (const auto& [rel, desc] : Instantanea(carpeta)) {
-    if (rel.find("/.kova-") != std::string::npos) restos.push_back(rel);
-  }
-  return restos;
-}
+std::vector<MiembroZip> MiembrosGrandes(int cuantos, std::size_t tam);
 
 class ZipTest : public PruebaKova {
 protected:
@@ -105,12 +69,7 @@ TEST_F(ZipTest, ExtraeCadaMiembroConContenidoModoHoraYEnlace) {
                  CarpetaZip("arduino-1.8.15/solo-lectura/", 0555, vieja),
                  ArchivoZip("arduino-1.8.15/solo-lectura/dato", "d", 0444)});
   std::string destino = Ruta("casa/nueva/bin");  // neither it nor its parent exist
-  bool llamado = false;
-  ExtraerZip(zip, destino, [&] {
-    llamado = true;
-    EXPECT_FALSE(Lstat(destino + "/arduino-1.8.15").existe) << "moved before the callback";
-  });
-  EXPECT_TRUE(llamado);
+  EXPECT_TRUE(ExtraerZip(zip, destino).empty()) << "nothing to replace in a new target";
 
   std::string raiz = destino + "/arduino-1.8.15";
   EXPECT_EQ(Leer(raiz + "/install.sh"), "#!/bin/sh\necho hola\n");
@@ -133,42 +92,92 @@ TEST_F(ZipTest, ExtraeCadaMiembroConContenidoModoHoraYEnlace) {
   EXPECT_TRUE(Temporales(Ruta()).empty());
 }
 
-TEST_F(ZipTest, MezclaConElDestinoSinSeguirEnlacesNiBorrarLoAjeno) {
+// Each top-level entry of the archive replaces the one of the same name
+// whole, links inside it removed as links; entries the archive does not
+// name stay as they are.
+TEST_F(ZipTest, CadaEntradaSuperiorSeReemplazaEnteraYLasDemasQuedan) {
   Escribir("fuera/secreto", "intacto");
   Escribir("dest/Corvane/viejo.h", "del usuario");
   Escribir("dest/Corvane/src/Corvane.h", "versión vieja");
   Escribir("dest/otro/archivo", "ajeno");
+  Escribir("dest/suelto.txt", "viejo");
   ASSERT_EQ(symlink("../../fuera/secreto", Ruta("dest/Corvane/leeme").c_str()), 0);
+  ASSERT_EQ(symlink("../fuera", Ruta("dest/Corvane/fuera").c_str()), 0);
+  const Arbol fuera = Instantanea(Ruta("fuera"));
   std::string zip = Ruta("lib.zip");
   CrearZip(zip, {ArchivoZip("Corvane/src/Corvane.h", "versión nueva"),
                  ArchivoZip("Corvane/leeme", "un archivo en lugar del enlace"),
-                 ArchivoZip("Corvane/src/nuevo.cpp", "nuevo")});
+                 ArchivoZip("Corvane/src/nuevo.cpp", "nuevo"), ArchivoZip("suelto.txt", "nuevo")});
 
-  ExtraerZip(zip, Ruta("dest"));
+  auto reemplazadas = ExtraerZip(zip, Ruta("dest"));
 
+  std::vector<std::string> nombres;
+  for (const auto& [rel, desc] : Instantanea(Ruta("dest/Corvane"))) nombres.push_back(rel);
+  EXPECT_EQ(nombres, (std::vector<std::string>{"/leeme", "/src", "/src/Corvane.h", "/src/nuevo.cpp"}));
   EXPECT_EQ(Leer(Ruta("dest/Corvane/src/Corvane.h")), "versión nueva");
-  EXPECT_EQ(Leer(Ruta("dest/Corvane/src/nuevo.cpp")), "nuevo");
-  EXPECT_EQ(Leer(Ruta("dest/Corvane/viejo.h")), "del usuario");
-  EXPECT_EQ(Leer(Ruta("dest/otro/archivo")), "ajeno");
-  EXPECT_TRUE(S_ISREG(Lstat(Ruta("dest/Corvane/leeme")).st.st_mode));
   EXPECT_EQ(Leer(Ruta("dest/Corvane/leeme")), "un archivo en lugar del enlace");
-  EXPECT_EQ(Leer(Ruta("fuera/secreto")), "intacto");
+  EXPECT_EQ(Leer(Ruta("dest/suelto.txt")), "nuevo");
+  EXPECT_EQ(Leer(Ruta("dest/otro/archivo")), "ajeno");
+  EXPECT_EQ(Instantanea(Ruta("fuera")), fuera);
+  ASSERT_EQ(reemplazadas.size(), 2u);
+  EXPECT_EQ(reemplazadas[0].camino, Ruta("dest/Corvane"));
+  EXPECT_EQ(reemplazadas[1].camino, Ruta("dest/suelto.txt"));
+  EXPECT_TRUE(reemplazadas[0].borrada && reemplazadas[1].borrada);
   EXPECT_TRUE(Temporales(Ruta()).empty());
 }
 
-TEST_F(ZipTest, ModosPorDefectoParaMiembrosNoUnixYSinBitsEspeciales) {
+TEST_F(ZipTest, ModosPorDefectoParaMiembrosNoUnix) {
   std::string dos = Ruta("dos.zip");
   CrearZip(dos, {CarpetaZip("c/", 0700), ArchivoZip("c/x.exe", "MZ", 0700)}, {std::nullopt, true});
   ExtraerZip(dos, Ruta("dest"));
   EXPECT_EQ(Lstat(Ruta("dest/c/x.exe")).modo(), 0644u);
   EXPECT_EQ(Lstat(Ruta("dest/c")).modo(), 0755u);
   EXPECT_EQ(Lstat(Ruta("dest/c/x.exe")).st.st_mtime, kFechaZip);
+}
 
-  std::string especiales = Ruta("suid.zip");
-  CrearZip(especiales, {ArchivoZip("s", "x", 04755), CarpetaZip("t/", 01777)});
-  ExtraerZip(especiales, Ruta("dest"));
-  EXPECT_EQ(Lstat(Ruta("dest/s")).modo(), 0755u);
-  EXPECT_EQ(Lstat(Ruta("dest/t")).modo(), 0777u);
+// Stored modes pass through the user's umask, as an ordinary user's tar
+// does; nothing becomes writable for everyone; set-ID bits are dropped and
+// a folder keeps its sticky bit.
+TEST_F(ZipTest, ModosBajoLaMascaraYNuncaEscribiblesParaTodos) {
+  struct Caso {
+    mode_t mascara;
+    bool carpeta;
+    unsigned guardado, esperado;
+  };
+  const std::vector<Caso> casos = {
+      {022, false, 0755, 0755},  {022, false, 04755, 0755}, {022, false, 02777, 0755},
+      {077, false, 0666, 0600},  {077, false, 0777, 0700},  {000, false, 0666, 0664},
+      {002, false, 0777, 0775},  {022, true, 0777, 0755},   {077, true, 0777, 0700},
+      {000, true, 0777, 0775},   {022, true, 01777, 01755}, {077, true, 01777, 01700},
+      {000, true, 01777, 01775}, {022, true, 0555, 0555},
+  };
+  int i = 0;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(std::to_string(caso.mascara) + (caso.carpeta ? " carpeta " : " archivo ") +
+                 std::to_string(caso.guardado));
+    std::string zip = Ruta("m" + std::to_string(i) + ".zip");
+    std::string destino = Ruta("dest" + std::to_string(i++));
+    CrearZip(zip, {caso.carpeta ? CarpetaZip("m/", caso.guardado) : ArchivoZip("m", "x", caso.guardado)});
+    umask(caso.mascara);
+    ExtraerZip(zip, destino);
+    umask(022);
+    EXPECT_EQ(Lstat(destino + "/m").modo(), caso.esperado);
+  }
+}
+
+// A folder that already exists keeps its own mode, whatever the archive
+// says; an earlier copy is replaced by a folder of the archive's mode.
+TEST_F(ZipTest, UnaCarpetaQueYaExisteConservaSuModo) {
+  Escribir("dest/Corvane/viejo.h", "viejo");
+  ASSERT_EQ(chmod(Ruta("dest/Corvane").c_str(), 0700), 0);
+  ASSERT_EQ(chmod(Ruta("dest").c_str(), 0700), 0);
+  std::string zip = Ruta("a.zip");
+  CrearZip(zip, {CarpetaZip("./", 0777), CarpetaZip("Corvane/", 0777), ArchivoZip("Corvane/nuevo.h", "n", 0666)});
+  ExtraerZip(zip, Ruta("dest"));
+  EXPECT_EQ(Lstat(Ruta("dest")).modo(), 0700u);
+  for (const auto& [rel, desc] : Instantanea(Ruta("dest"))) {
+    EXPECT_EQ(Lstat(Ruta("dest") + rel).modo() & 0002, 0u) << rel << " is writable for everyone";
+  }
 }
 
 TEST_F(ZipTest, UnEnlaceQueApuntaFueraQuedaComoEnlaceYNadaSeEscribeFuera) {
@@ -185,8 +194,7 @@ TEST_F(ZipTest, UnEnlaceQueApuntaFueraQuedaComoEnlaceYNadaSeEscribeFuera) {
 
 // Each hostile or damaged archive: an ErrorZip naming the archive (and the
 // member where there is one), nothing changed anywhere in the test's
-// folder, no staging folder left, and the callback run only when the
-// archive itself was sound.
+// folder, no staging folder left.
 TEST_F(ZipTest, ArchivosHostilesODanadosNoCambianNada) {
   struct Caso {
     std::string nombre;
@@ -210,7 +218,6 @@ TEST_F(ZipTest, ArchivosHostilesODanadosNoCambianNada) {
       {"carpeta a través de un enlace del archivo",
        {EnlaceZip("l", "../fuera"), CarpetaZip("l/"), ArchivoZip("l/x", "malo")}, "l/"},
       {"enlace en lugar del destino", {EnlaceZip(".", "@FUERA@"), ArchivoZip("x", "malo")}, "."},
-      {"a través de un enlace del destino", {ArchivoZip("ajeno/x", "malo")}, "ajeno"},
       {"carpeta sobre un archivo del destino", {ArchivoZip("viejo.txt/x", "malo")}, "viejo.txt"},
       {"archivo sobre una carpeta del destino", {ArchivoZip("sub", "malo")}, "sub"},
       {"archivo y carpeta del mismo nombre", {ArchivoZip("c", "x"), ArchivoZip("c/y", "y")}, "c/y"},
@@ -236,6 +243,32 @@ TEST_F(ZipTest, ArchivosHostilesODanadosNoCambianNada) {
          std::ofstream(z, std::ios::binary | std::ios::trunc) << "esto no es un zip\n";
        }},
       {"no existe", {}, "", {}, [](const std::string& z) { unlink(z.c_str()); }},
+      {"directorio central en ceros", {ArchivoZip("a.txt", "a"), ArchivoZip("b.txt", "b")}, "", {},
+       [](const std::string& z) {
+         FinDeDirectorio fin = LeerFinDeDirectorio(z);
+         PonerCeros(z, fin.desde, fin.tamano);
+       }},
+      {"sin miembros", {}, ""},
+      {"menos miembros que los anunciados", {ArchivoZip("a.txt", "a"), ArchivoZip("b.txt", "b")}, "", {},
+       [](const std::string& z) {
+         FinDeDirectorio fin = LeerFinDeDirectorio(z);
+         fin.miembros = 3;
+         EscribirFinDeDirectorio(z, fin);
+       }},
+      {"directorio central mayor que el archivo", {ArchivoZip("a.txt", "a")}, "", {},
+       [](const std::string& z) {
+         FinDeDirectorio fin = LeerFinDeDirectorio(z);
+         fin.tamano = 1u << 30;
+         EscribirFinDeDirectorio(z, fin);
+       }},
+      {"FIFO", {}, "", {}, [](const std::string& z) {
+         unlink(z.c_str());
+         mkfifo(z.c_str(), 0600);
+       }},
+      {"enlace a /dev/zero", {}, "", {}, [](const std::string& z) {
+         unlink(z.c_str());
+         symlink("/dev/zero", z.c_str());
+       }},
   };
   int i = 0;
   for (auto& caso : casos) {
@@ -260,34 +293,180 @@ TEST_F(ZipTest, ArchivosHostilesODanadosNoCambianNada) {
     if (caso.danar) caso.danar(zip);
     auto antes = Instantanea(base);
 
-    bool llamado = false;
     try {
-      ExtraerZip(zip, base + "/dest", [&] { llamado = true; });
+      ExtraerZip(zip, base + "/dest");
       ADD_FAILURE() << "extracted without error";
     } catch (const ErrorZip& e) {
       std::string texto = e.what();
       EXPECT_NE(texto.find(zip), std::string::npos) << texto;
       EXPECT_NE(texto.find(sustituir(caso.miembroEnMensaje)), std::string::npos) << texto;
     }
-    // A clash with what stays in the target is found after the callback,
-    // which may have removed what stood in the way.
-    const bool choqueConDestino = caso.nombre == "a través de un enlace del destino" ||
-                                  caso.nombre == "carpeta sobre un archivo del destino" ||
-                                  caso.nombre == "archivo sobre una carpeta del destino";
-    EXPECT_EQ(llamado, choqueConDestino);
     EXPECT_EQ(Instantanea(base), antes);
     EXPECT_TRUE(Temporales(base).empty());
   }
 }
 
-TEST_F(ZipTest, UnErrorDelLlamadorAntesDeMoverDejaElDestinoIntacto) {
+// A link of the user's where the archive has a top-level entry is
+// replaced as a link: what it points to is never entered or changed.
+TEST_F(ZipTest, UnEnlaceDelDestinoSeReemplazaSinSeguirlo) {
+  Escribir("fuera/secreto", "intacto");
+  Escribir("fuera/x", "del usuario");
+  Escribir("dest/otro.txt", "queda");
+  ASSERT_EQ(symlink("../fuera", Ruta("dest/ajeno").c_str()), 0);
+  ASSERT_EQ(symlink("../fuera/secreto", Ruta("dest/leeme").c_str()), 0);
+  const Arbol fuera = Instantanea(Ruta("fuera"));
+  std::string zip = Ruta("a.zip");
+  CrearZip(zip, {ArchivoZip("ajeno/x", "nuevo"), ArchivoZip("leeme", "nuevo")});
+  ExtraerZip(zip, Ruta("dest"));
+  EXPECT_TRUE(S_ISDIR(Lstat(Ruta("dest/ajeno")).st.st_mode));
+  EXPECT_EQ(Leer(Ruta("dest/ajeno/x")), "nuevo");
+  EXPECT_TRUE(S_ISREG(Lstat(Ruta("dest/leeme")).st.st_mode));
+  EXPECT_EQ(Leer(Ruta("dest/otro.txt")), "queda");
+  EXPECT_EQ(Instantanea(Ruta("fuera")), fuera);
+  EXPECT_TRUE(Temporales(Ruta()).empty());
+}
+
+// An earlier copy holding read-only folders (tool bundles often store
+// them so) is replaced whole by an ordinary user, the first time and every
+// time after: never half an old copy and half a new one.
+TEST_F(ZipTest, UnaCopiaAnteriorConCarpetasDeSoloLecturaSeReemplazaEntera) {
+  Escribir("dest/Corvane/src/Corvane.h", "viejo");
+  Escribir("dest/Corvane/viejo.txt", "solo en la copia anterior");
+  Escribir("dest/Corvane/ro/dato", "viejo", 0444);
+  Escribir("dest/Corvane/ro/solo-viejo", "viejo", 0444);
+  ASSERT_EQ(chmod(Ruta("dest/Corvane/ro").c_str(), 0555), 0);
+  Escribir("dest/Otra/otra.h", "ajena");
+  std::string zip = Ruta("a.zip");
+  CrearZip(zip, {CarpetaZip("Corvane/", 0555), CarpetaZip("Corvane/src/"),
+                 ArchivoZip("Corvane/src/Corvane.h", "nuevo"), CarpetaZip("Corvane/ro/", 0555),
+                 ArchivoZip("Corvane/ro/dato", "nuevo", 0444)});
+  const Arbol otra = Instantanea(Ruta("dest/Otra"));
+  int fallas = SinPrivilegios([&] {
+    int f = 0;
+    for (int vez = 0; vez < 2; ++vez) {
+      bool bien = true;
+      try {
+        ExtraerZip(zip, Ruta("dest"));
+      } catch (const ErrorZip& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        bien = false;
+      }
+      Arbol copia = Instantanea(Ruta("dest/Corvane"));
+      std::vector<std::string> nombres;
+      for (const auto& [rel, desc] : copia) nombres.push_back(rel);
+      f += Fallas({bien,
+                   nombres == std::vector<std::string>{"/ro", "/ro/dato", "/src", "/src/Corvane.h"},
+                   Leer(Ruta("dest/Corvane/src/Corvane.h")) == "nuevo",
+                   Leer(Ruta("dest/Corvane/ro/dato")) == "nuevo", Lstat(Ruta("dest/Corvane")).modo() == 0555,
+                   Lstat(Ruta("dest/Corvane/ro")).modo() == 0555, Temporales(Ruta()).empty(),
+                   Instantanea(Ruta("dest/Otra")) == otra});
+    }
+    return f;
+  });
+  EXPECT_EQ(fallas, 0);
+}
+
+// Where the file system cannot exchange two names, each earlier entry goes
+// aside first. Either way, a failure on a later entry puts back the ones
+// already replaced: here the second folder belongs to another user and
+// may not be moved by an ordinary one. Once it may, all are replaced.
+TEST_F(ZipTest, SinIntercambioOConUnFalloAMitadCadaEntradaQuedaEnteraYSinRestos) {
+  std::string zip = Ruta("a.zip");
+  CrearZip(zip, {ArchivoZip("A/nuevo", "nuevo"), ArchivoZip("B/nuevo", "nuevo"), ArchivoZip("C/nuevo", "nuevo")});
+  for (bool intercambio : {true, false}) {
+    SCOPED_TRACE(intercambio ? "with exchange" : "without exchange");
+    std::string base = Ruta(intercambio ? "con" : "sin");
+    Escribir(base + "/dest/A/viejo", "viejo");
+    Escribir(base + "/dest/B/viejo", "viejo");
+    ASSERT_EQ(chown((base + "/dest/B").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod((base + "/dest/B").c_str(), 0555), 0);
+    const Arbol antes = Instantanea(base + "/dest");
+    auto extraer = [&] {
+      if (!intercambio && !SinIntercambioDeNombres()) return std::string("sin filtro");
+      try {
+        ExtraerZip(zip, base + "/dest");
+        return std::string();
+      } catch (const ErrorZip& e) {
+        return std::string(e.what());
+      }
+    };
+    EXPECT_EQ(SinPrivilegios([&] {
+                const std::string error = extraer();
+                return Fallas({error.find("miembro \"B\"") != std::string::npos,
+                               Instantanea(base + "/dest") == antes, Temporales(base).empty()});
+              }),
+              0);
+    ASSERT_EQ(chown((base + "/dest/B").c_str(), 0, 0), 0);
+    EXPECT_EQ(SinPrivilegios([&] {
+                const std::string error = extraer();
+                if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+                std::vector<std::string> nombres;
+                for (const auto& [rel, desc] : Instantanea(base + "/dest")) nombres.push_back(rel);
+                return Fallas({error.empty(),
+                               nombres == std::vector<std::string>{"/A", "/A/nuevo", "/B", "/B/nuevo", "/C",
+                                                                   "/C/nuevo"},
+                               Temporales(base).empty()});
+              }),
+              0);
+  }
+}
+
+// A run killed half way leaves its staging folder; the next run removes
+// it, and any other of this installer's leftovers of the same user beside
+// the target. Not removed: one that another run is still using (locked),
+// another user's, a link, and folders named otherwise.
+TEST_F(ZipTest, LosRestosDeUnaExtraccionInterrumpidaSeQuitanEnLaSiguiente) {
   Escribir("dest/Corvane/viejo.h", "viejo");
+  std::string grande = Ruta("grande.zip");
+  CrearZip(grande, MiembrosGrandes(4, 1u << 20));
+  pid_t hijo = fork();
+  ASSERT_GE(hijo, 0);
+  if (hijo == 0) {
+    // Writing past this size kills the process, like a crash half way.
+    rlimit limite{512u << 10, 512u << 10};
+    setrlimit(RLIMIT_FSIZE, &limite);
+    signal(SIGXFSZ, SIG_DFL);
+    try {
+      ExtraerZip(grande, Ruta("dest"));
+    } catch (...) {
+    }
+    _exit(0);
+  }
+  int estado = 0;
+  waitpid(hijo, &estado, 0);
+  ASSERT_TRUE(WIFSIGNALED(estado)) << "the extraction was not killed";
+  std::vector<std::string> restos = Temporales(Ruta());
+  ASSERT_FALSE(restos.empty()) << "the killed run left nothing";
+  EXPECT_EQ(Leer(Ruta("dest/Corvane/viejo.h")), "viejo");
+
+  // Names of the same shape as the killed run's leftover, each its own.
+  const std::string resto = restos.front().substr(1, restos.front().find('/', 1) - 1);
+  std::vector<std::string> parecidos;
+  for (char c : std::string("QRST")) {
+    if (c == resto.back()) continue;
+    parecidos.push_back(resto.substr(0, resto.size() - 1) + c);
+  }
+  Escribir(parecidos[0] + "/archivo", "en uso");
+  int enUso = open(Ruta(parecidos[0]).c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(flock(enUso, LOCK_EX), 0);
+  Escribir(parecidos[1] + "/archivo", "de otro usuario");
+  ASSERT_EQ(chown(Ruta(parecidos[1]).c_str(), 65534, 65534), 0);
+  Escribir("fuera/archivo", "del usuario");
+  ASSERT_EQ(symlink(Ruta("fuera").c_str(), Ruta(parecidos[2]).c_str()), 0);
+  Escribir(".kova-notas/archivo", "del usuario");
+  const Arbol fuera = Instantanea(Ruta("fuera"));
+
   std::string zip = Ruta("a.zip");
   CrearZip(zip, {ArchivoZip("Corvane/nuevo.h", "nuevo")});
-  auto antes = Instantanea(Ruta());
-  EXPECT_THROW(ExtraerZip(zip, Ruta("dest"), [] { throw std::runtime_error("no"); }),
-               std::runtime_error);
-  EXPECT_EQ(Instantanea(Ruta()), antes);
+  ExtraerZip(zip, Ruta("dest"));
+  close(enUso);
+  EXPECT_EQ(Leer(Ruta("dest/Corvane/nuevo.h")), "nuevo");
+  EXPECT_FALSE(Lstat(Ruta(resto)).existe);
+  EXPECT_EQ(Leer(Ruta(parecidos[0] + "/archivo")), "en uso");
+  EXPECT_EQ(Leer(Ruta(parecidos[1] + "/archivo")), "de otro usuario");
+  EXPECT_EQ(Enlace(Ruta(parecidos[2])), Ruta("fuera"));
+  EXPECT_EQ(Leer(Ruta(".kova-notas/archivo")), "del usuario");
+  EXPECT_EQ(Instantanea(Ruta("fuera")), fuera);
 }
 
 // Archives from 8 MiB on are inflated by two threads. Stored, incompressible
@@ -374,6 +553,41 @@ TEST_F(ZipTest, LaMemoriaNoCreceConElTamanoDelArchivo) {
   ASSERT_EQ(stat(Ruta("dest/grande.bin").c_str(), &st), 0);
   EXPECT_EQ(static_cast<std::size_t>(st.st_size), tam);
   EXPECT_LT(despues.ru_maxrss - antes.ru_maxrss, 24 * 1024) << "KiB";
+}
+
+// Peak resident memory of this process since the last reset, in KiB.
+long PicoMemoriaKib() {
+  std::ifstream estado("/proc/self/status");
+  for (std::string linea; std::getline(estado, linea);) {
+    if (linea.rfind("VmHWM:", 0) == 0) return std::stol(linea.substr(6));
+  }
+  return -1;
+}
+
+void ReiniciarPicoMemoria() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// 600 MiB of nothing with an end record that calls all of it the central
+// directory of seven members: refused without reading that much into
+// memory. Measured in a child, whose peak is its own.
+TEST_F(ZipTest, UnDirectorioCentralEnormeSeRechazaSinOcuparMemoria) {
+  std::string zip = Ruta("disperso.zip");
+  const uint32_t tam = 600u << 20;
+  ASSERT_EQ(truncate(Escribir("disperso.zip", "").c_str(), tam), 0);
+  EscribirFinDeDirectorio(zip, {7, tam, 0}, true);
+  int fallas = EnHijo([&] {
+    ReiniciarPicoMemoria();
+    const long antes = PicoMemoriaKib();
+    bool rechazado = false;
+    try {
+      ExtraerZip(zip, Ruta("dest"));
+    } catch (const ErrorZip& e) {
+      rechazado = std::string(e.what()).find(zip) != std::string::npos;
+    }
+    const long crecio = PicoMemoriaKib() - antes;
+    if (crecio >= 32 * 1024) std::fprintf(stderr, "peak grew by %ld KiB\n", crecio);
+    return Fallas({rechazado, crecio < 32 * 1024, !Lstat(Ruta("dest")).existe});
+  });
+  EXPECT_EQ(fallas, 0);
 }
 
 // A target on a file system that fills up half-way: the error names the

@@ -3,6 +3,7 @@
 // drivers and the Wine serial links.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 namespace kova::componentes {
@@ -24,21 +25,38 @@ std::string PaqueteArduinoLinux(const std::string& arch);
 inline constexpr char kMarcaLibreria[] = "Corvane/src/Corvane.h";
 inline constexpr char kMarcaHerramienta[] = "ardublock-cv.jar";
 
+// A settings value that becomes part of a file or folder name holds
+// something other than a version. what() is the text shown to the user.
+class ValorNoValido : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Throws ValorNoValido unless `valor`, the settings value `clave`, is
+// version-like: ASCII letters, digits and ". - _ +", never "..", so that it
+// can name nothing outside the file or folder it is part of. Empty is
+// accepted.
+void ComprobarVersion(const std::string& clave, const std::string& valor);
+
 void CrearCarpetasSketchbook();
-void BorrarLibreria();
 void BorrarHerramienta();
 
-// Extract the library / the tool into the sketchbook. The earlier copy
-// (BorrarLibreria / BorrarHerramienta) is removed only once the new archive
-// sits extracted and verified, so a missing or damaged archive never
-// leaves the sketchbook without a working copy. True when the archive was
-// installed; false when it is missing (the user has been told).
-// Extraction errors pass to the caller.
+// Extract the library / the tool into the sketchbook. The archive's copy
+// replaces the earlier one whole, and only once it sits extracted and
+// verified, so a missing or damaged archive never leaves the sketchbook
+// without a working copy; the earlier library is then reported removed
+// ("Borrando ..."), and the standard tool of an earlier installation
+// (BorrarHerramienta) removed. True when the archive was installed; false
+// when it is missing or its version in the settings is not a version (the
+// user has been told). Extraction errors pass to the caller.
 bool InstalarLibreria();
 bool InstalarHerramienta();
 
 void CrearSandbox();
 
+// Installs the shipped IDE package. A `lastArduino` that is not a version
+// raises ValorNoValido before anything is touched, like a missing package
+// raises its extraction error.
 void InstalarArduino();
 
 void InstalarDriver(const std::string& nombre);

@@ -22,29 +22,26 @@ void EjecutarInstalador(const std::string& comando, const std::string& mostrado)
                    std::to_string(sisop::ultimoCodigo) + ": " + sisop::TextoUltimoCodigo());
 }
 
-// Empties the folder and removes it only when nothing was left behind; a
-// leftover entry keeps the folder, and the installation goes on.
-void QuitarInstalacionAnterior(const std::string& carpeta) {
-  if (!plataforma::ExisteCarpeta(carpeta)) return;
-  if (plataforma::VaciarCarpeta(carpeta)) plataforma::BorrarCarpeta(carpeta);
-}
-
 void InstalarArduinoLinux() {
   const std::string version = fmain::lastArduino;
+  // The version names the package and the IDE's folder in "bin".
+  ComprobarVersion("LastArduino", version);
   const std::string paquete = PaqueteArduinoLinux(sisop::NombreArch());
   const std::string bin = "/home/" + plataforma::LeerVariable("USER") + "/bin";
   plataforma::CrearCarpetas(bin);
   const std::string instalacion = bin + "/arduino-" + version;
-  // The earlier IDE goes only once its replacement sits verified in
-  // staging: a missing or damaged package leaves a working IDE in place.
-  plataforma::ExtraerZip(paquete, bin, [&] { QuitarInstalacionAnterior(instalacion); });
+  // The package's folder replaces the earlier IDE of the same version
+  // whole, once it sits verified in staging: a missing or damaged package
+  // leaves a working IDE in place.
+  plataforma::ExtraerZip(paquete, bin);
   ui().Esperar(1000);
   const std::string script = instalacion + "/install.sh";
-  // USER or the version may hold blanks; the runner splits at every one.
+  // USER may hold blanks; the runner splits at every one.
   EjecutarInstalador(sisop::CitarArgumento(script), script);
 }
 
 void InstalarArduinoWindows() {
+  ComprobarVersion("LastArduino", fmain::lastArduino);
   const std::string programa = "installer\\windows\\arduino-" + fmain::lastArduino + "-windows.exe";
   EjecutarInstalador(sisop::CitarArgumento(programa), programa);
   // 740: the program needs elevated rights.

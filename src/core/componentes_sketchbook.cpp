@@ -48,38 +48,53 @@ void CrearCarpetasSketchbook() {
   }
 }
 
-void BorrarLibreria() {
-  const std::string carpeta = CarpetaLibreria();
-  if (!plataforma::ExisteCarpeta(carpeta)) return;
-  InformarBorrado(carpeta, plataforma::BorrarCarpeta(carpeta));
-  ui().Esperar(300);
-}
-
 void BorrarHerramienta() {
   const std::string jar = JarAnterior();
   if (!plataforma::ExisteArchivo(jar)) {
     sisop::Depurar("Archivo " + jar + " no existe");
     return;
   }
-  InformarBorrado(jar, plataforma::BorrarArchivo(jar));
+  // Removed without following a link on the way: an "ArduBlockTool" that
+  // is a link leads to someone else's files.
+  InformarBorrado(jar, plataforma::BorrarDebajo(CarpetaArduBlockTool(), "tool/ardublock-cv.jar"));
   const std::string carpeta = CarpetaArduBlockTool();
   InformarBorrado(carpeta, plataforma::BorrarCarpeta(carpeta));
   ui().Esperar(300);
 }
 
+// A value from the settings file becomes part of the archive's name: one
+// that is not a version is shown in a box and the step fails.
+bool VersionValida(const std::string& clave, const std::string& valor) {
+  try {
+    ComprobarVersion(clave, valor);
+    return true;
+  } catch (const ValorNoValido& e) {
+    ui().ShowMessage(e.what());
+    return false;
+  }
+}
+
 bool InstalarLibreria() {
+  if (!VersionValida("LastCorvane", lastCorvane)) return false;
   const std::string archivo = ArchivoLibreria();
   if (!ArchivoPresente(archivo)) return false;
-  plataforma::ExtraerZip(archivo, Sketchbook("libraries"), BorrarLibreria);
+  for (const auto& anterior : plataforma::ExtraerZip(archivo, Sketchbook("libraries"))) {
+    if (anterior.camino != CarpetaLibreria()) continue;
+    InformarBorrado(anterior.camino, anterior.borrada);
+    ui().Esperar(300);
+  }
   return true;
 }
 
 bool InstalarHerramienta() {
+  if (!VersionValida("LastArdublock", lastArdublock)) return false;
   const std::string destino = DestinoHerramienta();
   plataforma::CrearCarpetas(destino);
   const std::string archivo = ArchivoHerramienta();
   if (!ArchivoPresente(archivo)) return false;
-  plataforma::ExtraerZip(archivo, destino, BorrarHerramienta);
+  plataforma::ExtraerZip(archivo, destino);
+  // The standard tool goes only once the maker's edition is in place.
+  BorrarHerramienta();
   return true;
 }
 

@@ -51,5 +51,5 @@ rechazado "falta la herramienta" \
 nuevo_caso
 echo "Corvane 1.3.1" >"$CV/Corvane-Arduino-1.3.1.zip"
 rechazado "la librería no es un ZIP" \
-  "ERROR: installer/cv/Corvane-Arduino-1.3.1.zip no es un ZIP que el instalador pueda descomprimir. No se puede extraer \"$CV/Corvane-Arduino-1.3.1.zip\": archivo ZIP dañado o no válido: Unrecognized archive format"
+  "ERROR: installer/cv/Corvane-Arduino-1.3.1.zip no es un ZIP que el instalador pueda descomprimir. No se puede extraer \"$CV/Corvane-Arduino-1.3.1.zip\": archivo ZIP dañado o no válido: falta el registro final del directorio central"
 echo OK

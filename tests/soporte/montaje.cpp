@@ -1,27 +1,89 @@
 #include "montaje.h"
 
 #include <cerrno>
+#include <linux/audit.h>
+#include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdio>
+
 namespace kova::prueba {
 
-int EnMontajePropio(const std::function<int()>& prueba) {
-  if (geteuid() != 0) return kSinMontaje;
+namespace {
+
+// Forks, runs `preparar` then `prueba` in the child, and waits for it at
+// most `segundos`. `preparar` returns false when the child cannot be set
+// up; its status is then `sinPreparar`.
+int Hijo(const std::function<bool()>& preparar, int sinPreparar,
+         const std::function<int()>& prueba, unsigned segundos) {
   pid_t hijo = fork();
-  if (hijo < 0) return kSinMontaje;
+  if (hijo < 0) return kColgado;
   if (hijo == 0) {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-      _exit(kSinMontaje);
-    }
+    alarm(segundos);
+    if (!preparar()) _exit(sinPreparar);
     _exit(prueba());
   }
   int estado = 0;
   while (waitpid(hijo, &estado, 0) < 0 && errno == EINTR) {
   }
-  return WIFEXITED(estado) ? WEXITSTATUS(estado) : 200;
+  return WIFEXITED(estado) ? WEXITSTATUS(estado) : kColgado;
+}
+
+bool SinCapacidadesDeArchivos() {
+  if (geteuid() != 0) return true;
+  __user_cap_header_struct cabecera{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct datos[2]{};
+  if (syscall(SYS_capget, &cabecera, datos) != 0) return false;
+  const unsigned quitar =
+      (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+  datos[0].effective &= ~quitar;
+  datos[0].permitted &= ~quitar;
+  datos[0].inheritable &= ~quitar;
+  return syscall(SYS_capset, &cabecera, datos) == 0;
+}
+
+}  // namespace
+
+int EnMontajePropio(const std::function<int()>& prueba) {
+  if (geteuid() != 0) return kSinMontaje;
+  auto preparar = [] {
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  };
+  return Hijo(preparar, kSinMontaje, prueba, 300);
+}
+
+int EnHijo(const std::function<int()>& prueba, unsigned segundos) {
+  return Hijo([] { return true; }, kColgado, prueba, segundos);
+}
+
+int SinPrivilegios(const std::function<int()>& prueba, unsigned segundos) {
+  return Hijo(SinCapacidadesDeArchivos, kColgado, prueba, segundos);
+}
+
+bool SinIntercambioDeNombres() {
+  // renameat2's fifth argument holds the flags; only calls that ask for an
+  // exchange are refused.
+  sock_filter programa[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[4])),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, RENAME_EXCHANGE, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog filtro{static_cast<unsigned short>(sizeof programa / sizeof programa[0]), programa};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filtro) == 0;
 }
 
 bool MontarTmpfs(const std::string& carpeta, const std::string& tamano) {

@@ -142,6 +142,49 @@ bool CambiarBytes(const std::string& camino, const std::string& buscado, const s
   return true;
 }
 
+namespace {
+
+constexpr std::size_t kLargoFin = 22;
+
+std::string CodificarFin(const FinDeDirectorio& fin) {
+  std::string r("PK\x05\x06", 4);
+  auto poner = [&r](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) r += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  poner(0, 2);  // this disk
+  poner(0, 2);  // disk of the directory
+  poner(fin.miembros, 2);
+  poner(fin.miembros, 2);
+  poner(fin.tamano, 4);
+  poner(fin.desde, 4);
+  poner(0, 2);  // no comment
+  return r;
+}
+
+}  // namespace
+
+FinDeDirectorio LeerFinDeDirectorio(const std::string& camino) {
+  std::string datos = LeerTodo(camino);
+  if (datos.size() < kLargoFin || Le32(datos, datos.size() - kLargoFin) != 0x06054b50)
+    throw std::runtime_error("zip de prueba sin registro final: " + camino);
+  const std::size_t p = datos.size() - kLargoFin;
+  return {Le16(datos, p + 10), Le32(datos, p + 12), Le32(datos, p + 16)};
+}
+
+void EscribirFinDeDirectorio(const std::string& camino, const FinDeDirectorio& fin, bool agregar) {
+  std::fstream f(camino, std::ios::binary | std::ios::in | std::ios::out);
+  if (!f) throw std::runtime_error("no se puede abrir " + camino);
+  f.seekp(0, std::ios::end);
+  if (!agregar) f.seekp(-static_cast<std::streamoff>(kLargoFin), std::ios::end);
+  f << CodificarFin(fin);
+}
+
+void PonerCeros(const std::string& camino, off_t desde, std::size_t cuantos) {
+  std::fstream f(camino, std::ios::binary | std::ios::in | std::ios::out);
+  f.seekp(desde);
+  f << std::string(cuantos, '\0');
+}
+
 void Truncar(const std::string& camino, off_t tamano) {
   if (truncate(camino.c_str(), tamano) != 0) throw std::runtime_error("no se puede truncar " + camino);
 }

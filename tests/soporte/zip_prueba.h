@@ -61,4 +61,19 @@ bool CambiarBytes(const std::string& camino, const std::string& buscado, const s
 // Cuts the file down to its first `tamano` bytes.
 void Truncar(const std::string& camino, off_t tamano);
 
+// The end record of a finished archive: how many members it announces, and
+// the size and offset of the central directory. Tests change them, or
+// write one at the end of a file of their own, to make damaged archives.
+struct FinDeDirectorio {
+  uint16_t miembros = 0;
+  uint32_t tamano = 0;
+  uint32_t desde = 0;
+};
+FinDeDirectorio LeerFinDeDirectorio(const std::string& camino);
+// Rewrites the end record at the end of the file, or appends one.
+void EscribirFinDeDirectorio(const std::string& camino, const FinDeDirectorio& fin, bool agregar = false);
+
+// Overwrites `cuantos` bytes from `desde` with zeros.
+void PonerCeros(const std::string& camino, off_t desde, std::size_t cuantos);
+
 }  // namespace kova::prueba

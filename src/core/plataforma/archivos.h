@@ -3,6 +3,7 @@
 // path is reached through the machine's root (raiz.h).
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,19 +25,27 @@ bool ExisteArchivo(const std::string& camino);
 // True when `camino` names an existing folder (links followed).
 bool ExisteCarpeta(const std::string& camino);
 
-// Creates a folder with every missing parent. True when it exists afterwards.
+// Creates a folder with every missing parent, none of them writable for
+// everyone whatever the umask. True when it exists afterwards.
 bool CrearCarpetas(const std::string& camino);
 
 // Deletes one file or symbolic link. True on success.
 bool BorrarArchivo(const std::string& camino);
 
-// Deletes a folder with all its contents. Links inside are removed as links,
-// never followed. True only when everything, the folder included, is gone.
+// Deletes a folder with all its contents, or the file or link at
+// `camino`. The last component is never followed: a link is removed as a
+// link. Below it the walk goes through folder descriptors, so no link is
+// ever followed, not even one swapped in while the walk is inside a
+// folder, and it stays on the file system it started on. The user's own
+// read-only folders are made writable before they are emptied. True only
+// when everything, the folder included, is gone.
 bool BorrarCarpeta(const std::string& camino);
 
-// Deletes everything inside a folder (as BorrarCarpeta does) and keeps the
-// folder. True only when the folder is left empty.
-bool VaciarCarpeta(const std::string& camino);
+// Deletes the file, link or folder at `relativo` ("a/b/c") inside
+// `carpeta`, as BorrarCarpeta does, without following a link anywhere on
+// the way: neither `carpeta` itself nor any folder of `relativo` may be
+// one. True when it is gone.
+bool BorrarDebajo(const std::string& carpeta, const std::string& relativo);
 
 // Everything up to and including the last "/" or "\"; "" when there is none.
 std::string CarpetaDe(const std::string& camino);
@@ -48,10 +57,19 @@ std::string ExtensionDe(const std::string& camino);
 // very end does not start a further line.
 std::vector<std::string> DividirLineas(const std::string& texto);
 
-// Reads a whole file. Throws ErrorES when it cannot be opened or read.
+// The most LeerArchivo reads: the files it serves (settings, the IDE's
+// preferences and version) are a few kilobytes.
+constexpr std::size_t kLimiteLectura = 4u << 20;
+
+// Reads a whole regular file of at most kLimiteLectura bytes. Throws ErrorES
+// when it cannot be opened or read; when it is not a regular file ("Not a
+// regular file": a FIFO is never waited on, a device never read); and when
+// it is larger ("File too large (more than 4 MiB)").
 std::string LeerArchivo(const std::string& camino);
 
-// Creates or truncates a file and writes `contenido`. Throws ErrorES.
+// Creates or truncates a regular file and writes `contenido`. A symbolic
+// link in the file's place is replaced by the file, never written
+// through; a FIFO or device there is refused without waiting. Throws ErrorES.
 void EscribirArchivo(const std::string& camino, const std::string& contenido);
 
 // The platform's text for an errno value.

@@ -3,46 +3,21 @@
 #include "raiz.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <memory>
 
 namespace kova::plataforma {
 
 namespace {
 
-struct CerrarDir {
-  void operator()(DIR* d) const { closedir(d); }
-};
-
 [[noreturn]] void LanzarES(int numero) { throw ErrorES(TextoError(numero)); }
 
-bool BorrarContenido(const std::string& carpeta) {
-  std::unique_ptr<DIR, CerrarDir> dir(opendir(carpeta.c_str()));
-  if (!dir) return false;
-  bool todo = true;
-  while (dirent* e = readdir(dir.get())) {
-    std::string nombre = e->d_name;
-    if (nombre == "." || nombre == "..") continue;
-    std::string camino = carpeta + "/" + nombre;
-    struct stat st {};
-    if (lstat(camino.c_str(), &st) != 0) {
-      todo = false;
-      continue;
-    }
-    if (S_ISDIR(st.st_mode)) {
-      todo = BorrarContenido(camino) && todo;
-      if (rmdir(camino.c_str()) != 0) todo = false;
-    } else if (unlink(camino.c_str()) != 0) {
-      todo = false;
-    }
-  }
-  return todo;
-}
+const char* const kNoRegular = "Not a regular file";
+const char* const kDemasiadoGrande = "File too large (more than 4 MiB)";
 
 bool CrearCarpetasEn(const std::string& camino) {
   struct stat st {};
@@ -51,7 +26,7 @@ bool CrearCarpetasEn(const std::string& camino) {
   while (!padre.empty() && padre.back() == '/') padre.pop_back();
   auto corte = padre.find_last_of('/');
   if (corte != std::string::npos && corte > 0) CrearCarpetasEn(padre.substr(0, corte));
-  if (mkdir(camino.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  if (mkdir(camino.c_str(), 0775) != 0 && errno != EEXIST) return false;
   return stat(camino.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -72,17 +47,6 @@ bool CrearCarpetas(const std::string& camino) {
 }
 
 bool BorrarArchivo(const std::string& camino) { return unlink(RutaEnRaiz(camino).c_str()) == 0; }
-
-bool BorrarCarpeta(const std::string& camino) {
-  const std::string ruta = RutaEnRaiz(camino);
-  struct stat st {};
-  if (lstat(ruta.c_str(), &st) != 0) return false;
-  if (!S_ISDIR(st.st_mode)) return unlink(ruta.c_str()) == 0;
-  bool todo = BorrarContenido(ruta);
-  return rmdir(ruta.c_str()) == 0 && todo;
-}
-
-bool VaciarCarpeta(const std::string& camino) { return BorrarContenido(RutaEnRaiz(camino)); }
 
 std::string CarpetaDe(const std::string& camino) {
   auto corte = camino.find_last_of("/\\");
@@ -110,9 +74,21 @@ std::vector<std::string> DividirLineas(const std::string& texto) {
   return lineas;
 }
 
-std::string LeerArchivo(const std::string& camino) {
-  Descriptor fd(::open(RutaEnRaiz(camino).c_str(), O_RDONLY | O_CLOEXEC));
+Descriptor AbrirArchivoRegular(const std::string& camino, off_t& tamano) {
+  Descriptor fd(::open(camino.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) LanzarES(errno);
+  struct stat st {};
+  if (fstat(fd.get(), &st) != 0) LanzarES(errno);
+  if (S_ISDIR(st.st_mode)) LanzarES(EISDIR);
+  if (!S_ISREG(st.st_mode)) throw ErrorES(kNoRegular);
+  tamano = st.st_size;
+  return fd;
+}
+
+std::string LeerArchivo(const std::string& camino) {
+  off_t tamano = 0;
+  Descriptor fd = AbrirArchivoRegular(RutaEnRaiz(camino), tamano);
+  if (static_cast<uint64_t>(tamano) > kLimiteLectura) throw ErrorES(kDemasiadoGrande);
   std::string contenido;
   char bloque[65536];
   for (;;) {
@@ -122,14 +98,31 @@ std::string LeerArchivo(const std::string& camino) {
       LanzarES(errno);
     }
     if (leidos == 0) break;
+    // Some files tell no size (those under /proc) or grow while read.
+    if (contenido.size() + static_cast<std::size_t>(leidos) > kLimiteLectura) throw ErrorES(kDemasiadoGrande);
     contenido.append(bloque, static_cast<std::size_t>(leidos));
   }
   return contenido;
 }
 
-void EscribirArchivo(const std::string& camino, const std::string& contenido) {
-  Descriptor fd(::open(RutaEnRaiz(camino).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+// A link in the file's place is removed and the file made anew; O_EXCL
+// then refuses whatever might have been put there meanwhile.
+Descriptor AbrirParaEscribir(const std::string& camino) {
+  const int banderas = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  Descriptor fd(::open(camino.c_str(), banderas | O_TRUNC, 0666));
+  if (fd.get() < 0 && errno == ELOOP) {
+    if (unlink(camino.c_str()) != 0) LanzarES(errno);
+    fd = Descriptor(::open(camino.c_str(), banderas | O_EXCL, 0666));
+  }
   if (fd.get() < 0) LanzarES(errno);
+  struct stat st {};
+  if (fstat(fd.get(), &st) != 0) LanzarES(errno);
+  if (!S_ISREG(st.st_mode)) throw ErrorES(kNoRegular);
+  return fd;
+}
+
+void EscribirArchivo(const std::string& camino, const std::string& contenido) {
+  Descriptor fd = AbrirParaEscribir(RutaEnRaiz(camino));
   std::size_t escritos = 0;
   while (escritos < contenido.size()) {
     ssize_t r = ::write(fd.get(), contenido.data() + escritos, contenido.size() - escritos);
