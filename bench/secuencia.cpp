@@ -79,7 +79,7 @@ public:
     plataforma::CrearCarpetas(binFalso);
     plataforma::CrearCarpetas(casa);
     for (const char* nombre : {"OS", "PROCESSOR_ARCHITECTURE", "WINELOADERNOEXEC", "WINEPREFIX",
-                               "LOCALAPPDATA", "USERNAME"})
+                               "LOCALAPPDATA", "USERNAME", "XDG_STATE_HOME"})
       unsetenv(nombre);
     setenv("USER", "usuario", 1);
     setenv("HOME", casa.c_str(), 1);

@@ -1,6 +1,7 @@
 #include "instalacion.h"
 
 #include "arduinoide.h"
+#include "bitacora.h"
 #include "componentes.h"
 #include "interfaz.h"
 #include "plataforma/archivos.h"
@@ -12,9 +13,17 @@ namespace kova::fmain {
 std::string forceArduino = "false";
 std::string lastArduino = "1.8.15";
 
+namespace {
+
+// The lines of the current run's log, kept to be saved when it ends.
+std::vector<std::string> logDeLaCorrida;
+
+}  // namespace
+
 void Reiniciar() {
   forceArduino = "false";
   lastArduino = "1.8.15";
+  logDeLaCorrida.clear();
 }
 
 void LeerConfiguracion(const std::string& archivo) {
@@ -33,7 +42,10 @@ void LeerConfiguracion(const std::string& archivo) {
 
 namespace {
 
-void Linea(const std::string& texto) { ui().AgregarLinea(texto); }
+void Linea(const std::string& texto) {
+  logDeLaCorrida.push_back(texto);
+  ui().AgregarLinea(texto);
+}
 
 }  // namespace
 
@@ -310,11 +322,9 @@ Resultado EtapaSketchbook() {
 
 // ---- The frame -------------------------------------------------------------
 
-void EjecutarInstalacion() {
-  // After an error report "Instalar" can be pressed again: that run must
-  // search anew rather than start from what the failed one had found.
-  arduinoide::Reiniciar();
-  ui().LimpiarLog();
+namespace {
+
+Resultado RecorrerEtapas() {
   Resultado resultado = Resultado::Continuar;
   for (Resultado (*etapa)() : {EtapaSistema, EtapaArduino, EtapaSketchbook}) {
     resultado = etapa();
@@ -325,6 +335,29 @@ void EjecutarInstalacion() {
   } else if (resultado == Resultado::Fallar) {
     Linea("ERROR : La instalación ha fallado.");
   }
+  return resultado;
+}
+
+}  // namespace
+
+Resultado EjecutarInstalacion() {
+  // After an error report "Instalar" can be pressed again: that run must
+  // search anew rather than start from what the failed one had found.
+  arduinoide::Reiniciar();
+  logDeLaCorrida.clear();
+  ui().LimpiarLog();
+  Resultado resultado;
+  try {
+    resultado = RecorrerEtapas();
+  } catch (const std::exception& e) {
+    bitacora::GuardarCorrida(logDeLaCorrida, e.what());
+    throw;
+  } catch (...) {
+    bitacora::GuardarCorrida(logDeLaCorrida, "Error desconocido.");
+    throw;
+  }
+  bitacora::GuardarCorrida(logDeLaCorrida, "");
+  return resultado;
 }
 
 }  // namespace kova::fmain

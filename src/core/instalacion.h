@@ -6,6 +6,9 @@
 
 namespace kova::fmain {
 
+// The installer's version as the window shows it and the saved log names it.
+inline constexpr const char* kTextoVersion = "versión " KOVA_VERSION;
+
 // Settings values read from "kovaInstaller.ini" when the window is shown.
 extern std::string forceArduino;
 extern std::string lastArduino;
@@ -21,9 +24,10 @@ Resultado EtapaSistema();
 Resultado EtapaArduino();
 Resultado EtapaSketchbook();
 
-// Clears the log, runs the stages in order and writes the closing line.
-// Errors that a step does not catch pass through to the caller.
-void EjecutarInstalacion();
+// Clears the log, runs the stages in order and writes the closing line;
+// returns how the run ended. Errors that a step does not catch pass through
+// to the caller. Either way the run's log is saved (see bitacora.h).
+Resultado EjecutarInstalacion();
 
 // Puts every global of this module back to its value at program start.
 void Reiniciar();

@@ -105,7 +105,7 @@ void TFormMain::CrearBotones(GtkFixed* fijo) {
 void TFormMain::FormCreate() {
   gtk_window_set_position(FormMain, GTK_WIN_POS_CENTER);
   gtk_window_set_title(FormMain, "KOVA Installer");
-  gtk_label_set_text(GTK_LABEL(LabelVers), "versión " KOVA_VERSION);
+  gtk_label_set_text(GTK_LABEL(LabelVers), fmain::kTextoVersion);
   gtk_text_view_set_editable(GTK_TEXT_VIEW(Memo1), FALSE);
   gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(Memo1)), "", 0);
   EstadoListo();

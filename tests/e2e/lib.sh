@@ -135,6 +135,7 @@ iniciar_instalador() {
   local lanzador=("${LANZADOR[@]}")
   [ ${#lanzador[@]} -eq 0 ] || lanzador[0]=$(command -v "${lanzador[0]}")
   (cd "$PAQUETE" && HOME="$CASA" USER="$USUARIO" PATH="$BIN_FALSO:$USR_BIN" \
+     XDG_STATE_HOME="$CASA/.local/state" \
      exec "${lanzador[@]}" "$INSTALADOR" "$@" >"$TMP/stdout" 2>"$TMP/stderr") &
   APP_PID=$!
 }

@@ -5,7 +5,7 @@
 # before it) the window answers every _NET_WM_PING within a second, paints
 # again what another window uncovers, shows its log, and still ignores its
 # close box and its insensitive buttons; the run then ends as usual, after
-# the IDE. First the probes are shown to catch a frozen window: the same
+# the IDE, and its log is left in the user's state folder. First the probes are shown to catch a frozen window: the same
 # installer, stopped, neither answers nor repaints.
 . "$(dirname "$0")/lib.sh"
 SONDA="$KOVA_BUILD/tests/kova_sonda_x11"
@@ -89,6 +89,12 @@ esperar_cierre 60
 [ "$(printf '%s\n' "$LOG" | tail -n 1)" = "$CIERRE_OK" ] || fallar "no terminó bien: $LOG"
 [ "$(printf '%s\n' "$LOG" | grep -c 'Intentando arrancar Arduino IDE')" = 1 ] ||
   fallar "el IDE se arrancó más de una vez: $LOG"
+# The log stays behind in the user's state folder, after its header.
+GUARDADO="$CASA/.local/state/kova-installer/instalacion.log"
+[ -f "$GUARDADO" ] || fallar "no quedó el log en $GUARDADO"
+[ "$(head -n 1 "$GUARDADO")" = "KOVA Installer versión 1.2.9" ] || fallar "cabecera del log guardado: $(head -n 3 "$GUARDADO")"
+[ "$(sed '1,/^$/d' "$GUARDADO")" = "$LOG" ] ||
+  fallar "el log guardado difiere:"$'\n'"$(diff <(printf '%s\n' "$LOG") <(sed '1,/^$/d' "$GUARDADO"))"
 echo "peor ping: $PEOR_PING ms"
 cerrar_con_teclado
 echo OK

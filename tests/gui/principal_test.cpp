@@ -23,6 +23,7 @@ public:
     setenv("XDG_CONFIG_HOME", (casa_ + "/.config").c_str(), 1);
     setenv("XDG_DATA_HOME", (casa_ + "/.local/share").c_str(), 1);
     setenv("XDG_CACHE_HOME", (casa_ + "/.cache").c_str(), 1);
+    setenv("XDG_STATE_HOME", (casa_ + "/.local/state").c_str(), 1);
     g_mkdir_with_parents((casa_ + "/.local/share").c_str(), 0700);
   }
   ~CasaTemporal() {

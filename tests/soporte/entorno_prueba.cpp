@@ -63,7 +63,7 @@ void PruebaKova::SetUp() {
   // tells the installer that this is Linux.
   Variable("PATH", binFalso + ":" + DelSistema("/usr/bin"));
   for (const char* nombre : {"OS", "PROCESSOR_ARCHITECTURE", "WINELOADERNOEXEC", "WINEPREFIX",
-                             "LOCALAPPDATA", "USERNAME"}) {
+                             "LOCALAPPDATA", "USERNAME", "XDG_STATE_HOME"}) {
     Variable(nombre, std::nullopt);
   }
   CasaFalsa();

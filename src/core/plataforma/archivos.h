@@ -72,6 +72,10 @@ std::string LeerArchivo(const std::string& camino);
 // through; a FIFO or device there is refused without waiting. Throws ErrorES.
 void EscribirArchivo(const std::string& camino, const std::string& contenido);
 
+// Gives a file a new name in the same file system, replacing a file that
+// has that name already. Throws ErrorES.
+void RenombrarArchivo(const std::string& desde, const std::string& hasta);
+
 // The platform's text for an errno value.
 std::string TextoError(int numero);
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -133,6 +134,10 @@ void EscribirArchivo(const std::string& camino, const std::string& contenido) {
     escritos += static_cast<std::size_t>(r);
   }
   if (fd.cerrar() != 0) LanzarES(errno);
+}
+
+void RenombrarArchivo(const std::string& desde, const std::string& hasta) {
+  if (::rename(RutaEnRaiz(desde).c_str(), RutaEnRaiz(hasta).c_str()) != 0) LanzarES(errno);
 }
 
 std::string TextoError(int numero) { return std::strerror(numero); }

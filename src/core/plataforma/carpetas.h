@@ -17,4 +17,12 @@ namespace kova::plataforma {
 // "\".
 std::string CarpetaConfiguracionUsuario();
 
+// The folder in which the installer leaves what should outlive a run (the
+// saved log), with a separator at its end; "" when the platform cannot
+// tell. On Windows (and so under Wine) the folder "KOVA Installer" in the
+// user's local application data folder. Elsewhere the folder
+// "kova-installer" in the user's state folder: "XDG_STATE_HOME" when it
+// holds an absolute path, otherwise ".local/state" in the home folder.
+std::string CarpetaEstadoInstalador();
+
 }  // namespace kova::plataforma

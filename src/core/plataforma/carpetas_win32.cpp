@@ -20,4 +20,9 @@ std::string CarpetaConfiguracionUsuario() {
   return carpeta;
 }
 
+std::string CarpetaEstadoInstalador() {
+  const std::string local = CarpetaConfiguracionUsuario();
+  return local.empty() ? "" : local + "KOVA Installer\\";
+}
+
 }  // namespace kova::plataforma

@@ -1,0 +1,34 @@
+// The log of a run, left behind: at the end of every run its whole log,
+// with the date, the installer's version and a line about the system, is
+// written to a file that the user can find and send. The previous run's
+// file is kept beside it. A log that cannot be saved never changes how the
+// run ends.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kova::bitacora {
+
+inline constexpr const char* kArchivo = "instalacion.log";
+inline constexpr const char* kArchivoAnterior = "instalacion.1.log";
+
+// The saved file's text: the installer and its version, "Fecha: " + `fecha`,
+// "Sistema: " + `sistema`, a blank line, the log lines and, when an error
+// report ended the run, "Error inesperado: " + `error`. Each line ends in
+// LF.
+std::string Texto(const std::vector<std::string>& lineas, const std::string& error,
+                  const std::string& fecha, const std::string& sistema);
+
+// Writes `texto` as kArchivo in `carpeta` (created when missing; "" is no
+// folder), the file there before becoming kArchivoAnterior. The new file is
+// complete before either name changes, so a failed write keeps both old
+// files. Never throws: a failure is one diagnostic line and false.
+bool Guardar(const std::string& carpeta, const std::string& texto);
+
+// Saves the log of the run that just ended in the platform's state folder,
+// dated now. `error` is the error report's text, "" when the run ended
+// with a closing line.
+void GuardarCorrida(const std::vector<std::string>& lineas, const std::string& error);
+
+}  // namespace kova::bitacora

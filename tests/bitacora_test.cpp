@@ -1,0 +1,206 @@
+// The log left behind: its text, where it goes, the previous run's copy,
+// and whole runs that save it whichever way they end, even when it cannot
+// be written.
+#include <gtest/gtest.h>
+
+#include "bitacora.h"
+#include "entorno_prueba.h"
+#include "instalacion.h"
+#include "plataforma/archivos.h"
+#include "plataforma/carpetas.h"
+#include "plataforma/sistema.h"
+#include "secuencia.h"
+
+using namespace kova;
+using kova::prueba::Diagnostico;
+using kova::prueba::Leer;
+using kova::prueba::PruebaKova;
+using kova::prueba::Secuencia;
+
+namespace {
+
+TEST(TextoDelLog, CabeceraLineasYErrorFinal) {
+  const std::string cabecera =
+      "KOVA Installer versión 1.2.9\nFecha: 2025-03-02 10:41:07\nSistema: Linux 6.1.0 x86_64\n\n";
+  struct Caso {
+    std::vector<std::string> lineas;
+    std::string error;
+    std::string texto;
+  };
+  const Caso casos[] = {
+      {{"Detectando sistema operativo ...", "Instalación terminada OK."}, "",
+       cabecera + "Detectando sistema operativo ...\nInstalación terminada OK.\n"},
+      {{"Instalando librería Corvane ..."}, "No se puede escribir en Mis Sketches/libraries",
+       cabecera +
+           "Instalando librería Corvane ...\nError inesperado: No se puede escribir en Mis "
+           "Sketches/libraries\n"},
+      {{}, "", cabecera},
+  };
+  for (const Caso& caso : casos) {
+    EXPECT_EQ(bitacora::Texto(caso.lineas, caso.error, "2025-03-02 10:41:07", "Linux 6.1.0 x86_64"),
+              caso.texto);
+  }
+}
+
+TEST(DescripcionSistema, NombraElNucleoYElProcesador) {
+  const std::string descripcion = plataforma::DescripcionSistema();
+  EXPECT_NE(descripcion.find("Linux "), std::string::npos) << descripcion;
+  EXPECT_NE(descripcion.find(' '), std::string::npos) << descripcion;
+}
+
+class CarpetaDelLog : public PruebaKova {};
+
+TEST_F(CarpetaDelLog, EstadoDelUsuarioSegunXdgOLaCasa) {
+  struct Caso {
+    std::optional<std::string> xdg;
+    std::string carpeta;
+  };
+  const Caso casos[] = {
+      {std::nullopt, Ruta("home/usuario") + "/.local/state/kova-installer/"},
+      {"", Ruta("home/usuario") + "/.local/state/kova-installer/"},
+      {"relativo/estado", Ruta("home/usuario") + "/.local/state/kova-installer/"},
+      {Ruta("estado"), Ruta("estado") + "/kova-installer/"},
+      {Ruta("estado") + "/", Ruta("estado") + "/kova-installer/"},
+  };
+  for (const Caso& caso : casos) {
+    Variable("XDG_STATE_HOME", caso.xdg);
+    EXPECT_EQ(plataforma::CarpetaEstadoInstalador(), caso.carpeta) << caso.xdg.value_or("(unset)");
+  }
+}
+
+class GuardarLog : public PruebaKova {
+protected:
+  std::string carpeta() { return Ruta("estado/kova-installer/"); }
+  std::string actual() { return Leer(carpeta() + "instalacion.log"); }
+  std::string anterior() { return Leer(carpeta() + "instalacion.1.log"); }
+};
+
+TEST_F(GuardarLog, CreaLaCarpetaYGuardaElAnteriorComoPuntoUno) {
+  ASSERT_TRUE(bitacora::Guardar(carpeta(), "primera\n"));
+  EXPECT_EQ(actual(), "primera\n");
+  EXPECT_FALSE(plataforma::ExisteArchivo(carpeta() + "instalacion.1.log"));
+
+  ASSERT_TRUE(bitacora::Guardar(carpeta(), "segunda\n"));
+  EXPECT_EQ(actual(), "segunda\n");
+  EXPECT_EQ(anterior(), "primera\n");
+
+  // Only one earlier run is kept.
+  ASSERT_TRUE(bitacora::Guardar(carpeta(), "tercera\n"));
+  EXPECT_EQ(actual(), "tercera\n");
+  EXPECT_EQ(anterior(), "segunda\n");
+  EXPECT_FALSE(plataforma::ExisteArchivo(carpeta() + "instalacion.log.nuevo"));
+}
+
+TEST_F(GuardarLog, UnLogQueNoSePuedeEscribirNoTocaLosAnterioresYSoloLoDiceEnDepuracion) {
+  ASSERT_TRUE(bitacora::Guardar(carpeta(), "segunda\n"));
+  ASSERT_TRUE(bitacora::Guardar(carpeta(), "tercera\n"));
+  const std::string archivo = Escribir("archivo", "no es una carpeta\n");
+  struct Caso {
+    const char* nombre;
+    std::function<std::string()> preparar;  // gives the folder to save in
+  };
+  const Caso casos[] = {
+      {"no folder", [] { return std::string(); }},
+      {"a file on the way", [&] { return archivo + "/kova-installer/"; }},
+      {"a folder where the log goes",
+       [&] {
+         plataforma::CrearCarpetas(Ruta("otro/instalacion.log"));
+         return Ruta("otro/");
+       }},
+  };
+  for (const Caso& caso : casos) {
+    const std::string destino = caso.preparar();
+    bool guardado = true;
+    const std::string depuracion = Diagnostico([&] { guardado = bitacora::Guardar(destino, "cuarta\n"); });
+    EXPECT_FALSE(guardado) << caso.nombre;
+    EXPECT_EQ(depuracion.rfind("Log not saved", 0), 0u) << caso.nombre << ": " << depuracion;
+    EXPECT_FALSE(plataforma::ExisteArchivo(destino + "instalacion.log.nuevo")) << caso.nombre;
+  }
+  EXPECT_EQ(actual(), "tercera\n");
+  EXPECT_EQ(anterior(), "segunda\n");
+  EXPECT_TRUE(plataforma::ExisteCarpeta(Ruta("otro/instalacion.log")));
+}
+
+// ---- Whole runs ----------------------------------------------------------------
+
+class LogDeLaCorrida : public Secuencia {
+protected:
+  std::string Guardado() {
+    return Leer(casa + "/.local/state/kova-installer/instalacion.log");
+  }
+  // The saved text without its date, which the test cannot know.
+  std::string SinFecha(const std::string& texto) {
+    const auto fecha = texto.find("Fecha: ");
+    if (fecha == std::string::npos) return texto;
+    return texto.substr(0, fecha) + texto.substr(texto.find('\n', fecha) + 1);
+  }
+  std::string Esperado(const std::string& error = "") {
+    std::string texto = "KOVA Installer versión 1.2.9\nSistema: " + plataforma::DescripcionSistema() + "\n\n";
+    for (const auto& linea : guion.log) texto += linea + "\n";
+    if (!error.empty()) texto += "Error inesperado: " + error + "\n";
+    return texto;
+  }
+};
+
+TEST_F(LogDeLaCorrida, CadaFinalDejaElLogEnteroConCabecera) {
+  struct Caso {
+    const char* nombre;
+    std::function<void(Secuencia&)> preparar;
+    fmain::Resultado resultado;
+    std::string cierre;
+  };
+  // One after the other, each run's log becoming the previous one.
+  const Caso casos[] = {
+      {"OK", [](Secuencia&) {}, fmain::Resultado::Continuar, "Instalación terminada OK."},
+      {"postponed",
+       [](Secuencia& s) { s.Falso("pgrep", "echo '1240 java'"); },
+       fmain::Resultado::Postergar, "Deberá hacer esta instalación en otro momento."},
+      {"failed",
+       [](Secuencia& s) {
+         s.Falso("pgrep", "");
+         plataforma::BorrarArchivo(s.Ruta("paquete/installer/cv/Corvane-Arduino-1.3.1.zip"));
+       },
+       fmain::Resultado::Fallar, "ERROR : La instalación ha fallado."},
+  };
+  std::string previo;
+  for (const Caso& caso : casos) {
+    caso.preparar(*this);
+    guion.eventos.clear();
+    EXPECT_EQ(fmain::EjecutarInstalacion(), caso.resultado) << caso.nombre;
+    ASSERT_FALSE(guion.log.empty());
+    EXPECT_EQ(guion.log.back(), caso.cierre) << caso.nombre;
+    const std::string guardado = Guardado();
+    EXPECT_EQ(SinFecha(guardado), Esperado()) << caso.nombre;
+    EXPECT_NE(guardado.find("\nFecha: 20"), std::string::npos) << caso.nombre;
+    if (!previo.empty()) {
+      EXPECT_EQ(Leer(casa + "/.local/state/kova-installer/instalacion.1.log"), previo) << caso.nombre;
+    }
+    previo = guardado;
+  }
+}
+
+TEST_F(LogDeLaCorrida, UnInformeDeErrorTambienDejaElLogConElError) {
+  // A file where the library's folder must go: the extractor refuses.
+  Escribir(sketchbook + "/libraries/Corvane", "un archivo del usuario\n");
+  std::string error;
+  try {
+    fmain::EjecutarInstalacion();
+    ADD_FAILURE() << "the run should have ended with an error report";
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  ASSERT_FALSE(error.empty());
+  EXPECT_EQ(guion.log.back(), "Instalando librería Corvane ...");
+  EXPECT_EQ(SinFecha(Guardado()), Esperado(error));
+}
+
+TEST_F(LogDeLaCorrida, UnLogQueNoSePuedeGuardarNoCambiaLaCorrida) {
+  Escribir("estado", "un archivo donde iría la carpeta\n");
+  Variable("XDG_STATE_HOME", Ruta("estado"));
+  EXPECT_EQ(fmain::EjecutarInstalacion(), fmain::Resultado::Continuar);
+  EXPECT_EQ(guion.log.back(), "Instalación terminada OK.");
+  EXPECT_TRUE(guion.Cajas().empty());
+  EXPECT_EQ(Leer(Ruta("estado")), "un archivo donde iría la carpeta\n");
+}
+
+}  // namespace
