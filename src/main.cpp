@@ -1,13 +1,14 @@
-// Start-up: module globals, the debug switch, the toolkit, the two windows,
-// the screen seam and the event loop.
+// Start-up: module globals, the command line, then either the unattended
+// run or the toolkit, the two windows, the screen seam and the event loop.
 #include <gtk/gtk.h>
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
 
 #include "arduinoide.h"
+#include "arranque.h"
 #include "componentes.h"
+#include "desatendido.h"
 #include "farduide.h"
 #include "fmain.h"
 #include "informe_error.h"
@@ -60,9 +61,11 @@ int main(int argc, char** argv) {
   bool conVentanas = false;
   try {
     IniciarModulos();
-    // Only the first argument counts, byte for byte; it is read before the
-    // toolkit sees (and may consume) the command line.
-    if (argc > 1 && std::strcmp(argv[1], "--debug") == 0) kova::sisop::modoDepuracion = true;
+    // Read before the toolkit sees (and may consume) the command line.
+    const kova::arranque::Opciones opciones = kova::arranque::LeerOpciones(argc, argv);
+    kova::sisop::modoDepuracion = opciones.depuracion;
+    // Without a window the toolkit is never started, so no display is needed.
+    if (opciones.desatendido) return kova::consola::EjecutarDesatendido();
 
     gtk_init(&argc, &argv);
     conVentanas = true;

@@ -82,6 +82,12 @@ const Caja kCajaActualizar = {"Actualizar",
                               "¿ Desea actualizar Arduino IDE a la versión 1.8.15 ?",
                               {Boton::Ok, Boton::Cancel}};
 
+// The box that follows a declined upgrade.
+const Caja kCajaRechazada = {"",
+                             "Es muy probable que Ardublock no funcione correctamente\r"
+                             "con la versión 1.6.5 de Arduino !",
+                             {Boton::Ok}};
+
 // ---- The roads ---------------------------------------------------------------
 
 struct Camino {
@@ -188,6 +194,26 @@ const Caja kCajaDrivers = {"Actualizar",
                            "dispositivos seriales por USB: CP2102, PL2303, CH340.\r",
                            {Boton::No, Boton::Ok, Boton::Cancel}};
 
+// The IDE never writes its preferences and no file is chosen in the dialog.
+Lineas PreferenciasNoIndicadas() {
+  return Sistema() + Encontrado() + kDialout + kArranque +
+         Lineas{"Buscando archivo de preferencias de Arduino IDE ..."} + kArranque +
+         Lineas{"-- Preferencias NO encontrado.",
+                "-- Debe indicar la ubicación del archivo \"preferences.txt\" :",
+                "-- No se indicó el archivo.", kFallo};
+}
+
+// Eleven looks for the preferences, the IDE's run, the second search with
+// its own run, and the two pauses before the file dialog.
+constexpr int kEsperaSinPreferencias = 500 + 11 * 1000 + 1000 + 500 + 300 + 2000 + 1000 + 300 + 300;
+
+Lineas DriversInstalados(Secuencia& s) {
+  return WindowsInicio(s, "Windows") +
+         Lineas{"-- Se consulta al usuario si desea instalar drivers ...", "Instalando drivers USB ...",
+                "-- Instalando driver CP2102 ...", "-- Instalando driver PL2303 ...",
+                "-- Instalando driver CH340 ...", "Instalación terminada OK."};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Caminos, SecuenciaCompleta,
     ::testing::Values(
@@ -286,14 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
                  s.guion.respuestasCajas.push_back(Boton::Cancel);
                },
                [](Secuencia& s) { return LinuxCompleto(s, Encontrado("1.6.5")); },
-               [](Secuencia&) {
-                 return std::vector<Caja>{
-                     kCajaActualizar,
-                     {"",
-                      "Es muy probable que Ardublock no funcione correctamente\r"
-                      "con la versión 1.6.5 de Arduino !",
-                      {Boton::Ok}}};
-               },
+               [](Secuencia&) { return std::vector<Caja>{kCajaActualizar, kCajaRechazada}; },
                kEsperaPreferencias, true},
 
         Camino{"ActualizacionForzada",
@@ -376,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "-- OK preferencias ubicado en " + s.Ruta("otras/prefs.txt")} +
                         Componentes(s.sketchbook) + Lineas{"Instalación terminada OK."};
                },
-               Sin(), 500 + 11 * 1000 + 1000 + 500 + 300 + 2000 + 1000 + 300 + 300, true},
+               Sin(), kEsperaSinPreferencias, true},
 
         Camino{"DialogoDePreferenciasCancelado",
                [](Secuencia& s) {
@@ -384,14 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
                  s.Variable("KOVA_IDE_ESCRIBE", "0");
                  s.guion.respuestasArchivo.push_back(std::nullopt);
                },
-               [](Secuencia&) {
-                 return Sistema() + Encontrado() + kDialout + kArranque +
-                        Lineas{"Buscando archivo de preferencias de Arduino IDE ..."} + kArranque +
-                        Lineas{"-- Preferencias NO encontrado.",
-                               "-- Debe indicar la ubicación del archivo \"preferences.txt\" :",
-                               "-- No se indicó el archivo.", kFallo};
-               },
-               Sin(), 500 + 11 * 1000 + 1000 + 500 + 300 + 2000 + 1000 + 300 + 300, false},
+               [](Secuencia&) { return PreferenciasNoIndicadas(); }, Sin(), kEsperaSinPreferencias, false},
 
         Camino{"SinLineaDeSketchbook",
                [](Secuencia& s) {
@@ -499,13 +511,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Drivers(s);
                  s.guion.respuestasCajas.push_back(Boton::Ok);
                },
-               [](Secuencia& s) {
-                 return WindowsInicio(s, "Windows") +
-                        Lineas{"-- Se consulta al usuario si desea instalar drivers ...",
-                               "Instalando drivers USB ...", "-- Instalando driver CP2102 ...",
-                               "-- Instalando driver PL2303 ...", "-- Instalando driver CH340 ...",
-                               "Instalación terminada OK."};
-               },
+               [](Secuencia& s) { return DriversInstalados(s); },
                [](Secuencia&) { return std::vector<Caja>{kCajaDrivers}; },
                kEsperaPreferencias + 3 * 1000, true},
 
@@ -533,7 +539,77 @@ INSTANTIATE_TEST_SUITE_P(
                         Lineas{"Realizando links a puertos seriales en Wine ...",
                                "Instalación terminada OK."};
                },
-               Sin(), kEsperaPreferencias + 1000, true}),
+               Sin(), kEsperaPreferencias + 1000, true},
+
+        // Nobody at the screen: every question takes its unattended answer.
+        Camino{"DesatendidoYViejoRechazaLaActualizacion",
+               [](Secuencia& s) {
+                 s.guion.desatendida = true;
+                 s.ide = s.InstalarIde(s.Ruta("opt/arduino-1.6.5"), "1.6.5");
+                 s.EnPath(s.ide);
+               },
+               [](Secuencia& s) { return LinuxCompleto(s, Encontrado("1.6.5")); },
+               [](Secuencia&) { return std::vector<Caja>{kCajaActualizar, kCajaRechazada}; },
+               kEsperaPreferencias, true},
+
+        Camino{"DesatendidoYViejoConForceArduinoActualiza",
+               [](Secuencia& s) {
+                 s.guion.desatendida = true;
+                 s.ide = s.InstalarIde(s.Ruta("opt/arduino-1.6.5"), "1.6.5");
+                 s.EnPath(s.ide);
+                 PaqueteIde(s);
+                 fmain::forceArduino = "true";
+               },
+               [](Secuencia& s) { return LinuxCompleto(s, Encontrado("1.6.5") + kActualizacion); },
+               [](Secuencia&) { return std::vector<Caja>{kCajaActualizar}; },
+               kEsperaActualizacion + kEsperaPreferencias, true},
+
+        Camino{"DesatendidoYFueraDeDialoutSoloDejaLaOrden",
+               [](Secuencia& s) {
+                 s.guion.desatendida = true;
+                 s.FalsoDelSistema("/usr/bin/id", "echo 'uid=1000(usuario) gid=1000(usuario) grupos=1000(usuario)'");
+               },
+               [](Secuencia& s) {
+                 return Sistema() + Encontrado() + kDialout +
+                        Lineas{"-- El usuario debe pertenecer al grupo dialout. Un administrador debe "
+                               "ejecutar: usermod -aG dialout <usuario>"} +
+                        Preferencias(s.Casa() + "/.arduino15/preferences.txt") +
+                        Componentes(s.sketchbook) + Lineas{"Instalación terminada OK."};
+               },
+               Sin(), kEsperaPreferencias, true},
+
+        Camino{"DesatendidoYNoEncontradoSePosterga",
+               [](Secuencia& s) {
+                 s.guion.desatendida = true;
+                 s.QuitarIdeDelPath();
+                 // Only the test's own programs: an IDE of this machine
+                 // must not be found.
+                 plataforma::CrearCarpetas(s.Ruta("usr/bin"));
+                 s.Variable("PATH", s.binFalso + ":" + s.Ruta("usr/bin"));
+               },
+               [](Secuencia&) {
+                 return Sistema() + Lineas{"Buscando instalación de Arduino IDE ...",
+                                           "-- Arduino IDE NO fue encontrado.", kPostergada};
+               },
+               Sin(), 0, false},
+
+        Camino{"DesatendidoYSinPreferenciasFalla",
+               [](Secuencia& s) {
+                 s.guion.desatendida = true;
+                 plataforma::BorrarCarpeta(s.casa + "/.arduino15");
+                 s.Variable("KOVA_IDE_ESCRIBE", "0");
+               },
+               [](Secuencia&) { return PreferenciasNoIndicadas(); }, Sin(), kEsperaSinPreferencias, false},
+
+        Camino{"DesatendidoYWindowsInstalaLosDrivers",
+               [](Secuencia& s) {
+                 s.guion.desatendida = true;
+                 Windows(s);
+                 Drivers(s);
+               },
+               [](Secuencia& s) { return DriversInstalados(s); },
+               [](Secuencia&) { return std::vector<Caja>{kCajaDrivers}; },
+               kEsperaPreferencias + 3 * 1000, true}),
     [](const ::testing::TestParamInfo<Camino>& info) { return info.param.nombre; });
 
 TEST_F(Secuencia, WineEnlazaLosPuertosYNoDejaElGuion) {

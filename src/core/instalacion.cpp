@@ -65,7 +65,7 @@ Resultado EtapaSistema() {
     ui().MessageDlg("En ejecución",
                     "Se detectó que Arduino IDE está en ejecución !\r"
                     "Debe cerrarlo para realizar esta instalación.\r",
-                    TipoMensaje::Advertencia, {Boton::Ok});
+                    TipoMensaje::Advertencia, {Boton::Ok}, Boton::Ok);
     return Resultado::Postergar;
   }
   return Resultado::Continuar;
@@ -127,19 +127,29 @@ void AplicarPoliticaDeVersion() {
     }
     return;
   }
+  // Unattended, the settings file decides: declined unless it forces the IDE.
   Boton respuesta = ui().MessageDlg(
       "Actualizar",
       "Ya está instalado Arduino IDE versión " + version + ".\r" +
           "¿ Desea actualizar Arduino IDE a la versión " + lastArduino + " ?",
-      TipoMensaje::Confirmacion, {Boton::Ok, Boton::Cancel});
+      TipoMensaje::Confirmacion, {Boton::Ok, Boton::Cancel},
+      forceArduino == "true" ? Boton::Ok : Boton::Cancel);
   if (respuesta == Boton::Ok) {
     ActualizarArduino();
   } else {
     ui().MessageDlg("",
                     "Es muy probable que Ardublock no funcione correctamente\rcon la versión " +
                         version + " de Arduino !",
-                    TipoMensaje::Informacion, {Boton::Ok});
+                    TipoMensaje::Informacion, {Boton::Ok}, Boton::Ok);
   }
+}
+
+// Nobody is there to type a password: the log names the command that an
+// administrator must run instead.
+void GrupoDialoutSinPedirPassword() {
+  const std::string orden = sisop::OrdenPendienteGrupoDialout();
+  if (orden.empty()) return;
+  Linea("-- El usuario debe pertenecer al grupo dialout. Un administrador debe ejecutar: " + orden);
 }
 
 void LineaEncontrado() { Linea("-- OK Arduino IDE " + arduinoide::arduinoVersion + " instalado"); }
@@ -178,7 +188,11 @@ Resultado EtapaArduino() {
   if (sisop::sisOpActual == sisop::soLinux) {
     Linea("-- Verificando que el usuario pertenezca al grupo dialout ...");
     ui().Repintar();
-    sisop::VerificarGrupoDialout();
+    if (ui().Desatendida()) {
+      GrupoDialoutSinPedirPassword();
+    } else {
+      sisop::VerificarGrupoDialout();
+    }
   }
   if (!eligioEjecutable) EsperarPreferencias();
 
@@ -260,7 +274,8 @@ void InstalarDrivers() {
       "¿ Desea instalar los drivers de dispositivos USB ?\r"
       "A continuación se lanzarán los instaladores de los siguientes tres dispositivos "
       "seriales por USB: CP2102, PL2303, CH340.\r",
-      TipoMensaje::Confirmacion, {Boton::No, Boton::Ok, Boton::Cancel});
+      // Unattended, they are installed: the kit's boards need them.
+      TipoMensaje::Confirmacion, {Boton::No, Boton::Ok, Boton::Cancel}, Boton::Ok);
   if (respuesta != Boton::Ok) return;
   Linea("Instalando drivers USB ...");
   ui().Repintar();

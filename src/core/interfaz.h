@@ -52,9 +52,13 @@ public:
   virtual void CursorOcupado(bool ocupado) = 0;
 
   // Modal message box; texts may hold "\r" line breaks. Returns the button
-  // pressed, or `Boton::Ninguno` when the box was closed otherwise.
+  // pressed, or `Boton::Ninguno` when the box was closed otherwise. With
+  // nobody at the screen (an unattended run) the box is only reported and
+  // `respuestaDesatendida`, one of `botones`, is the answer: each question
+  // of the install sequence names its own.
   virtual Boton MessageDlg(const std::string& titulo, const std::string& texto,
-                           TipoMensaje tipo, const std::vector<Boton>& botones) = 0;
+                           TipoMensaje tipo, const std::vector<Boton>& botones,
+                           Boton respuestaDesatendida) = 0;
 
   // Plain message box with one OK button.
   virtual void ShowMessage(const std::string& texto) = 0;
@@ -68,6 +72,11 @@ public:
   // `caminoEjecutable` survives between showings.
   virtual ResultadoModal MostrarFormArduIde() = 0;
   virtual std::string CaminoEjecutable() const = 0;
+
+  // True when nobody sits at the screen: boxes take their unattended
+  // answers, both dialogs count as cancelled, and the install sequence
+  // attempts nothing that would ask for a password.
+  virtual bool Desatendida() const { return false; }
 };
 
 // The backend in use. Start-up installs the GTK one; tests install theirs.

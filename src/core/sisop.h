@@ -63,6 +63,11 @@ std::string NombreArch();
 bool ArduinoEnEjecucion();
 void VerificarGrupoDialout();
 
+// The command an administrator must run so that the user may use serial
+// ports ("usermod -aG dialout " and the login name), "" when the user
+// belongs to "dialout" already. Asks nothing and starts no privilege tool.
+std::string OrdenPendienteGrupoDialout();
+
 // Puts every global of this module back to its value at program start.
 void Reiniciar();
 

@@ -104,6 +104,12 @@ bool ArduinoEnEjecucion() {
   return false;
 }
 
+namespace {
+
+bool EnGrupoDialout(const std::string& grupos) { return Contiene(grupos, "(dialout)"); }
+
+}  // namespace
+
 // The name handed to the privilege tool is the login name of the process's
 // own user: USER can hold anything, "root" included. When USER names
 // someone else, the change is left to the user rather than guessed.
@@ -112,7 +118,7 @@ void VerificarGrupoDialout() {
   const std::string variable = plataforma::LeerVariable("USER");
   const std::string usuario = plataforma::UsuarioDelProceso().nombre;
   std::string grupos = EjecutarYLeer("/usr/bin/id");
-  if (Contiene(grupos, "(dialout)")) return;
+  if (EnGrupoDialout(grupos)) return;
   ui().ShowMessage("El usuario " + usuario + " debe pertencer al grupo dialout.\r" +
                    "A continuación se pedirá el password para poder agregarlo.\r" +
                    "Esta modificación se activará luego de cerrar y volver a abrir la sesión\r\r");
@@ -134,6 +140,16 @@ void VerificarGrupoDialout() {
   }
   // The tool runs its single argument as a command with administrator rights.
   EjecutarComando(herramienta + " \"usermod -aG dialout " + usuario + "\"", true);
+}
+
+// As for the privilege tool, the name is the login name of the process's
+// own user, whatever USER says.
+std::string OrdenPendienteGrupoDialout() {
+  if (EnGrupoDialout(EjecutarYLeer("/usr/bin/id"))) return "";
+  std::string usuario = plataforma::UsuarioDelProceso().nombre;
+  // A name that is not a login name is not repeated in a command.
+  if (!NombreDeUsuarioValido(usuario)) usuario = "<usuario>";
+  return "usermod -aG dialout " + usuario;
 }
 
 }  // namespace kova::sisop

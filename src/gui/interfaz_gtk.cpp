@@ -109,8 +109,9 @@ void InterfazGtk::CursorOcupado(bool ocupado) {
   gdk_flush();
 }
 
+// Someone sits at the window: the unattended answer is not used.
 Boton InterfazGtk::MessageDlg(const std::string& titulo, const std::string& texto,
-                              TipoMensaje tipo, const std::vector<Boton>& botones) {
+                              TipoMensaje tipo, const std::vector<Boton>& botones, Boton) {
   return CorrerCaja(formMain_.FormMain, titulo, texto, TipoGtk(tipo), botones);
 }
 

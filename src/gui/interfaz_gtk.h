@@ -22,7 +22,7 @@ public:
   void EsperarPrograma(const std::function<bool(int)>& terminado) override;
   void CursorOcupado(bool ocupado) override;
   Boton MessageDlg(const std::string& titulo, const std::string& texto, TipoMensaje tipo,
-                   const std::vector<Boton>& botones) override;
+                   const std::vector<Boton>& botones, Boton respuestaDesatendida) override;
   void ShowMessage(const std::string& texto) override;
   std::optional<std::string> AbrirArchivo(const std::string& filtro) override;
   ResultadoModal MostrarFormArduIde() override;

@@ -131,8 +131,10 @@ TEST_F(InterfazGtkPrueba, MessageDlgMuestraTituloTextoTipoYBotonesEnOrden) {
         gtk_button_clicked(GTK_BUTTON(botones.at(static_cast<std::size_t>(caso.pulsado))));
       }
     });
-    const Boton respuesta = interfaz.MessageDlg("Aviso", "Primera línea\rSegunda línea\r\nTercera",
-                                                TipoMensaje::Advertencia, caso.botones);
+    // Someone answers at the window: the unattended answer plays no part.
+    const Boton respuesta =
+        interfaz.MessageDlg("Aviso", "Primera línea\rSegunda línea\r\nTercera",
+                            TipoMensaje::Advertencia, caso.botones, caso.botones.back());
     ASSERT_TRUE(contestador.Contesto());
     EXPECT_EQ(respuesta, caso.esperado) << caso.pulsado;
     EXPECT_EQ(titulo, "Aviso");
@@ -155,7 +157,7 @@ TEST_F(InterfazGtkPrueba, LosTiposDeCajaSeVenComoTalesYShowMessageSoloTieneOk) {
       visto = TipoCaja(caja);
       gtk_dialog_response(GTK_DIALOG(caja), GTK_RESPONSE_DELETE_EVENT);
     });
-    interfaz.MessageDlg("t", "x", nuestro, {Boton::Ok});
+    interfaz.MessageDlg("t", "x", nuestro, {Boton::Ok}, Boton::Ok);
     EXPECT_EQ(visto, gtk);
   }
 

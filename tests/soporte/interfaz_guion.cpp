@@ -39,14 +39,18 @@ void InterfazGuion::CursorOcupado(bool ocupado) {
 }
 
 Boton InterfazGuion::MessageDlg(const std::string& titulo, const std::string& texto,
-                                TipoMensaje tipo, const std::vector<Boton>& botones) {
+                                TipoMensaje tipo, const std::vector<Boton>& botones,
+                                Boton respuestaDesatendida) {
   Evento e = Nuevo(Evento::Caja, texto);
   e.titulo = titulo;
   e.tipoMensaje = tipo;
   e.botones = botones;
+  e.respuestaDesatendida = respuestaDesatendida;
   if (!respuestasCajas.empty()) {
     e.respuesta = respuestasCajas.front();
     respuestasCajas.pop_front();
+  } else if (desatendida) {
+    e.respuesta = respuestaDesatendida;
   } else if (botones.size() == 1 && botones.front() == Boton::Ok) {
     e.respuesta = Boton::Ok;
   } else {
@@ -65,6 +69,7 @@ void InterfazGuion::ShowMessage(const std::string& texto) {
 
 std::optional<std::string> InterfazGuion::AbrirArchivo(const std::string& filtro) {
   eventos.push_back(Nuevo(Evento::Archivo, filtro));
+  if (respuestasArchivo.empty() && desatendida) return std::nullopt;
   if (respuestasArchivo.empty()) {
     ADD_FAILURE() << "unscripted file dialog";
     return std::nullopt;
@@ -76,6 +81,7 @@ std::optional<std::string> InterfazGuion::AbrirArchivo(const std::string& filtro
 
 ResultadoModal InterfazGuion::MostrarFormArduIde() {
   eventos.push_back(Nuevo(Evento::ArduIde));
+  if (respuestasArduIde.empty() && desatendida) return ResultadoModal::Cancel;
   if (respuestasArduIde.empty()) {
     ADD_FAILURE() << "unscripted Arduino-not-found dialog";
     return ResultadoModal::Cancel;

@@ -1,7 +1,10 @@
 // Scripted backend of the screen seam: records every log line, repaint,
 // pause, cursor change, box and dialog, and answers boxes and dialogs from
 // a script. A box or dialog that the script does not answer fails the test
-// (a box with only an OK button answers OK by itself).
+// (a box with only an OK button answers OK by itself). Set `desatendida`,
+// it stands for a run with nobody at the screen: unscripted boxes take the
+// unattended answer the installer gives them, and both dialogs are
+// cancelled, as the console backend does.
 #pragma once
 
 #include <deque>
@@ -22,6 +25,7 @@ struct Evento {
   TipoMensaje tipoMensaje = TipoMensaje::Informacion;
   std::vector<Boton> botones;
   Boton respuesta = Boton::Ninguno;
+  Boton respuestaDesatendida = Boton::Ninguno;  // what an unattended run answers
   int milisegundos = 0;
   bool ocupado = false;
 };
@@ -50,6 +54,7 @@ public:
   std::vector<std::string> log;  // the log as the window would show it
   std::string caminoEjecutable;
   bool cursorOcupado = false;
+  bool desatendida = false;
 
   void LimpiarLog() override;
   void AgregarLinea(const std::string& linea) override;
@@ -57,11 +62,12 @@ public:
   void Esperar(int milisegundos) override;
   void CursorOcupado(bool ocupado) override;
   Boton MessageDlg(const std::string& titulo, const std::string& texto, TipoMensaje tipo,
-                   const std::vector<Boton>& botones) override;
+                   const std::vector<Boton>& botones, Boton respuestaDesatendida) override;
   void ShowMessage(const std::string& texto) override;
   std::optional<std::string> AbrirArchivo(const std::string& filtro) override;
   ResultadoModal MostrarFormArduIde() override;
   std::string CaminoEjecutable() const override { return caminoEjecutable; }
+  bool Desatendida() const override { return desatendida; }
 
   // Boxes of both kinds in the order shown; a plain box has caption "" and
   // one OK button.

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,6 +61,9 @@ struct ImagenHijo {
     dup2(imagen.salida, STDERR_FILENO);
   }
   if (imagen.directorio != nullptr && chdir(imagen.directorio) != 0) _exit(127);
+  // An unattended run ignores SIGPIPE for itself; the program gets the
+  // usual default, as ignored signals would stay ignored across exec.
+  signal(SIGPIPE, SIG_DFL);
   execv(imagen.programa, imagen.argv.data());
   _exit(127);
 }

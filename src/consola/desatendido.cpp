@@ -1,0 +1,48 @@
+#include "desatendido.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "interfaz_consola.h"
+#include "plataforma/consola.h"
+
+namespace kova::consola {
+
+int CodigoDeSalida(fmain::Resultado resultado) {
+  switch (resultado) {
+    case fmain::Resultado::Continuar: return kSalidaOk;
+    case fmain::Resultado::Postergar: return kSalidaPostergada;
+    case fmain::Resultado::Fallar: break;
+  }
+  return kSalidaFallo;
+}
+
+namespace {
+
+int InformarError(const std::string& mensaje) {
+  std::fprintf(stderr, "Error: %s\n", mensaje.c_str());
+  std::fflush(stderr);
+  return kSalidaFallo;
+}
+
+}  // namespace
+
+int EjecutarDesatendido() {
+  plataforma::PrepararSalidaEstandar();
+  InterfazConsola interfaz(stdout, stderr);
+  InstalarInterfaz(&interfaz);
+  int codigo;
+  try {
+    fmain::LeerConfiguracion();
+    codigo = CodigoDeSalida(fmain::EjecutarInstalacion());
+  } catch (const std::exception& e) {
+    codigo = InformarError(e.what());
+  } catch (...) {
+    codigo = InformarError("Error desconocido.");
+  }
+  InstalarInterfaz(nullptr);
+  return codigo;
+}
+
+}  // namespace kova::consola

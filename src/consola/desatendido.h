@@ -1,0 +1,23 @@
+// The unattended run: the install sequence without a window and without a
+// display, for deployment tools and login scripts. Log lines go to standard
+// output, the closing line last; boxes and dialogs, each with the answer it
+// took, and an error report go to standard error.
+#pragma once
+
+#include "instalacion.h"
+
+namespace kova::consola {
+
+// Exit statuses of an unattended run.
+inline constexpr int kSalidaOk = 0;         // "Instalación terminada OK."
+inline constexpr int kSalidaFallo = 1;      // "ERROR : La instalación ha fallado." or an error report
+inline constexpr int kSalidaPostergada = 2; // "Deberá hacer esta instalación en otro momento."
+
+int CodigoDeSalida(fmain::Resultado resultado);
+
+// Reads the settings file, runs the install sequence once and returns the
+// exit status. An error that escapes the sequence is reported on standard
+// error as "Error: " and its text.
+int EjecutarDesatendido();
+
+}  // namespace kova::consola
