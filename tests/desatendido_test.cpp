@@ -15,6 +15,7 @@
 #include "instalacion.h"
 #include "interfaz_consola.h"
 #include "plataforma/archivos.h"
+#include "plataforma/raiz.h"
 #include "secuencia.h"
 #include "sisop.h"
 
@@ -177,17 +178,19 @@ struct Salida {
 
 // The computer of Secuencia for the real program: the system programs are
 // the machine's own ("/bin/uname", "/usr/bin/id", "/usr/bin/which" ...),
-// every other program comes from the test's folders only, and there is no
-// display.
+// every other program comes from the test's folders only (PATH), and there
+// is no display.
 class Desatendido : public Secuencia {
 protected:
   void SetUp() override {
     Secuencia::SetUp();
     if (Bits().empty()) GTEST_SKIP() << "a processor the installer does not know";
-    // Fakes put in place of system paths live in this process only.
-    plataforma::QuitarSustituciones();
-    plataforma::CrearCarpetas(Ruta("usr/bin"));
-    Variable("PATH", binFalso + ":" + Ruta("usr/bin"));
+    // The program sees the machine's own root, and so does the test from
+    // here on; only PATH and the home folder lead into the test's folder.
+    // The installer builds home paths as "/home/" + USER: this user name
+    // makes them land in the test's home, never in a real folder under /home.
+    plataforma::FijarRaiz("");
+    Variable("USER", ".." + casa);
     Variable("DISPLAY", std::nullopt);
     Variable("WAYLAND_DISPLAY", std::nullopt);
   }

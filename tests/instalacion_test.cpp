@@ -572,7 +572,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](Secuencia& s) {
                  return Sistema() + Encontrado() + kDialout +
                         Lineas{"-- El usuario debe pertenecer al grupo dialout. Un administrador debe "
-                               "ejecutar: usermod -aG dialout <usuario>"} +
+                               "ejecutar: usermod -aG dialout usuario"} +
                         Preferencias(s.Casa() + "/.arduino15/preferences.txt") +
                         Componentes(s.sketchbook) + Lineas{"Instalación terminada OK."};
                },

@@ -22,7 +22,7 @@ printf '1.8.15\n' >"$IDE/lib/version.txt"
 cat >"$IDE/arduino" <<EOF
 #!/bin/sh
 : > "$TMP/ide-arrancado"
-sleep $ESPERA_IDE
+/bin/sleep $ESPERA_IDE
 /bin/mkdir -p "\$HOME/.arduino15"
 echo "sketchbook.path=$SKETCHBOOK" > "\$HOME/.arduino15/preferences.txt"
 : > "$TMP/ide-cerrado"
