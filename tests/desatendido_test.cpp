@@ -16,6 +16,7 @@
 #include "interfaz_consola.h"
 #include "plataforma/archivos.h"
 #include "plataforma/raiz.h"
+#include "plataforma/usuario.h"
 #include "secuencia.h"
 #include "sisop.h"
 
@@ -126,10 +127,10 @@ TEST_F(Consola, LasPausasDuranLoPedido) {
 
 class GrupoDialout : public PruebaKova {};
 
-TEST_F(GrupoDialout, OrdenPendienteSinPedirNada) {
+TEST_F(GrupoDialout, OrdenPendienteConElNombreDelUsuarioDelProceso) {
   struct Caso {
     std::string grupos;  // what /usr/bin/id prints
-    std::string usuario;
+    std::string usuario;  // the process's login name
     std::string orden;
   };
   const Caso casos[] = {
@@ -138,9 +139,11 @@ TEST_F(GrupoDialout, OrdenPendienteSinPedirNada) {
       {"uid=1000(maria) gid=1000(maria)", "maria; rm -rf ~", "usermod -aG dialout <usuario>"},
       {"", "", "usermod -aG dialout <usuario>"},
   };
+  // USER can say anything: the command names the process's own user.
+  Variable("USER", "root");
   for (const Caso& caso : casos) {
     FalsoDelSistema("/usr/bin/id", "echo '" + caso.grupos + "'");
-    Variable("USER", caso.usuario);
+    plataforma::SuplantarUsuario(plataforma::Usuario{"1000", caso.usuario});
     EXPECT_EQ(sisop::OrdenPendienteGrupoDialout(), caso.orden) << caso.grupos << " / " << caso.usuario;
   }
 }
@@ -241,11 +244,11 @@ protected:
   }
 
   // The line about the dialout group, when the user running the tests is
-  // not in it; the test's user name is a path, so the name is not given.
+  // not in it.
   std::vector<std::string> Dialout() {
     if (sisop::EjecutarYLeer("/usr/bin/id").find("(dialout)") != std::string::npos) return {};
     return {"-- El usuario debe pertenecer al grupo dialout. Un administrador debe ejecutar: "
-            "usermod -aG dialout <usuario>"};
+            "usermod -aG dialout " + plataforma::UsuarioReal().nombre};
   }
 };
 

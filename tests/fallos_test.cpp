@@ -185,7 +185,9 @@ TEST_F(Fallos, ValoresDeConfiguracionQueNoSonVersiones) {
        {"-- Herramienta Ardublock NO instalada.", kFallo}, false, true},
   };
   // Everything each value could reach: the user's documents, an earlier
-  // IDE, and sound archives where the values lead.
+  // IDE, and sound archives where the values lead. Each run's saved log
+  // goes outside the home, which then must not change at all.
+  Variable("XDG_STATE_HOME", Ruta("estado"));
   Escribir(casa + "/Documents/tesis.txt", "valioso");
   Escribir(casa + "/bin/arduino-1.8.15/lib/version.txt", "1.8.15\n");
   plataforma::CrearCarpetas(Ruta("paquete/installer/linux64/arduino-1.8.15"));
