@@ -194,7 +194,7 @@ void ReiniciarModulos() {
   sisop::Reiniciar();
   arduinoide::Reiniciar();
   componentes::Reiniciar();
-  fmain::Reiniciar();
+  instalacion::Reiniciar();
 }
 
 int Ronda() {
@@ -204,7 +204,7 @@ int Ronda() {
   InstalarInterfaz(&guion);
   long long cpuAntes = CpuPropia();
   auto inicio = Reloj::now();
-  fmain::EjecutarInstalacion();
+  instalacion::EjecutarInstalacion();
   long long total = Micros(inicio);
   long long cpu = CpuPropia() - cpuAntes;
   InstalarInterfaz(nullptr);

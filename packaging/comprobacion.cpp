@@ -74,12 +74,12 @@ bool LeerAjustes(const std::string& ajustes, Comprobacion& r) {
                          "LastArdublock).");
     }
   }
-  fmain::Reiniciar();
+  instalacion::Reiniciar();
   componentes::Reiniciar();
-  fmain::LeerConfiguracion(ajustes);
+  instalacion::LeerConfiguracion(ajustes);
   // A version the installer would refuse to build a name from.
   bool validos = true;
-  for (const auto& [clave, valor] : {std::pair<const char*, const std::string&>{"LastArduino", fmain::lastArduino},
+  for (const auto& [clave, valor] : {std::pair<const char*, const std::string&>{"LastArduino", instalacion::lastArduino},
                                      {"LastCorvane", componentes::lastCorvane},
                                      {"LastArdublock", componentes::lastArdublock}}) {
     try {
@@ -95,8 +95,8 @@ bool LeerAjustes(const std::string& ajustes, Comprobacion& r) {
 }
 
 std::vector<Archivo> ArchivosLinux(const std::string& arch) {
-  const std::string ide = "arduino-" + fmain::lastArduino;
-  const bool forzado = fmain::forceArduino == "true";
+  const std::string ide = "arduino-" + instalacion::lastArduino;
+  const bool forzado = instalacion::forceArduino == "true";
   return {
       {componentes::ArchivoLibreria(), "la librería Corvane",
        "LastCorvane=" + componentes::lastCorvane, true, "", "libraries/ del sketchbook",
@@ -108,7 +108,7 @@ std::vector<Archivo> ArchivosLinux(const std::string& arch) {
       {componentes::PaqueteArduinoLinux(arch),
        "el Arduino IDE para Linux de " + arch + " bits" +
            (forzado ? ", que ForceArduino=true manda instalar en cada computadora" : ""),
-       "LastArduino=" + fmain::lastArduino, forzado,
+       "LastArduino=" + instalacion::lastArduino, forzado,
        "quien tenga un Arduino IDE 1.6.12 o más viejo y acepte actualizarlo verá un error y la "
        "instalación no terminará",
        "~/bin/", ide + "/install.sh", true, ide},

@@ -23,7 +23,7 @@ void IniciarModulos() {
   kova::sisop::Reiniciar();
   kova::arduinoide::Reiniciar();
   kova::componentes::Reiniciar();
-  kova::fmain::Reiniciar();
+  kova::instalacion::Reiniciar();
 }
 
 // The windows and the event loop. Returns the program's exit status.

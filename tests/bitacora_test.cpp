@@ -146,27 +146,27 @@ TEST_F(LogDeLaCorrida, CadaFinalDejaElLogEnteroConCabecera) {
   struct Caso {
     const char* nombre;
     std::function<void(Secuencia&)> preparar;
-    fmain::Resultado resultado;
+    instalacion::Resultado resultado;
     std::string cierre;
   };
   // One after the other, each run's log becoming the previous one.
   const Caso casos[] = {
-      {"OK", [](Secuencia&) {}, fmain::Resultado::Continuar, "Instalación terminada OK."},
+      {"OK", [](Secuencia&) {}, instalacion::Resultado::Continuar, "Instalación terminada OK."},
       {"postponed",
        [](Secuencia& s) { s.Falso("pgrep", "echo '1240 java'"); },
-       fmain::Resultado::Postergar, "Deberá hacer esta instalación en otro momento."},
+       instalacion::Resultado::Postergar, "Deberá hacer esta instalación en otro momento."},
       {"failed",
        [](Secuencia& s) {
          s.Falso("pgrep", "");
          plataforma::BorrarArchivo(s.Ruta("paquete/installer/cv/Corvane-Arduino-1.3.1.zip"));
        },
-       fmain::Resultado::Fallar, "ERROR : La instalación ha fallado."},
+       instalacion::Resultado::Fallar, "ERROR : La instalación ha fallado."},
   };
   std::string previo;
   for (const Caso& caso : casos) {
     caso.preparar(*this);
     guion.eventos.clear();
-    EXPECT_EQ(fmain::EjecutarInstalacion(), caso.resultado) << caso.nombre;
+    EXPECT_EQ(instalacion::EjecutarInstalacion(), caso.resultado) << caso.nombre;
     ASSERT_FALSE(guion.log.empty());
     EXPECT_EQ(guion.log.back(), caso.cierre) << caso.nombre;
     const std::string guardado = Guardado();
@@ -184,7 +184,7 @@ TEST_F(LogDeLaCorrida, UnInformeDeErrorTambienDejaElLogConElError) {
   Escribir(sketchbook + "/libraries/Corvane", "un archivo del usuario\n");
   std::string error;
   try {
-    fmain::EjecutarInstalacion();
+    instalacion::EjecutarInstalacion();
     ADD_FAILURE() << "the run should have ended with an error report";
   } catch (const std::exception& e) {
     error = e.what();
@@ -197,7 +197,7 @@ TEST_F(LogDeLaCorrida, UnInformeDeErrorTambienDejaElLogConElError) {
 TEST_F(LogDeLaCorrida, UnLogQueNoSePuedeGuardarNoCambiaLaCorrida) {
   Escribir("estado", "un archivo donde iría la carpeta\n");
   Variable("XDG_STATE_HOME", Ruta("estado"));
-  EXPECT_EQ(fmain::EjecutarInstalacion(), fmain::Resultado::Continuar);
+  EXPECT_EQ(instalacion::EjecutarInstalacion(), instalacion::Resultado::Continuar);
   EXPECT_EQ(guion.log.back(), "Instalación terminada OK.");
   EXPECT_TRUE(guion.Cajas().empty());
   EXPECT_EQ(Leer(Ruta("estado")), "un archivo donde iría la carpeta\n");

@@ -119,8 +119,8 @@ TEST_F(Componentes, SettingsValuesThatAreNotVersionsAreRefused) {
   Escribir(Sk("libraries/Corvane/src/Corvane.h"), "// vieja\n");
   Escribir(Sk("tools/ArduBlockTool/tool/ardublock-cv.jar"), "jar viejo");
   const std::vector<Caso> casos = {
-      {&fmain::lastArduino, "LastArduino", "1.8.15/../../Documents", [] { componentes::InstalarArduino(); }},
-      {&fmain::lastArduino, "LastArduino", "..", [] { componentes::InstalarArduino(); }},
+      {&instalacion::lastArduino, "LastArduino", "1.8.15/../../Documents", [] { componentes::InstalarArduino(); }},
+      {&instalacion::lastArduino, "LastArduino", "..", [] { componentes::InstalarArduino(); }},
       {&componentes::lastCorvane, "LastCorvane", "1.3.1/../../../x", [] { componentes::InstalarLibreria(); }},
       {&componentes::lastCorvane, "LastCorvane", "1.3.1\\..\\x", [] { componentes::InstalarLibreria(); }},
       {&componentes::lastArdublock, "LastArdublock", "2.0.1 beta", [] { componentes::InstalarHerramienta(); }},
@@ -529,7 +529,7 @@ TEST_F(InstalarArduino, LinuxExtractsIntoBinAndRunsInstallScript) {
 TEST_F(InstalarArduino, Linux32UsesThe32BitPackage) {
   sisop::sisOpActual = sisop::soLinux;
   sisop::archActual = sisop::arch32;
-  fmain::lastArduino = "1.8.19";
+  instalacion::lastArduino = "1.8.19";
   PaqueteLinux("64", "1.8.19");
   EXPECT_THROW(componentes::InstalarArduino(), plataforma::ErrorZip);
   PaqueteLinux("32", "1.8.19");
@@ -593,7 +593,7 @@ TEST_F(InstalarArduino, WindowsAndWineRunTheInstallerProgram) {
 // runner fails with "not found" (2), which must give the error box alone.
 TEST_F(InstalarArduino, WindowsFailedStartShowsOnlyTheErrorBox) {
   sisop::sisOpActual = sisop::soWindows;
-  fmain::lastArduino = "1.8.19";
+  instalacion::lastArduino = "1.8.19";
   componentes::InstalarArduino();
   std::vector<Caja> esperadas = {
       {"", "Error al ejecutar installer\\windows\\arduino-1.8.19-windows.exe\rError 2: Runtime code 2",

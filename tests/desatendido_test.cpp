@@ -59,9 +59,9 @@ TEST(LeerOpciones, DebugSoloPrimeroYDesatendidoPrimeroOTrasDebug) {
 }
 
 TEST(CodigoDeSalida, UnoPorCadaFinal) {
-  EXPECT_EQ(consola::CodigoDeSalida(fmain::Resultado::Continuar), 0);
-  EXPECT_EQ(consola::CodigoDeSalida(fmain::Resultado::Postergar), 2);
-  EXPECT_EQ(consola::CodigoDeSalida(fmain::Resultado::Fallar), 1);
+  EXPECT_EQ(consola::CodigoDeSalida(instalacion::Resultado::Continuar), 0);
+  EXPECT_EQ(consola::CodigoDeSalida(instalacion::Resultado::Postergar), 2);
+  EXPECT_EQ(consola::CodigoDeSalida(instalacion::Resultado::Fallar), 1);
 }
 
 // What a console backend wrote on each of its two streams.
@@ -155,7 +155,7 @@ TEST_F(Secuencia, DesatendidoNingunaHerramientaDePrivilegiosSeArranca) {
   for (const char* herramienta : {"/usr/bin/gksudo", "/usr/bin/gksu", "/usr/bin/pkexec"}) {
     FalsoDelSistema(herramienta, "echo \"$0 $*\" >> \"$KOVA_HERRAMIENTA\"");
   }
-  EXPECT_EQ(fmain::EjecutarInstalacion(), fmain::Resultado::Continuar);
+  EXPECT_EQ(instalacion::EjecutarInstalacion(), instalacion::Resultado::Continuar);
   EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("herramienta-arrancada")))
       << Leer(Ruta("herramienta-arrancada"));
   EXPECT_TRUE(guion.Cajas().empty());

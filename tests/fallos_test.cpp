@@ -55,7 +55,7 @@ public:
 
 TEST_F(Fallos, SinPgrepNadaEstaEnEjecucionYLaInstalacionSigue) {
   plataforma::BorrarArchivo(binFalso + "/pgrep");
-  fmain::EjecutarInstalacion();
+  instalacion::EjecutarInstalacion();
   EXPECT_EQ(guion.log.back(), kExito);
   EsperarArchivosDelUsuario(true);
 }
@@ -64,7 +64,7 @@ TEST_F(Fallos, SinWhichNiXdgMimeElIdeNoSeEncuentra) {
   QuitarDelSistema("/usr/bin/which");
   QuitarDelSistema("/usr/bin/xdg-mime");
   guion.respuestasArduIde.push_back({ResultadoModal::Cancel, std::nullopt, {}});
-  fmain::EjecutarInstalacion();
+  instalacion::EjecutarInstalacion();
   EXPECT_EQ(guion.log.back(), kPostergada);
   EXPECT_EQ(guion.Cajas(), (std::vector<Caja>{{"", "Error: Debe instalar el paquete \"xdg-utils\"", {Boton::Ok}}}));
   EsperarArchivosDelUsuario(false);
@@ -73,7 +73,7 @@ TEST_F(Fallos, SinWhichNiXdgMimeElIdeNoSeEncuentra) {
 TEST_F(Fallos, SinReadlinkLaCarpetaDelIdeQuedaVaciaYLaInstalacionFalla) {
   QuitarDelSistema("/bin/readlink");
   guion.respuestasCajas.push_back(Boton::Cancel);  // no upgrade of a "0.0.0" IDE
-  fmain::EjecutarInstalacion();
+  instalacion::EjecutarInstalacion();
   const std::vector<std::string> final(guion.log.end() - 2, guion.log.end());
   EXPECT_EQ(final, (std::vector<std::string>{"-- Ejecutable Arduino IDE NO encontrado !", kFallo}));
   ASSERT_EQ(guion.Cajas().size(), 2u);
@@ -103,7 +103,7 @@ TEST_P(FallosSinId, SeAgregaAlGrupoConLaHerramientaQueHayYLaInstalacionSigue) {
   }
   if (caso.conPkexec) FalsoDelSistema("/usr/bin/pkexec", "printf '%s\\n' \"$@\" > '" + argumentos + "'");
 
-  std::string depuracion = Diagnostico([] { fmain::EjecutarInstalacion(); });
+  std::string depuracion = Diagnostico([] { instalacion::EjecutarInstalacion(); });
 
   EXPECT_EQ(guion.log.back(), kExito);
   std::vector<Caja> cajas = {
@@ -128,7 +128,7 @@ TEST_F(Fallos, SinElIdeYSinPreferenciasSeEsperaAlUsuario) {
   QuitarIdeDelPath();
   plataforma::BorrarCarpeta(casa + "/.arduino15");
   guion.respuestasArduIde.push_back({ResultadoModal::Retry, std::nullopt, {}});
-  fmain::EjecutarInstalacion();
+  instalacion::EjecutarInstalacion();
   EXPECT_EQ(guion.log.back(), kFallo);
   EsperarArchivosDelUsuario(false);
 }
@@ -137,7 +137,7 @@ TEST_F(Fallos, IdeQueTerminaEnSeguidaConErrorLlevaAlDialogoDeArchivo) {
   Escribir(ide, "#!/bin/sh\necho 'Exception in thread main' >&2\nexit 1\n", 0755);
   plataforma::BorrarCarpeta(casa + "/.arduino15");
   guion.respuestasArchivo.push_back(std::nullopt);
-  fmain::EjecutarInstalacion();
+  instalacion::EjecutarInstalacion();
   const std::vector<std::string> final(guion.log.end() - 2, guion.log.end());
   EXPECT_EQ(final, (std::vector<std::string>{"-- No se indicó el archivo.", kFallo}));
   EsperarArchivosDelUsuario(false);
@@ -150,7 +150,7 @@ TEST_F(Fallos, PreferenciasIlegiblesNoDanSketchbook) {
   ASSERT_EQ(symlink("/proc/self/mem", (casa + "/.arduino15/preferences.txt").c_str()), 0);
   sisop::modoDepuracion = true;
   testing::internal::CaptureStdout();
-  fmain::EjecutarInstalacion();
+  instalacion::EjecutarInstalacion();
   std::string depuracion = testing::internal::GetCapturedStdout();
   const std::vector<std::string> final(guion.log.end() - 2, guion.log.end());
   EXPECT_EQ(final, (std::vector<std::string>{"-- Sketchbook NO encontrado.", kFallo}));
@@ -160,9 +160,9 @@ TEST_F(Fallos, PreferenciasIlegiblesNoDanSketchbook) {
 
 TEST_F(Fallos, ConfiguracionIlegibleDejaLosValoresIncorporados) {
   ASSERT_EQ(symlink("/proc/self/mem", Ruta("paquete/kovaInstaller.ini").c_str()), 0);
-  fmain::LeerConfiguracion();
-  EXPECT_EQ(fmain::lastArduino, "1.8.15");
-  fmain::EjecutarInstalacion();
+  instalacion::LeerConfiguracion();
+  EXPECT_EQ(instalacion::lastArduino, "1.8.15");
+  instalacion::EjecutarInstalacion();
   EXPECT_EQ(guion.log.back(), kExito);
 }
 
@@ -198,15 +198,15 @@ TEST_F(Fallos, ValoresDeConfiguracionQueNoSonVersiones) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.clave);
     Escribir("paquete/kovaInstaller.ini", "[Installer]\n" + caso.otras + caso.clave + "=" + caso.valor + "\n");
-    fmain::Reiniciar();
+    instalacion::Reiniciar();
     componentes::Reiniciar();
-    fmain::LeerConfiguracion();
+    instalacion::LeerConfiguracion();
     guion.eventos.clear();
     guion.log.clear();
     const Arbol antes = Instantanea(casa);
     std::string error;
     try {
-      fmain::EjecutarInstalacion();
+      instalacion::EjecutarInstalacion();
     } catch (const std::exception& e) {
       error = e.what();
     }
@@ -272,9 +272,9 @@ TEST_F(Fallos, ArchivosEspecialesNoCuelganNiAgotanLaMemoria) {
           const std::string anterior = Leer(corvane);
           std::string error;
           const std::string diagnostico = Diagnostico([&] {
-            fmain::LeerConfiguracion();
+            instalacion::LeerConfiguracion();
             try {
-              fmain::EjecutarInstalacion();
+              instalacion::EjecutarInstalacion();
             } catch (const plataforma::ErrorZip& e) {
               error = e.what();
             }
@@ -286,7 +286,7 @@ TEST_F(Fallos, ArchivosEspecialesNoCuelganNiAgotanLaMemoria) {
                         std::equal(caso.final.rbegin(), caso.final.rend(), guion.log.rbegin());
           if (!finalBien) std::fprintf(stderr, "%s / %s\n", error.c_str(), guion.log.back().c_str());
           return Fallas({finalBien, diagnostico.find(caso.diagnostico) != std::string::npos,
-                         fmain::lastArduino == "1.8.15",
+                         instalacion::lastArduino == "1.8.15",
                          Leer(sketchbook + "/libraries/Otra/Otra.h") == "// del usuario\n",
                          Leer(corvane) == (caso.final == std::vector<std::string>{kExito} ? "// Corvane 1.3.1\n"
                                                                                            : anterior)});
@@ -308,7 +308,7 @@ TEST_F(Fallos, SketchbookDeSoloLecturaNoPierdeNada) {
     if (!MontarSoloLectura(sketchbook)) return kSinMontaje;
     bool error = false;
     try {
-      fmain::EjecutarInstalacion();
+      instalacion::EjecutarInstalacion();
     } catch (const plataforma::ErrorZip&) {
       error = true;  // shown in the standard error report
     }
@@ -335,7 +335,7 @@ TEST_F(Fallos, SketchbookLlenoDuranteLaExtraccionNoPierdeNada) {
     Escribir(sketchbook + "/libraries/Otra/Otra.h", "// del usuario\n");
     bool error = false;
     try {
-      fmain::EjecutarInstalacion();
+      instalacion::EjecutarInstalacion();
     } catch (const plataforma::ErrorZip& e) {
       error = std::string(e.what()).find("No space left on device") != std::string::npos;
     }

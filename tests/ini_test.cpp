@@ -68,13 +68,13 @@ protected:
     Trabajar(Ruta("paquete"));
   }
   static std::vector<std::string> Valores() {
-    return {fmain::forceArduino, fmain::lastArduino, componentes::lastCorvane,
+    return {instalacion::forceArduino, instalacion::lastArduino, componentes::lastCorvane,
             componentes::lastArdublock};
   }
 };
 
 TEST_F(Configuracion, SinArchivoQuedanLosValoresIncorporados) {
-  fmain::LeerConfiguracion();
+  instalacion::LeerConfiguracion();
   EXPECT_EQ(Valores(), (std::vector<std::string>{"false", "1.8.15", "1.3.1", "2.0.1"}));
 }
 
@@ -82,15 +82,15 @@ TEST_F(Configuracion, LeeLasCuatroClaves) {
   Escribir("paquete/kovaInstaller.ini",
            "[installer]\nforcearduino=true\nLASTARDUINO=\"1.8.19\"\nLastCorvane=1.4.0\n"
            "LastArdublock=\n");
-  fmain::LeerConfiguracion();
+  instalacion::LeerConfiguracion();
   EXPECT_EQ(Valores(), (std::vector<std::string>{"true", "1.8.19", "1.4.0", ""}));
 }
 
 TEST_F(Configuracion, ClavesAusentesConservanElValorActual) {
   Escribir("paquete/kovaInstaller.ini", "[Installer]\nLastCorvane=1.5.0\n");
-  fmain::lastArduino = "1.8.10";
-  fmain::forceArduino = "true";
-  fmain::LeerConfiguracion();
+  instalacion::lastArduino = "1.8.10";
+  instalacion::forceArduino = "true";
+  instalacion::LeerConfiguracion();
   // ForceArduino falls back to "false", the others to what they held.
   EXPECT_EQ(Valores(), (std::vector<std::string>{"false", "1.8.10", "1.5.0", "2.0.1"}));
 }
@@ -120,7 +120,7 @@ TEST_F(Configuracion, ArchivoIlegibleConservaLosValoresYDejaUnaLinea) {
     int fallas = prueba::EnHijo(
         [&] {
           if (!caso.preparar()) return 100;
-          std::string salida = prueba::Diagnostico([] { fmain::LeerConfiguracion(); });
+          std::string salida = prueba::Diagnostico([] { instalacion::LeerConfiguracion(); });
           return prueba::Fallas({Valores() == std::vector<std::string>{"false", "1.8.15", "1.3.1", "2.0.1"},
                                  salida == caso.linea});
         },

@@ -9,11 +9,11 @@
 
 namespace kova::consola {
 
-int CodigoDeSalida(fmain::Resultado resultado) {
+int CodigoDeSalida(instalacion::Resultado resultado) {
   switch (resultado) {
-    case fmain::Resultado::Continuar: return kSalidaOk;
-    case fmain::Resultado::Postergar: return kSalidaPostergada;
-    case fmain::Resultado::Fallar: break;
+    case instalacion::Resultado::Continuar: return kSalidaOk;
+    case instalacion::Resultado::Postergar: return kSalidaPostergada;
+    case instalacion::Resultado::Fallar: break;
   }
   return kSalidaFallo;
 }
@@ -34,8 +34,8 @@ int EjecutarDesatendido() {
   InstalarInterfaz(&interfaz);
   int codigo;
   try {
-    fmain::LeerConfiguracion();
-    codigo = CodigoDeSalida(fmain::EjecutarInstalacion());
+    instalacion::LeerConfiguracion();
+    codigo = CodigoDeSalida(instalacion::EjecutarInstalacion());
   } catch (const std::exception& e) {
     codigo = InformarError(e.what());
   } catch (...) {

@@ -13,7 +13,7 @@ inline constexpr int kSalidaOk = 0;         // "Instalación terminada OK."
 inline constexpr int kSalidaFallo = 1;      // "ERROR : La instalación ha fallado." or an error report
 inline constexpr int kSalidaPostergada = 2; // "Deberá hacer esta instalación en otro momento."
 
-int CodigoDeSalida(fmain::Resultado resultado);
+int CodigoDeSalida(instalacion::Resultado resultado);
 
 // Reads the settings file, runs the install sequence once and returns the
 // exit status. An error that escapes the sequence is reported on standard

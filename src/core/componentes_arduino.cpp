@@ -23,7 +23,7 @@ void EjecutarInstalador(const std::string& comando, const std::string& mostrado)
 }
 
 void InstalarArduinoLinux() {
-  const std::string version = fmain::lastArduino;
+  const std::string version = instalacion::lastArduino;
   // The version names the package and the IDE's folder in "bin".
   ComprobarVersion("LastArduino", version);
   const std::string paquete = PaqueteArduinoLinux(sisop::NombreArch());
@@ -41,8 +41,8 @@ void InstalarArduinoLinux() {
 }
 
 void InstalarArduinoWindows() {
-  ComprobarVersion("LastArduino", fmain::lastArduino);
-  const std::string programa = "installer\\windows\\arduino-" + fmain::lastArduino + "-windows.exe";
+  ComprobarVersion("LastArduino", instalacion::lastArduino);
+  const std::string programa = "installer\\windows\\arduino-" + instalacion::lastArduino + "-windows.exe";
   EjecutarInstalador(sisop::CitarArgumento(programa), programa);
   // 740: the program needs elevated rights.
   if (sisop::ultimoCodigo == 740) {
@@ -53,7 +53,7 @@ void InstalarArduinoWindows() {
 }  // namespace
 
 std::string PaqueteArduinoLinux(const std::string& arch) {
-  return "installer/linux" + arch + "/arduino-" + fmain::lastArduino + "-linux" + arch + ".zip";
+  return "installer/linux" + arch + "/arduino-" + instalacion::lastArduino + "-linux" + arch + ".zip";
 }
 
 void InstalarArduino() {

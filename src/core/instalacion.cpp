@@ -8,7 +8,7 @@
 #include "plataforma/ini.h"
 #include "sisop.h"
 
-namespace kova::fmain {
+namespace kova::instalacion {
 
 std::string forceArduino = "false";
 std::string lastArduino = "1.8.15";
@@ -375,4 +375,4 @@ Resultado EjecutarInstalacion() {
   return resultado;
 }
 
-}  // namespace kova::fmain
+}  // namespace kova::instalacion

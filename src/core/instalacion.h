@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace kova::fmain {
+namespace kova::instalacion {
 
 // The installer's version as the window shows it and the saved log names it.
 inline constexpr const char* kTextoVersion = "versión " KOVA_VERSION;
@@ -32,4 +32,4 @@ Resultado EjecutarInstalacion();
 // Puts every global of this module back to its value at program start.
 void Reiniciar();
 
-}  // namespace kova::fmain
+}  // namespace kova::instalacion

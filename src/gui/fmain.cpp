@@ -14,7 +14,7 @@ void Repintar() { ProcesarPendientes(); }
 }  // namespace
 
 TFormMain::TFormMain(std::function<void()> instalacion)
-    : instalacion_(instalacion ? std::move(instalacion) : [] { fmain::EjecutarInstalacion(); }) {
+    : instalacion_(instalacion ? std::move(instalacion) : [] { instalacion::EjecutarInstalacion(); }) {
   CrearComponentes();
   FormCreate();
 }
@@ -105,7 +105,7 @@ void TFormMain::CrearBotones(GtkFixed* fijo) {
 void TFormMain::FormCreate() {
   gtk_window_set_position(FormMain, GTK_WIN_POS_CENTER);
   gtk_window_set_title(FormMain, "KOVA Installer");
-  gtk_label_set_text(GTK_LABEL(LabelVers), fmain::kTextoVersion);
+  gtk_label_set_text(GTK_LABEL(LabelVers), instalacion::kTextoVersion);
   gtk_text_view_set_editable(GTK_TEXT_VIEW(Memo1), FALSE);
   gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(Memo1)), "", 0);
   EstadoListo();
@@ -118,7 +118,7 @@ void TFormMain::Mostrar() { gtk_widget_show(GTK_WIDGET(FormMain)); }
 void TFormMain::FormShow() {
   if (mostrada_) return;
   mostrada_ = true;
-  if (ProtegerManejador(FormMain, [] { fmain::LeerConfiguracion(); }) == DecisionError::Terminar) {
+  if (ProtegerManejador(FormMain, [] { instalacion::LeerConfiguracion(); }) == DecisionError::Terminar) {
     Terminar(1);
   }
 }

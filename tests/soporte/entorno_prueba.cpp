@@ -41,7 +41,7 @@ void PruebaKova::SetUp() {
   sisop::Reiniciar();
   arduinoide::Reiniciar();
   componentes::Reiniciar();
-  fmain::Reiniciar();
+  instalacion::Reiniciar();
   InstalarInterfaz(&guion);
 
   char plantilla[] = "/tmp/kova-prueba-XXXXXX";
