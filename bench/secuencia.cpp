@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "arduinoide.h"
-#include "componentes.h"
+#include "configuracion.h"
 #include "instalacion.h"
 #include "interfaz_guion.h"
 #include "plataforma/archivos.h"
@@ -193,7 +193,7 @@ long long CpuPropia() {
 void ReiniciarModulos() {
   sisop::Reiniciar();
   arduinoide::Reiniciar();
-  componentes::Reiniciar();
+  configuracion::Reiniciar();
   instalacion::Reiniciar();
 }
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "componentes.h"
-#include "instalacion.h"
+#include "configuracion.h"
 #include "plataforma/archivos.h"
 #include "plataforma/ini.h"
 #include "plataforma/zip.h"
@@ -18,9 +18,6 @@ namespace kova::empaquetado {
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const kSeccion = "Installer";
-const char* const kClaves[] = {"ForceArduino", "LastArduino", "LastCorvane", "LastArdublock"};
 
 // One archive the installer may open, and what it must find inside.
 struct Archivo {
@@ -56,7 +53,7 @@ bool LeerAjustes(const std::string& ajustes, Comprobacion& r) {
   }
   std::vector<std::string> claves;
   try {
-    claves = plataforma::IniArchivo(ajustes).Claves(kSeccion);
+    claves = plataforma::IniArchivo(ajustes).Claves(configuracion::kSeccion);
   } catch (const plataforma::ErrorES& e) {
     r.errores.push_back("No se puede leer " + ajustes + ": " + e.what());
     return false;
@@ -66,7 +63,7 @@ bool LeerAjustes(const std::string& ajustes, Comprobacion& r) {
                        "los valores por defecto.");
   }
   for (const std::string& clave : claves) {
-    bool conocida = std::any_of(std::begin(kClaves), std::end(kClaves),
+    bool conocida = std::any_of(std::begin(configuracion::kClaves), std::end(configuracion::kClaves),
                                 [&](const char* c) { return Minusculas(c) == clave; });
     if (!conocida) {
       r.avisos.push_back(ajustes + ": el instalador no usa la clave \"" + clave +
@@ -74,17 +71,17 @@ bool LeerAjustes(const std::string& ajustes, Comprobacion& r) {
                          "LastArdublock).");
     }
   }
-  instalacion::Reiniciar();
-  componentes::Reiniciar();
-  instalacion::LeerConfiguracion(ajustes);
+  configuracion::Reiniciar();
+  configuracion::Leer(ajustes);
   // A version the installer would refuse to build a name from.
   bool validos = true;
-  for (const auto& [clave, valor] : {std::pair<const char*, const std::string&>{"LastArduino", instalacion::lastArduino},
-                                     {"LastCorvane", componentes::lastCorvane},
-                                     {"LastArdublock", componentes::lastArdublock}}) {
+  for (const auto& [clave, valor] :
+       {std::pair<const char*, const std::string&>{configuracion::kClaveLastArduino, configuracion::lastArduino},
+        {configuracion::kClaveLastCorvane, configuracion::lastCorvane},
+        {configuracion::kClaveLastArdublock, configuracion::lastArdublock}}) {
     try {
-      componentes::ComprobarVersion(clave, valor);
-    } catch (const componentes::ValorNoValido& e) {
+      configuracion::ComprobarVersion(clave, valor);
+    } catch (const configuracion::ValorNoValido& e) {
       std::string texto = e.what();
       std::replace(texto.begin(), texto.end(), '\r', ' ');
       r.errores.push_back(texto);
@@ -95,20 +92,20 @@ bool LeerAjustes(const std::string& ajustes, Comprobacion& r) {
 }
 
 std::vector<Archivo> ArchivosLinux(const std::string& arch) {
-  const std::string ide = "arduino-" + instalacion::lastArduino;
-  const bool forzado = instalacion::forceArduino == "true";
+  const std::string ide = "arduino-" + configuracion::lastArduino;
+  const bool forzado = configuracion::ArduinoForzado();
   return {
       {componentes::ArchivoLibreria(), "la librería Corvane",
-       "LastCorvane=" + componentes::lastCorvane, true, "", "libraries/ del sketchbook",
+       "LastCorvane=" + configuracion::lastCorvane, true, "", "libraries/ del sketchbook",
        componentes::kMarcaLibreria, false, "Corvane"},
       {componentes::ArchivoHerramienta(), "la herramienta Ardublock",
-       "LastArdublock=" + componentes::lastArdublock, true, "",
+       "LastArdublock=" + configuracion::lastArdublock, true, "",
        "tools/RodeDodavUZAdov/tool/ del sketchbook", componentes::kMarcaHerramienta, false,
        componentes::kMarcaHerramienta},
       {componentes::PaqueteArduinoLinux(arch),
        "el Arduino IDE para Linux de " + arch + " bits" +
            (forzado ? ", que ForceArduino=true manda instalar en cada computadora" : ""),
-       "LastArduino=" + instalacion::lastArduino, forzado,
+       "LastArduino=" + configuracion::lastArduino, forzado,
        "quien tenga un Arduino IDE 1.6.12 o más viejo y acepte actualizarlo verá un error y la "
        "instalación no terminará",
        "~/bin/", ide + "/install.sh", true, ide},

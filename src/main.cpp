@@ -7,7 +7,7 @@
 
 #include "arduinoide.h"
 #include "arranque.h"
-#include "componentes.h"
+#include "configuracion.h"
 #include "desatendido.h"
 #include "farduide.h"
 #include "fmain.h"
@@ -22,7 +22,7 @@ namespace {
 void IniciarModulos() {
   kova::sisop::Reiniciar();
   kova::arduinoide::Reiniciar();
-  kova::componentes::Reiniciar();
+  kova::configuracion::Reiniciar();
   kova::instalacion::Reiniciar();
 }
 

@@ -16,6 +16,7 @@
 #include "arbol.h"
 #include "arduinoide.h"
 #include "componentes.h"
+#include "configuracion.h"
 #include "entorno_prueba.h"
 #include "instalacion.h"
 #include "montaje.h"
@@ -119,12 +120,12 @@ TEST_F(Componentes, SettingsValuesThatAreNotVersionsAreRefused) {
   Escribir(Sk("libraries/Corvane/src/Corvane.h"), "// vieja\n");
   Escribir(Sk("tools/ArduBlockTool/tool/ardublock-cv.jar"), "jar viejo");
   const std::vector<Caso> casos = {
-      {&instalacion::lastArduino, "LastArduino", "1.8.15/../../Documents", [] { componentes::InstalarArduino(); }},
-      {&instalacion::lastArduino, "LastArduino", "..", [] { componentes::InstalarArduino(); }},
-      {&componentes::lastCorvane, "LastCorvane", "1.3.1/../../../x", [] { componentes::InstalarLibreria(); }},
-      {&componentes::lastCorvane, "LastCorvane", "1.3.1\\..\\x", [] { componentes::InstalarLibreria(); }},
-      {&componentes::lastArdublock, "LastArdublock", "2.0.1 beta", [] { componentes::InstalarHerramienta(); }},
-      {&componentes::lastArdublock, "LastArdublock", "2.0.1/", [] { componentes::InstalarHerramienta(); }},
+      {&configuracion::lastArduino, "LastArduino", "1.8.15/../../Documents", [] { componentes::InstalarArduino(); }},
+      {&configuracion::lastArduino, "LastArduino", "..", [] { componentes::InstalarArduino(); }},
+      {&configuracion::lastCorvane, "LastCorvane", "1.3.1/../../../x", [] { componentes::InstalarLibreria(); }},
+      {&configuracion::lastCorvane, "LastCorvane", "1.3.1\\..\\x", [] { componentes::InstalarLibreria(); }},
+      {&configuracion::lastArdublock, "LastArdublock", "2.0.1 beta", [] { componentes::InstalarHerramienta(); }},
+      {&configuracion::lastArdublock, "LastArdublock", "2.0.1/", [] { componentes::InstalarHerramienta(); }},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.clave + "=" + caso.texto);
@@ -163,7 +164,7 @@ TEST_F(Componentes, SettingsValuesThatAreNotVersionsAreRefused) {
 
 TEST_F(Componentes, VersionLikeSettingsValuesAreTaken) {
   for (const char* valor : {"1.3.1", "1.4.0-beta+2_a", "", "v2"}) {
-    componentes::lastCorvane = valor;
+    configuracion::lastCorvane = valor;
     guion.eventos.clear();
     EXPECT_FALSE(componentes::InstalarLibreria());
     std::vector<Caja> esperadas = {
@@ -210,7 +211,7 @@ protected:
 
 TEST_F(Libreria, MissingArchiveKeepsTheEarlierCopyAndSaysSo) {
   CopiaAnterior();
-  componentes::lastCorvane = "1.4.0";
+  configuracion::lastCorvane = "1.4.0";
   EXPECT_FALSE(componentes::InstalarLibreria());
   EXPECT_EQ(Leer(Sk("libraries/Corvane/src/Corvane.h")), "// vieja\n");
   EXPECT_EQ(Leer(Sk("libraries/Corvane/viejo.txt")), "obsoleto");
@@ -231,7 +232,7 @@ TEST_F(Libreria, StartedFromAnotherFolderTheArchiveCountsAsMissing) {
 }
 
 TEST_F(Libreria, InstallReplacesTheEarlierCopyAndKeepsOtherLibraries) {
-  componentes::lastCorvane = "1.4.0";
+  configuracion::lastCorvane = "1.4.0";
   ArchivoLibreria("1.4.0");
   CopiaAnterior();
   Escribir("home/usuario/Arduino/libraries/Otra/otra.h", "otra");
@@ -350,7 +351,7 @@ TEST_F(Herramienta, ArduBlockToolThatIsALinkLosesNothingOfItsTarget) {
 
 TEST_F(Herramienta, MissingArchiveLeavesAnEmptyTargetAndTheEarlierTool) {
   Escribir(Jar(), "jar viejo");
-  componentes::lastArdublock = "2.1.0";
+  configuracion::lastArdublock = "2.1.0";
   EXPECT_FALSE(componentes::InstalarHerramienta());
   EXPECT_TRUE(ExisteCarpeta(Destino()));
   EXPECT_EQ(Leer(Jar()), "jar viejo");
@@ -529,7 +530,7 @@ TEST_F(InstalarArduino, LinuxExtractsIntoBinAndRunsInstallScript) {
 TEST_F(InstalarArduino, Linux32UsesThe32BitPackage) {
   sisop::sisOpActual = sisop::soLinux;
   sisop::archActual = sisop::arch32;
-  instalacion::lastArduino = "1.8.19";
+  configuracion::lastArduino = "1.8.19";
   PaqueteLinux("64", "1.8.19");
   EXPECT_THROW(componentes::InstalarArduino(), plataforma::ErrorZip);
   PaqueteLinux("32", "1.8.19");
@@ -593,7 +594,7 @@ TEST_F(InstalarArduino, WindowsAndWineRunTheInstallerProgram) {
 // runner fails with "not found" (2), which must give the error box alone.
 TEST_F(InstalarArduino, WindowsFailedStartShowsOnlyTheErrorBox) {
   sisop::sisOpActual = sisop::soWindows;
-  instalacion::lastArduino = "1.8.19";
+  configuracion::lastArduino = "1.8.19";
   componentes::InstalarArduino();
   std::vector<Caja> esperadas = {
       {"", "Error al ejecutar installer\\windows\\arduino-1.8.19-windows.exe\rError 2: Runtime code 2",

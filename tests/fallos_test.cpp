@@ -12,6 +12,7 @@
 #include "arbol.h"
 #include "arduinoide.h"
 #include "componentes.h"
+#include "configuracion.h"
 #include "instalacion.h"
 #include "plataforma/archivos.h"
 #include "plataforma/zip.h"
@@ -160,8 +161,8 @@ TEST_F(Fallos, PreferenciasIlegiblesNoDanSketchbook) {
 
 TEST_F(Fallos, ConfiguracionIlegibleDejaLosValoresIncorporados) {
   ASSERT_EQ(symlink("/proc/self/mem", Ruta("paquete/kovaInstaller.ini").c_str()), 0);
-  instalacion::LeerConfiguracion();
-  EXPECT_EQ(instalacion::lastArduino, "1.8.15");
+  configuracion::Leer();
+  EXPECT_EQ(configuracion::lastArduino, "1.8.15");
   instalacion::EjecutarInstalacion();
   EXPECT_EQ(guion.log.back(), kExito);
 }
@@ -199,8 +200,8 @@ TEST_F(Fallos, ValoresDeConfiguracionQueNoSonVersiones) {
     SCOPED_TRACE(caso.clave);
     Escribir("paquete/kovaInstaller.ini", "[Installer]\n" + caso.otras + caso.clave + "=" + caso.valor + "\n");
     instalacion::Reiniciar();
-    componentes::Reiniciar();
-    instalacion::LeerConfiguracion();
+    configuracion::Reiniciar();
+    configuracion::Leer();
     guion.eventos.clear();
     guion.log.clear();
     const Arbol antes = Instantanea(casa);
@@ -272,7 +273,7 @@ TEST_F(Fallos, ArchivosEspecialesNoCuelganNiAgotanLaMemoria) {
           const std::string anterior = Leer(corvane);
           std::string error;
           const std::string diagnostico = Diagnostico([&] {
-            instalacion::LeerConfiguracion();
+            configuracion::Leer();
             try {
               instalacion::EjecutarInstalacion();
             } catch (const plataforma::ErrorZip& e) {
@@ -286,7 +287,7 @@ TEST_F(Fallos, ArchivosEspecialesNoCuelganNiAgotanLaMemoria) {
                         std::equal(caso.final.rbegin(), caso.final.rend(), guion.log.rbegin());
           if (!finalBien) std::fprintf(stderr, "%s / %s\n", error.c_str(), guion.log.back().c_str());
           return Fallas({finalBien, diagnostico.find(caso.diagnostico) != std::string::npos,
-                         instalacion::lastArduino == "1.8.15",
+                         configuracion::lastArduino == "1.8.15",
                          Leer(sketchbook + "/libraries/Otra/Otra.h") == "// del usuario\n",
                          Leer(corvane) == (caso.final == std::vector<std::string>{kExito} ? "// Corvane 1.3.1\n"
                                                                                            : anterior)});

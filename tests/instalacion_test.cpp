@@ -8,6 +8,7 @@
 
 #include "arduinoide.h"
 #include "entorno_prueba.h"
+#include "configuracion.h"
 #include "instalacion.h"
 #include "plataforma/archivos.h"
 #include "plataforma/usuario.h"
@@ -320,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
                  s.ide = s.InstalarIde(s.Ruta("opt/arduino-1.8.10"), "1.8.10");
                  s.EnPath(s.ide);
                  PaqueteIde(s);
-                 instalacion::forceArduino = "true";
+                 configuracion::forceArduino = "true";
                },
                [](Secuencia& s) {
                  return LinuxCompleto(
@@ -334,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](Secuencia& s) {
                  s.ide = s.InstalarIde(s.Ruta("opt/arduino-1.8.10"), "1.8.10");
                  s.EnPath(s.ide);
-                 instalacion::forceArduino = "True";
+                 configuracion::forceArduino = "True";
                },
                [](Secuencia& s) {
                  return LinuxCompleto(
@@ -558,7 +559,7 @@ INSTANTIATE_TEST_SUITE_P(
                  s.ide = s.InstalarIde(s.Ruta("opt/arduino-1.6.5"), "1.6.5");
                  s.EnPath(s.ide);
                  PaqueteIde(s);
-                 instalacion::forceArduino = "true";
+                 configuracion::forceArduino = "true";
                },
                [](Secuencia& s) { return LinuxCompleto(s, Encontrado("1.6.5") + kActualizacion); },
                [](Secuencia&) { return std::vector<Caja>{kCajaActualizar}; },
@@ -676,7 +677,7 @@ INSTANTIATE_TEST_SUITE_P(
                         [](Secuencia& s) {
                           s.ide = s.InstalarIde(s.Ruta("opt/arduino-1.8.10"), "1.8.10");
                           s.EnPath(s.ide);
-                          instalacion::forceArduino = "true";
+                          configuracion::forceArduino = "true";
                         },
                         "-- Instalando Arduino 1.8.15 ..."}),
     [](const ::testing::TestParamInfo<ErrorEnElCamino>& info) { return info.param.nombre; });

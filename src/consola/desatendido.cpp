@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "configuracion.h"
 #include "interfaz_consola.h"
 #include "plataforma/consola.h"
 
@@ -34,7 +35,7 @@ int EjecutarDesatendido() {
   InstalarInterfaz(&interfaz);
   int codigo;
   try {
-    instalacion::LeerConfiguracion();
+    configuracion::Leer();
     codigo = CodigoDeSalida(instalacion::EjecutarInstalacion());
   } catch (const std::exception& e) {
     codigo = InformarError(e.what());

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <exception>
 
-#include "instalacion.h"
+#include "version.h"
 #include "plataforma/archivos.h"
 #include "plataforma/carpetas.h"
 #include "plataforma/sistema.h"
@@ -26,7 +26,7 @@ std::string FechaActual() {
 
 std::string Texto(const std::vector<std::string>& lineas, const std::string& error,
                   const std::string& fecha, const std::string& sistema) {
-  std::string texto = std::string("KOVA Installer ") + instalacion::kTextoVersion + "\n" +
+  std::string texto = std::string("KOVA Installer ") + kTextoVersion + "\n" +
                       "Fecha: " + fecha + "\n" + "Sistema: " + sistema + "\n\n";
   for (const std::string& linea : lineas) texto += linea + "\n";
   if (!error.empty()) texto += "Error inesperado: " + error + "\n";

@@ -3,14 +3,9 @@
 // drivers and the Wine serial links.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
 namespace kova::componentes {
-
-// Versions of the archives shipped in the package (settings values).
-extern std::string lastCorvane;
-extern std::string lastArdublock;
 
 // The package's archives for the current settings values, relative to the
 // installer's working folder ("installer/cv/Corvane-Arduino-1.3.1.zip").
@@ -24,19 +19,6 @@ std::string PaqueteArduinoLinux(const std::string& arch);
 // install sequence judges each step by it.
 inline constexpr char kMarcaLibreria[] = "Corvane/src/Corvane.h";
 inline constexpr char kMarcaHerramienta[] = "ardublock-cv.jar";
-
-// A settings value that becomes part of a file or folder name holds
-// something other than a version. what() is the text shown to the user.
-class ValorNoValido : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
-
-// Throws ValorNoValido unless `valor`, the settings value `clave`, is
-// version-like: ASCII letters, digits and ". - _ +", never "..", so that it
-// can name nothing outside the file or folder it is part of. Empty is
-// accepted.
-void ComprobarVersion(const std::string& clave, const std::string& valor);
 
 void CrearCarpetasSketchbook();
 void BorrarHerramienta();
@@ -55,14 +37,11 @@ bool InstalarHerramienta();
 void CrearSandbox();
 
 // Installs the shipped IDE package. A `lastArduino` that is not a version
-// raises ValorNoValido before anything is touched, like a missing package
+// raises configuracion::ValorNoValido before anything is touched, like a missing package
 // raises its extraction error.
 void InstalarArduino();
 
 void InstalarDriver(const std::string& nombre);
 void EnlazarPuertosWine();
-
-// Puts every global of this module back to its value at program start.
-void Reiniciar();
 
 }  // namespace kova::componentes

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "componentes.h"
-#include "instalacion.h"
+#include "configuracion.h"
 #include "interfaz.h"
 #include "plataforma/archivos.h"
 #include "plataforma/entorno.h"
@@ -22,10 +22,16 @@ void EjecutarInstalador(const std::string& comando, const std::string& mostrado)
                    std::to_string(sisop::ultimoCodigo) + ": " + sisop::TextoUltimoCodigo());
 }
 
+// The shipped IDE's version, which names its package and the folder it
+// is unpacked into: refused before anything is touched unless it is a
+// version.
+std::string VersionDelPaquete() {
+  configuracion::ComprobarVersion(configuracion::kClaveLastArduino, configuracion::lastArduino);
+  return configuracion::lastArduino;
+}
+
 void InstalarArduinoLinux() {
-  const std::string version = instalacion::lastArduino;
-  // The version names the package and the IDE's folder in "bin".
-  ComprobarVersion("LastArduino", version);
+  const std::string version = VersionDelPaquete();
   const std::string paquete = PaqueteArduinoLinux(sisop::NombreArch());
   const std::string bin = "/home/" + plataforma::LeerVariable("USER") + "/bin";
   plataforma::CrearCarpetas(bin);
@@ -41,8 +47,7 @@ void InstalarArduinoLinux() {
 }
 
 void InstalarArduinoWindows() {
-  ComprobarVersion("LastArduino", instalacion::lastArduino);
-  const std::string programa = "installer\\windows\\arduino-" + instalacion::lastArduino + "-windows.exe";
+  const std::string programa = "installer\\windows\\arduino-" + VersionDelPaquete() + "-windows.exe";
   EjecutarInstalador(sisop::CitarArgumento(programa), programa);
   // 740: the program needs elevated rights.
   if (sisop::ultimoCodigo == 740) {
@@ -53,7 +58,7 @@ void InstalarArduinoWindows() {
 }  // namespace
 
 std::string PaqueteArduinoLinux(const std::string& arch) {
-  return "installer/linux" + arch + "/arduino-" + instalacion::lastArduino + "-linux" + arch + ".zip";
+  return "installer/linux" + arch + "/arduino-" + configuracion::lastArduino + "-linux" + arch + ".zip";
 }
 
 void InstalarArduino() {

@@ -3,6 +3,7 @@
 
 #include "arduinoide.h"
 #include "componentes.h"
+#include "configuracion.h"
 #include "interfaz.h"
 #include "plataforma/archivos.h"
 #include "plataforma/zip.h"
@@ -36,9 +37,11 @@ bool ArchivoPresente(const std::string& archivo) {
 
 }  // namespace
 
-std::string ArchivoLibreria() { return "installer/cv/Corvane-Arduino-" + lastCorvane + ".zip"; }
+std::string ArchivoLibreria() {
+  return "installer/cv/Corvane-Arduino-" + configuracion::lastCorvane + ".zip";
+}
 std::string ArchivoHerramienta() {
-  return "installer/cv/Corvane-Ardublock-" + lastArdublock + ".zip";
+  return "installer/cv/Corvane-Ardublock-" + configuracion::lastArdublock + ".zip";
 }
 
 void CrearCarpetasSketchbook() {
@@ -66,16 +69,16 @@ void BorrarHerramienta() {
 // that is not a version is shown in a box and the step fails.
 bool VersionValida(const std::string& clave, const std::string& valor) {
   try {
-    ComprobarVersion(clave, valor);
+    configuracion::ComprobarVersion(clave, valor);
     return true;
-  } catch (const ValorNoValido& e) {
+  } catch (const configuracion::ValorNoValido& e) {
     ui().ShowMessage(e.what());
     return false;
   }
 }
 
 bool InstalarLibreria() {
-  if (!VersionValida("LastCorvane", lastCorvane)) return false;
+  if (!VersionValida(configuracion::kClaveLastCorvane, configuracion::lastCorvane)) return false;
   const std::string archivo = ArchivoLibreria();
   if (!ArchivoPresente(archivo)) return false;
   for (const auto& anterior : plataforma::ExtraerZip(archivo, Sketchbook("libraries"))) {
@@ -87,7 +90,7 @@ bool InstalarLibreria() {
 }
 
 bool InstalarHerramienta() {
-  if (!VersionValida("LastArdublock", lastArdublock)) return false;
+  if (!VersionValida(configuracion::kClaveLastArdublock, configuracion::lastArdublock)) return false;
   const std::string destino = DestinoHerramienta();
   plataforma::CrearCarpetas(destino);
   const std::string archivo = ArchivoHerramienta();

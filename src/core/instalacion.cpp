@@ -3,15 +3,12 @@
 #include "arduinoide.h"
 #include "bitacora.h"
 #include "componentes.h"
+#include "configuracion.h"
 #include "interfaz.h"
 #include "plataforma/archivos.h"
-#include "plataforma/ini.h"
 #include "sisop.h"
 
 namespace kova::instalacion {
-
-std::string forceArduino = "false";
-std::string lastArduino = "1.8.15";
 
 namespace {
 
@@ -20,25 +17,7 @@ std::vector<std::string> logDeLaCorrida;
 
 }  // namespace
 
-void Reiniciar() {
-  forceArduino = "false";
-  lastArduino = "1.8.15";
-  logDeLaCorrida.clear();
-}
-
-void LeerConfiguracion(const std::string& archivo) {
-  try {
-    plataforma::IniArchivo ini(archivo);
-    forceArduino = ini.LeerTexto("Installer", "ForceArduino", "false");
-    lastArduino = ini.LeerTexto("Installer", "LastArduino", lastArduino);
-    componentes::lastCorvane = ini.LeerTexto("Installer", "LastCorvane", componentes::lastCorvane);
-    componentes::lastArdublock =
-        ini.LeerTexto("Installer", "LastArdublock", componentes::lastArdublock);
-  } catch (const plataforma::ErrorES& e) {
-    // The built-in defaults stay in force; the installer still works.
-    sisop::Depurar("File handling error: " + std::string(e.what()));
-  }
-}
+void Reiniciar() { logDeLaCorrida.clear(); }
 
 namespace {
 
@@ -103,7 +82,7 @@ void EsperarPreferencias() {
 // Installs the IDE package shipped with the installer and finds it again.
 void ActualizarArduino() {
   CursorOcupadoMientras ocupado;
-  Linea("-- Instalando Arduino " + lastArduino + " ...");
+  Linea("-- Instalando Arduino " + configuracion::lastArduino + " ...");
   ui().Repintar();
   componentes::InstalarArduino();
   ui().Esperar(4000);
@@ -119,11 +98,11 @@ void AplicarPoliticaDeVersion() {
   using arduinoide::VersionANumero;
   const std::string& version = arduinoide::arduinoVersion;
   if (VersionANumero(version) > VersionANumero(kVersionMinima)) {
-    if (forceArduino == "true") {
+    if (configuracion::ArduinoForzado()) {
       Linea("-- Se forzará la instalación de Arduino IDE (set en archivo .ini)");
       ActualizarArduino();
-    } else if (VersionANumero(version) < VersionANumero(lastArduino)) {
-      Linea("-- En la WEB existe una versión mas nueva de Arduino IDE " + lastArduino);
+    } else if (VersionANumero(version) < VersionANumero(configuracion::lastArduino)) {
+      Linea("-- En la WEB existe una versión mas nueva de Arduino IDE " + configuracion::lastArduino);
     }
     return;
   }
@@ -131,9 +110,9 @@ void AplicarPoliticaDeVersion() {
   Boton respuesta = ui().MessageDlg(
       "Actualizar",
       "Ya está instalado Arduino IDE versión " + version + ".\r" +
-          "¿ Desea actualizar Arduino IDE a la versión " + lastArduino + " ?",
+          "¿ Desea actualizar Arduino IDE a la versión " + configuracion::lastArduino + " ?",
       TipoMensaje::Confirmacion, {Boton::Ok, Boton::Cancel},
-      forceArduino == "true" ? Boton::Ok : Boton::Cancel);
+      configuracion::ArduinoForzado() ? Boton::Ok : Boton::Cancel);
   if (respuesta == Boton::Ok) {
     ActualizarArduino();
   } else {

@@ -1,22 +1,8 @@
 // The install sequence behind the main window's "Instalar" button: the
-// settings values, the three stages and the frame that runs them.
+// three stages and the frame that runs them.
 #pragma once
 
-#include <string>
-
 namespace kova::instalacion {
-
-// The installer's version as the window shows it and the saved log names it.
-inline constexpr const char* kTextoVersion = "versión " KOVA_VERSION;
-
-// Settings values read from "kovaInstaller.ini" when the window is shown.
-extern std::string forceArduino;
-extern std::string lastArduino;
-
-// Reads the settings file, by default the one of the working folder, into
-// the settings values (forceArduino, lastArduino and the archive versions
-// of componentes).
-void LeerConfiguracion(const std::string& archivo = "kovaInstaller.ini");
 
 enum class Resultado { Continuar, Postergar, Fallar };
 

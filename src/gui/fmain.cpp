@@ -1,7 +1,9 @@
 #include "fmain.h"
 
+#include "configuracion.h"
 #include "informe_error.h"
 #include "instalacion.h"
+#include "version.h"
 
 namespace kova::gui {
 
@@ -105,7 +107,7 @@ void TFormMain::CrearBotones(GtkFixed* fijo) {
 void TFormMain::FormCreate() {
   gtk_window_set_position(FormMain, GTK_WIN_POS_CENTER);
   gtk_window_set_title(FormMain, "KOVA Installer");
-  gtk_label_set_text(GTK_LABEL(LabelVers), instalacion::kTextoVersion);
+  gtk_label_set_text(GTK_LABEL(LabelVers), kTextoVersion);
   gtk_text_view_set_editable(GTK_TEXT_VIEW(Memo1), FALSE);
   gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(Memo1)), "", 0);
   EstadoListo();
@@ -118,7 +120,7 @@ void TFormMain::Mostrar() { gtk_widget_show(GTK_WIDGET(FormMain)); }
 void TFormMain::FormShow() {
   if (mostrada_) return;
   mostrada_ = true;
-  if (ProtegerManejador(FormMain, [] { instalacion::LeerConfiguracion(); }) == DecisionError::Terminar) {
+  if (ProtegerManejador(FormMain, [] { configuracion::Leer(); }) == DecisionError::Terminar) {
     Terminar(1);
   }
 }

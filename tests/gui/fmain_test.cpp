@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "informe_error.h"
-#include "instalacion.h"
+#include "configuracion.h"
 #include "interfaz_gtk.h"
 #include "prueba_gui.h"
 
@@ -117,14 +117,14 @@ TEST_F(FormMainPrueba, AlCrearseQuedaListaConElLogVacioYElFocoEnMemo1) {
 TEST_F(FormMainPrueba, LeeElArchivoDeAjustesSoloAlMostrarseLaPrimeraVez) {
   Escribir("kovaInstaller.ini", "[Installer]\nLastArduino=9.9.9\n");
   TFormMain forma;
-  EXPECT_EQ(instalacion::lastArduino, "1.8.15");  // not before it is shown
+  EXPECT_EQ(configuracion::lastArduino, "1.8.15");  // not before it is shown
   forma.Mostrar();
-  EXPECT_EQ(instalacion::lastArduino, "9.9.9");
+  EXPECT_EQ(configuracion::lastArduino, "9.9.9");
 
   Escribir("kovaInstaller.ini", "[Installer]\nLastArduino=7.7.7\n");
   gtk_widget_hide(GTK_WIDGET(forma.FormMain));
   forma.Mostrar();
-  EXPECT_EQ(instalacion::lastArduino, "9.9.9");
+  EXPECT_EQ(configuracion::lastArduino, "9.9.9");
 }
 
 // What the buttons and the close box look like from inside a running

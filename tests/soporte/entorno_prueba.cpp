@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "arduinoide.h"
-#include "componentes.h"
+#include "configuracion.h"
 #include "instalacion.h"
 #include "plataforma/archivos.h"
 #include "plataforma/raiz.h"
@@ -40,7 +40,7 @@ void Enlazar(const std::string& destino, const std::string& enlace) {
 void PruebaKova::SetUp() {
   sisop::Reiniciar();
   arduinoide::Reiniciar();
-  componentes::Reiniciar();
+  configuracion::Reiniciar();
   instalacion::Reiniciar();
   InstalarInterfaz(&guion);
 
