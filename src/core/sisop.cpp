@@ -6,7 +6,6 @@
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
-#include <unistd.h>
 
 #include "interfaz.h"
 #include "plataforma/archivos.h"
@@ -71,15 +70,6 @@ std::string CitarArgumento(const std::string& item) {
 
 namespace {
 
-// A relative program path must still name the same file once the new
-// program has moved to its own working folder.
-std::string Absoluto(const std::string& camino) {
-  if (!camino.empty() && camino.front() == '/') return camino;
-  char actual[4096];
-  if (getcwd(actual, sizeof actual) == nullptr) return camino;
-  return std::string(actual) + "/" + camino;
-}
-
 struct Orden {
   std::string programa;  // the item as written
   std::vector<std::string> argumentos;
@@ -125,7 +115,7 @@ plataforma::ResultadoProceso Correr(const std::string& comando, bool esperar, bo
     std::string carpeta = plataforma::CarpetaDe(orden.programa);
     if (!carpeta.empty()) {
       arranque.directorio = carpeta;
-      ubicado = Absoluto(ubicado);
+      ubicado = plataforma::CaminoAbsoluto(ubicado);
     }
   }
   arranque.programa = ubicado;

@@ -30,6 +30,8 @@ archSisOp ArquitecturaWindows() {
 }  // namespace
 
 // A macOS machine also has "/usr/bin" in its PATH and is taken for Linux.
+// Wine 8 never shows WINELOADERNOEXEC to a Windows program, so Wine is also
+// recognised by its own ntdll; the variable still counts where it is set.
 void DetectarSisOp() {
   sisOpActual = soUnknown;
   archActual = arch00;
@@ -41,7 +43,9 @@ void DetectarSisOp() {
   if (plataforma::LeerVariable("OS") != "Windows_NT") return;
   sisOpActual = soWindows;
   archActual = ArquitecturaWindows();
-  if (!plataforma::LeerVariable("WINELOADERNOEXEC").empty()) sisOpActual = soWine;
+  if (!plataforma::LeerVariable("WINELOADERNOEXEC").empty() || plataforma::BajoWine()) {
+    sisOpActual = soWine;
+  }
 }
 
 std::string NombreSisOp() {

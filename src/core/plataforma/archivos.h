@@ -25,6 +25,10 @@ bool ExisteArchivo(const std::string& camino);
 // True when `camino` names an existing folder (links followed).
 bool ExisteCarpeta(const std::string& camino);
 
+// True only when nothing at all exists at `camino` (not even a broken
+// link); false also when the system cannot tell.
+bool NoExiste(const std::string& camino);
+
 // Creates a folder with every missing parent, none of them writable for
 // everyone whatever the umask. True when it exists afterwards.
 bool CrearCarpetas(const std::string& camino);
@@ -76,7 +80,8 @@ void EscribirArchivo(const std::string& camino, const std::string& contenido);
 // has that name already. Throws ErrorES.
 void RenombrarArchivo(const std::string& desde, const std::string& hasta);
 
-// The platform's text for an errno value.
+// The platform's text for an error number (errno; on Windows a Win32
+// error code).
 std::string TextoError(int numero);
 
 }  // namespace kova::plataforma

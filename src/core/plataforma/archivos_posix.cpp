@@ -43,37 +43,16 @@ bool ExisteCarpeta(const std::string& camino) {
   return !camino.empty() && stat(RutaEnRaiz(camino).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool NoExiste(const std::string& camino) {
+  struct stat st {};
+  return lstat(RutaEnRaiz(camino).c_str(), &st) != 0 && errno == ENOENT;
+}
+
 bool CrearCarpetas(const std::string& camino) {
   return !camino.empty() && CrearCarpetasEn(RutaEnRaiz(camino));
 }
 
 bool BorrarArchivo(const std::string& camino) { return unlink(RutaEnRaiz(camino).c_str()) == 0; }
-
-std::string CarpetaDe(const std::string& camino) {
-  auto corte = camino.find_last_of("/\\");
-  return corte == std::string::npos ? std::string() : camino.substr(0, corte + 1);
-}
-
-std::string ExtensionDe(const std::string& camino) {
-  auto corte = camino.find_last_of("/\\.");
-  if (corte == std::string::npos || camino[corte] != '.') return "";
-  return camino.substr(corte);
-}
-
-std::vector<std::string> DividirLineas(const std::string& texto) {
-  std::vector<std::string> lineas;
-  std::size_t inicio = 0;
-  const std::size_t n = texto.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    char c = texto[i];
-    if (c != '\n' && c != '\r') continue;
-    lineas.emplace_back(texto, inicio, i - inicio);
-    if (c == '\r' && i + 1 < n && texto[i + 1] == '\n') ++i;
-    inicio = i + 1;
-  }
-  if (inicio < n) lineas.emplace_back(texto, inicio, n - inicio);
-  return lineas;
-}
 
 Descriptor AbrirArchivoRegular(const std::string& camino, off_t& tamano) {
   Descriptor fd(::open(camino.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));

@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include "carpetas.h"
+#include "comun_win32.h"
 
 namespace kova::plataforma {
 
@@ -11,11 +12,8 @@ std::string CarpetaConfiguracionUsuario() {
   if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, ancho))) {
     return "";
   }
-  int n = WideCharToMultiByte(CP_UTF8, 0, ancho, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return "";
-  std::string carpeta(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, ancho, -1, carpeta.data(), n, nullptr, nullptr);
-  carpeta.resize(static_cast<std::size_t>(n - 1));  // the terminating NUL
+  std::string carpeta = Utf8(ancho);
+  if (carpeta.empty()) return "";
   if (carpeta.back() != '\\' && carpeta.back() != '/') carpeta += '\\';
   return carpeta;
 }

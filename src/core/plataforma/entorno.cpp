@@ -1,12 +1,19 @@
 #include "entorno.h"
 
-#include <cstdlib>
+#include "entorno_plataforma.h"
 
 namespace kova::plataforma {
 
-std::string LeerVariable(const std::string& nombre) {
-  const char* valor = std::getenv(nombre.c_str());
-  return valor ? std::string(valor) : std::string();
+namespace {
+std::optional<bool> simulado;
 }
+
+bool BajoWine() {
+  if (simulado) return *simulado;
+  static const bool detectado = WineDetectado();
+  return detectado;
+}
+
+void SimularWine(std::optional<bool> respuesta) { simulado = respuesta; }
 
 }  // namespace kova::plataforma

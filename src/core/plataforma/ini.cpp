@@ -1,10 +1,6 @@
 #include "ini.h"
 
-#include <cerrno>
-#include <sys/stat.h>
-
 #include "archivos.h"
-#include "raiz.h"
 
 namespace kova::plataforma {
 
@@ -36,8 +32,7 @@ std::string SinComillas(const std::string& valor) {
 }  // namespace
 
 IniArchivo::IniArchivo(const std::string& camino) {
-  struct stat st {};
-  if (lstat(RutaEnRaiz(camino).c_str(), &st) != 0 && errno == ENOENT) return;
+  if (NoExiste(camino)) return;
   Analizar(LeerArchivo(camino));
 }
 

@@ -26,12 +26,12 @@ struct Arranque {
   std::vector<std::string> argumentos;  // argv, argv[0] included
   std::string directorio;               // "" keeps the installer's folder
   bool esperar = true;
-  bool capturar = false;  // implies esperar; standard input is /dev/null
+  bool capturar = false;  // implies esperar; standard input is the null device
   Esperador esperador;    // unset: the wait blocks until the program ends
 };
 
 struct ResultadoProceso {
-  int errorArranque = 0;  // errno of a failed start, 0 when it started
+  int errorArranque = 0;  // the system's error number of a failed start, 0 when it started
   std::string salida;     // captured bytes, unchanged
 };
 
@@ -57,11 +57,16 @@ std::string BuscarPrograma(const std::string& item, const ReglaBusqueda& regla);
 // BuscarPrograma with the platform's own rule.
 std::string UbicarPrograma(const std::string& item);
 
-// Starts the program. An exec or chdir failure happens inside the new
-// process, which then ends with status 127; for the caller the start has
-// succeeded. A program that is not waited for is detached, so it never
-// lingers as a zombie of the installer; when the detached program's own
-// process cannot be made, that is a failed start too.
+// `camino` made absolute against the installer's working folder, so that it
+// names the same file once a new program starts in another folder.
+std::string CaminoAbsoluto(const std::string& camino);
+
+// Starts the program. A found file that is not a program, or a working
+// folder that cannot be entered, counts as started: the new process (on
+// Windows, the process that was never made) ends with status 127. A
+// program that is not waited for is detached, so it never lingers as a
+// zombie of the installer; when the detached program's own process cannot
+// be made, that is a failed start too.
 ResultadoProceso Lanzar(const Arranque& arranque);
 
 }  // namespace kova::plataforma

@@ -13,7 +13,9 @@
 #include <chrono>
 #include <thread>
 
+#include "archivos.h"
 #include "descriptor.h"
+#include "entorno.h"
 
 namespace kova::plataforma {
 
@@ -211,6 +213,13 @@ void Esperar(HijoEnEspera& hijo, const Esperador& esperador) {
 // place: a program someone else put there must never run in the place of
 // the system's own.
 std::string UbicarPrograma(const std::string& item) { return BuscarPrograma(item, ReglaBusqueda{}); }
+
+std::string CaminoAbsoluto(const std::string& camino) {
+  if (!camino.empty() && camino.front() == '/') return camino;
+  char actual[4096];
+  if (getcwd(actual, sizeof actual) == nullptr) return camino;
+  return std::string(actual) + "/" + camino;
+}
 
 ResultadoProceso Lanzar(const Arranque& arranque) {
   ResultadoProceso resultado;

@@ -6,30 +6,11 @@
 #include <vector>
 
 #include "registro_plataforma.h"
+#include "comun_win32.h"
 
 namespace kova::plataforma {
 
 namespace {
-
-std::wstring Ancho(const std::string& texto) {
-  if (texto.empty()) return std::wstring();
-  int n = MultiByteToWideChar(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), nullptr, 0);
-  if (n <= 0) return std::wstring();
-  std::wstring ancho(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, texto.data(), static_cast<int>(texto.size()), ancho.data(), n);
-  return ancho;
-}
-
-std::string Utf8(const std::wstring& ancho) {
-  if (ancho.empty()) return std::string();
-  int n = WideCharToMultiByte(CP_UTF8, 0, ancho.data(), static_cast<int>(ancho.size()), nullptr, 0,
-                              nullptr, nullptr);
-  if (n <= 0) return std::string();
-  std::string texto(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, ancho.data(), static_cast<int>(ancho.size()), texto.data(), n,
-                      nullptr, nullptr);
-  return texto;
-}
 
 // An open key, closed when it goes out of scope.
 class Clave {

@@ -1,0 +1,11 @@
+// The Windows build has no extractor yet: every archive is refused
+// cleanly, with nothing written.
+#include "zip.h"
+
+namespace kova::plataforma {
+
+void ExtraerZip(const std::string& archivo, const std::string&, const std::function<void()>&) {
+  throw ErrorZip("No se puede extraer \"" + archivo + "\": esta versión para Windows aún no extrae archivos ZIP");
+}
+
+}  // namespace kova::plataforma
