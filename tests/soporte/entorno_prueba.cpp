@@ -1,17 +1,19 @@
 #include "entorno_prueba.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "arduinoide.h"
 #include "configuracion.h"
+#include "entorno_prueba_plataforma.h"
 #include "instalacion.h"
 #include "plataforma/archivos.h"
+#include "plataforma/entorno.h"
+#include "plataforma/proceso.h"
 #include "plataforma/raiz.h"
 #include "plataforma/usuario.h"
 #include "sisop.h"
@@ -20,19 +22,29 @@ namespace kova::prueba {
 
 namespace {
 
-// The real file of a program that fake scripts call by name.
-std::string ProgramaDeLaMaquina(const std::string& nombre) {
-  for (const char* carpeta : {"/usr/bin/", "/bin/"}) {
-    std::string camino = carpeta + nombre;
-    if (access(camino.c_str(), X_OK) == 0) return camino;
-  }
-  return "";
+// UTF-8 paths for the standard library's streams on every platform.
+std::filesystem::path Camino(const std::string& texto) {
+  return std::filesystem::path(std::u8string(texto.begin(), texto.end()));
 }
 
-void Enlazar(const std::string& destino, const std::string& enlace) {
-  plataforma::CrearCarpetas(plataforma::CarpetaDe(enlace));
-  unlink(enlace.c_str());
-  if (symlink(destino.c_str(), enlace.c_str()) != 0) ADD_FAILURE() << "cannot link " << enlace;
+// The helper program by its full path, taken while the working folder is
+// still the one the test program started in (under Wine the build's Unix
+// paths only work from drive Z:, which a test's working folder may leave).
+const std::string& Eco() {
+  static const std::string eco = plataforma::CaminoAbsoluto(KOVA_ECO);
+  return eco;
+}
+[[maybe_unused]] const std::string& ecoAlArrancar = Eco();
+
+bool TerminaEnExe(const std::string& camino) {
+  if (camino.size() < 4) return false;
+  std::string cola = camino.substr(camino.size() - 4);
+  for (char& c : cola) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return cola == ".exe";
+}
+
+bool EsAbsoluto(const std::string& camino) {
+  return !camino.empty() && (camino.front() == '/' || camino.front() == '\\' || Camino(camino).is_absolute());
 }
 
 }  // namespace
@@ -42,26 +54,18 @@ void PruebaKova::SetUp() {
   arduinoide::Reiniciar();
   configuracion::Reiniciar();
   instalacion::Reiniciar();
+  // Tests choose the system they simulate; under Wine too.
+  plataforma::SimularWine(false);
   InstalarInterfaz(&guion);
 
-  char plantilla[] = "/tmp/kova-prueba-XXXXXX";
-  ASSERT_NE(mkdtemp(plantilla), nullptr);
-  tmp = plantilla;
+  eco = Eco();
+  tmp = sistema::CarpetaTemporal();
+  ASSERT_FALSE(tmp.empty());
   plataforma::FijarRaiz(tmp);
-  char cwd[4096];
-  cwdOriginal_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
+  cwdOriginal_ = sistema::CarpetaActual();
   binFalso = tmp + "/bin-falso";
   plataforma::CrearCarpetas(binFalso);
-  // The searches of the installer run these for real; the fake scripts
-  // call the others by name.
-  ProgramaReal("/usr/bin/which");
-  ProgramaReal("/bin/readlink");
-  for (const char* nombre : {"cat", "cp", "sleep"}) {
-    Enlazar(ProgramaDeLaMaquina(nombre), DelSistema("/usr/bin/") + nombre);
-  }
-  // Fake programs first, then the machine's usr/bin, whose name also
-  // tells the installer that this is Linux.
-  Variable("PATH", binFalso + ":" + DelSistema("/usr/bin"));
+  PrepararMaquina();
   for (const char* nombre : {"OS", "PROCESSOR_ARCHITECTURE", "WINELOADERNOEXEC", "WINEPREFIX",
                              "LOCALAPPDATA", "USERNAME", "XDG_STATE_HOME"}) {
     Variable(nombre, std::nullopt);
@@ -70,43 +74,34 @@ void PruebaKova::SetUp() {
 }
 
 void PruebaKova::TearDown() {
-  if (chdir(cwdOriginal_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << cwdOriginal_;
-  for (const auto& [nombre, valor] : guardadas_) {
-    if (valor) setenv(nombre.c_str(), valor->c_str(), 1);
-    else unsetenv(nombre.c_str());
-  }
+  if (!sistema::CambiarCarpeta(cwdOriginal_)) ADD_FAILURE() << "cannot return to " << cwdOriginal_;
+  for (const auto& [nombre, valor] : guardadas_) sistema::FijarVariable(nombre, valor);
   guardadas_.clear();
   plataforma::FijarRaiz("");
   plataforma::SuplantarUsuario(std::nullopt);
+  plataforma::SimularWine(std::nullopt);
   InstalarInterfaz(nullptr);
   sisop::Reiniciar();
   if (!HasFailure() && !tmp.empty()) {
-    // Read-only folders made by a test must not stop the clean-up.
-    std::string orden = "chmod -R u+rwx '" + tmp + "' 2>/dev/null; rm -rf '" + tmp + "'";
-    if (std::system(orden.c_str()) != 0) ADD_FAILURE() << "cannot remove " << tmp;
+    if (!sistema::BorrarArbol(tmp)) ADD_FAILURE() << "cannot remove " << tmp;
   } else if (!tmp.empty()) {
     std::cerr << "test folder kept: " << tmp << "\n";
   }
 }
 
 void PruebaKova::Variable(const std::string& nombre, const std::optional<std::string>& valor) {
-  if (!guardadas_.count(nombre)) {
-    const char* antes = std::getenv(nombre.c_str());
-    guardadas_[nombre] = antes ? std::optional<std::string>(antes) : std::nullopt;
-  }
-  if (valor) setenv(nombre.c_str(), valor->c_str(), 1);
-  else unsetenv(nombre.c_str());
+  if (!guardadas_.count(nombre)) guardadas_[nombre] = sistema::LeerVariable(nombre);
+  sistema::FijarVariable(nombre, valor);
 }
 
 std::string PruebaKova::Escribir(const std::string& relativo, const std::string& contenido,
                                  unsigned modo) {
-  std::string camino = relativo.front() == '/' ? DelSistema(relativo) : Ruta(relativo);
+  std::string camino = EsAbsoluto(relativo) ? DelSistema(relativo) : Ruta(relativo);
   plataforma::CrearCarpetas(plataforma::CarpetaDe(camino));
   // A link here may lead to a real program of the machine.
-  struct stat st {};
-  if (lstat(camino.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(camino.c_str());
-  std::ofstream(camino, std::ios::binary | std::ios::trunc) << contenido;
-  chmod(camino.c_str(), modo);
+  sistema::LiberarSitio(camino);
+  std::ofstream(Camino(camino), std::ios::binary | std::ios::trunc) << contenido;
+  sistema::FijarModo(camino, modo);
   return camino;
 }
 
@@ -122,9 +117,42 @@ std::string PruebaKova::FalsoDelSistema(const std::string& ruta, const std::stri
   return Escribir(DelSistema(ruta), "#!/bin/sh\n" + cuerpo + "\n", 0755);
 }
 
-void PruebaKova::ProgramaReal(const std::string& ruta) { Enlazar(ruta, DelSistema(ruta)); }
+void PruebaKova::ProgramaReal(const std::string& ruta) { sistema::Enlazar(ruta, DelSistema(ruta)); }
 
-void PruebaKova::QuitarDelSistema(const std::string& ruta) { unlink(DelSistema(ruta).c_str()); }
+void PruebaKova::QuitarDelSistema(const std::string& ruta) { sistema::Quitar(DelSistema(ruta)); }
+
+std::string PruebaKova::ProgramaEn(const std::string& dado, const Guion& guion) {
+  const std::string camino = plataforma::CaminoAbsoluto(DelSistema(dado));
+  plataforma::CrearCarpetas(plataforma::CarpetaDe(camino));
+  sistema::LiberarSitio(camino);
+  std::error_code error;
+  std::filesystem::copy_file(Camino(eco), Camino(camino), std::filesystem::copy_options::overwrite_existing,
+                             error);
+  EXPECT_FALSE(error) << "cannot copy the helper program to " << camino << ": " << error.message();
+  std::string base = TerminaEnExe(camino) ? camino.substr(0, camino.size() - 4) : camino;
+  Escribir(base + ".guion", TextoGuion(guion));
+  return camino;
+}
+
+std::string PruebaKova::Programa(const std::string& nombre, const Guion& guion) {
+  return ProgramaEn(binFalso + "/" + nombre + sistema::kExtension, guion);
+}
+
+// A name with an extension is taken as it is; Windows finds a bare one as
+// its ".exe".
+std::string PruebaKova::ProgramaDelSistema(const std::string& ruta, const Guion& guion) {
+  const bool sinExtension = plataforma::ExtensionDe(ruta).empty();
+  return ProgramaEn(DelSistema(ruta) + (sinExtension ? sistema::kExtension : ""), guion);
+}
+
+std::string PruebaKova::Path(std::initializer_list<std::string> carpetas) {
+  std::string path;
+  for (const std::string& carpeta : carpetas) {
+    if (!path.empty()) path += sistema::kSeparadorPath;
+    path += carpeta;
+  }
+  return path;
+}
 
 std::string PruebaKova::CasaFalsa(const std::string& nombre) {
   std::string casa = DelSistema("/home/" + nombre);
@@ -138,7 +166,7 @@ std::string PruebaKova::CasaFalsa(const std::string& nombre) {
 
 void PruebaKova::Trabajar(const std::string& carpeta) {
   plataforma::CrearCarpetas(carpeta);
-  ASSERT_EQ(chdir(carpeta.c_str()), 0) << carpeta;
+  ASSERT_TRUE(sistema::CambiarCarpeta(carpeta)) << carpeta;
 }
 
 std::string PruebaKova::Ruta(const std::string& relativo) const {
@@ -155,7 +183,7 @@ std::string Diagnostico(const std::function<void()>& accion) {
 }
 
 std::string Leer(const std::string& camino) {
-  std::ifstream f(camino, std::ios::binary);
+  std::ifstream f(Camino(camino), std::ios::binary);
   std::ostringstream s;
   s << f.rdbuf();
   return s.str();

@@ -6,19 +6,23 @@
 // The temporary folder stands in for the whole machine (plataforma/raiz.h):
 // "/usr/bin/id", "/home/usuario" and every other fixed path the installer
 // names lead into it, so nothing the machine has installed is seen, run or
-// touched. Its usr/bin holds links to the few real programs the tests need
-// (which, and cat, cp, sleep for the fake scripts) and bin a link to
-// readlink; PATH holds only the fake bin folder and that usr/bin. The user
-// is "usuario" (id 1000), with the home folder home/usuario.
+// touched. On Linux its usr/bin holds links to the few real programs the
+// tests need (which, and cat, cp, sleep for the fake scripts) and bin a link
+// to readlink; PATH holds only the fake bin folder and that usr/bin. On
+// Windows PATH holds only the fake bin folder, and "C:\x" lies in C\x of
+// the test's folder. The user is "usuario" (id 1000), with the home folder
+// home/usuario.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
 
+#include "guion.h"
 #include "interfaz_guion.h"
 
 namespace kova::prueba {
@@ -55,6 +59,18 @@ public:
   // Removes a program or file from the test's machine.
   void QuitarDelSistema(const std::string& ruta);
 
+  // Fake programs for every platform: a copy of the helper program that
+  // does what `guion` says. Programa puts it in the fake bin folder as
+  // `nombre` (plus ".exe" on Windows); ProgramaDelSistema at a fixed system
+  // path of the test's machine; ProgramaEn exactly at `camino` (relative
+  // paths from the working folder). Each returns where the program lies.
+  std::string Programa(const std::string& nombre, const Guion& guion);
+  std::string ProgramaDelSistema(const std::string& ruta, const Guion& guion);
+  std::string ProgramaEn(const std::string& camino, const Guion& guion);
+
+  // PATH made of these folders, in order, with the platform's separator.
+  static std::string Path(std::initializer_list<std::string> carpetas);
+
   // Sets USER to `nombre` and HOME to its home folder under the test's
   // machine, creates that folder and returns where it lies. The installer
   // takes itself for running as that user, with user id 1000.
@@ -68,9 +84,14 @@ public:
 
   std::string tmp;       // this test's own folder
   std::string binFalso;  // fake programs, first on PATH
+  std::string eco;       // the helper program (soporte/eco.cpp), by its absolute path
+                         // on the real machine (ProgramaReal brings it into the test's)
   InterfazGuion guion;
 
 private:
+  // The real programs and the PATH of the test's machine; each platform's own.
+  void PrepararMaquina();
+
   std::map<std::string, std::optional<std::string>> guardadas_;
   std::string cwdOriginal_;
 };

@@ -1,0 +1,120 @@
+// The IDE found the way a Windows user's machine shows it: through the
+// ".ino" association in the registry and the IDE's preferences in the
+// user's folders. These tests write the registry and the user folders, so
+// they run only in a Wine prefix of the test build's own
+// (scripts/windows/wine.sh), never on a real machine.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "arduinoide.h"
+#include "entorno_prueba.h"
+#include "plataforma/archivos.h"
+#include "plataforma/carpetas.h"
+#include "plataforma/entorno.h"
+#include "plataforma/registro.h"
+#include "plataforma/comun_win32.h"
+#include "sisop.h"
+
+using namespace kova;
+using kova::prueba::PruebaKova;
+using plataforma::Ancho;
+
+namespace {
+
+class PrefijoPropio : public PruebaKova {
+protected:
+  void SetUp() override {
+    PruebaKova::SetUp();
+    if (plataforma::LeerVariable("KOVA_WINE_PROPIO").empty()) {
+      GTEST_SKIP() << "writes the registry and the user's folders: only in the test build's own Wine prefix";
+    }
+  }
+
+  // Wine's HKEY_CLASSES_ROOT shows HKLM\Software\Classes (Windows also
+  // merges the user's own classes; Wine does not).
+  static void Clase(const std::string& clave, const std::wstring& valor, DWORD tipo = REG_SZ) {
+    HKEY h = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, Ancho("Software\\Classes\\" + clave).c_str(), 0, nullptr,
+                              0, KEY_WRITE, nullptr, &h, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(h, nullptr, 0, tipo, reinterpret_cast<const BYTE*>(valor.c_str()),
+                   static_cast<DWORD>((valor.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(h);
+  }
+  static void QuitarClase(const std::string& clave) {
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, Ancho("Software\\Classes\\" + clave).c_str());
+  }
+};
+
+TEST_F(PrefijoPropio, ElIdeSeEncuentraPorLaAsociacionDeIno) {
+  const std::string carpeta = "C:\\Program Files\\Kova Prueba Arduino\\";
+  ProgramaEn(carpeta + "arduino.exe", prueba::Guion());
+  Escribir(carpeta + "lib\\version.txt", "1.8.19\r\n");
+  Clase(".ino", L"KovaPrueba.ino");
+  Clase("KovaPrueba.ino\\Shell\\Open\\Command", L"\"" + Ancho(carpeta) + L"arduino.exe\" \"%1\"");
+  Clase(".kovaexp", L"%ProgramFiles%\\x", REG_EXPAND_SZ);
+
+  EXPECT_EQ(plataforma::RegistroActual().ValorPorDefecto(".ino"), "KovaPrueba.ino");
+  EXPECT_EQ(plataforma::RegistroActual().ValorPorDefecto(".kovaexp"), "%ProgramFiles%\\x");
+  EXPECT_EQ(plataforma::RegistroActual().ValorPorDefecto(".kova-no-existe"), "");
+  EXPECT_EQ(arduinoide::ComandoAsociado("prueba.ino"), "\"" + carpeta + "arduino.exe\" \"%1\"");
+  for (auto so : {sisop::soWine, sisop::soWindows}) {
+    sisop::sisOpActual = so;
+    arduinoide::BuscarArduino();
+    EXPECT_TRUE(arduinoide::arduinoEncontrado);
+    EXPECT_EQ(arduinoide::arduinoDir, carpeta);
+    EXPECT_EQ(arduinoide::arduinoVersion, "1.8.19");
+  }
+
+  QuitarClase(".ino");
+  QuitarClase("KovaPrueba.ino");
+  QuitarClase(".kovaexp");
+  plataforma::BorrarCarpeta(carpeta);
+  arduinoide::BuscarArduino();
+  EXPECT_FALSE(arduinoide::arduinoEncontrado);
+}
+
+// The ten places a Windows IDE keeps "preferences.txt" in, each found on
+// its own, in the prefix's own per-user folder and under a user name of
+// the test's own.
+TEST_F(PrefijoPropio, LasDiezCarpetasDePreferencias) {
+  const std::string propia = plataforma::CarpetaConfiguracionUsuario();
+  ASSERT_FALSE(propia.empty());
+  EXPECT_EQ(propia.back(), '\\');
+  EXPECT_NE(propia.find("\\AppData\\Local\\"), std::string::npos) << propia;
+  EXPECT_TRUE(plataforma::ExisteCarpeta(propia));
+
+  const std::string usuario = "kova-prueba-" + std::to_string(GetCurrentProcessId());
+  Variable("USERNAME", usuario);
+  const std::string usuarios = "C:\\Users\\" + usuario;
+  const std::string documentos = "C:\\Documents and Settings\\" + usuario;
+  const std::vector<std::string> carpetas = {
+      propia + "Arduino15",
+      propia + "Arduino",
+      usuarios + "\\AppData\\Local\\Arduino15",
+      usuarios + "\\AppData\\Roaming\\Arduino15",
+      usuarios + "\\Local Settings\\Application Data\\Arduino15",
+      usuarios + "\\Configuraci\xC3\xB3n Local\\Datos de Programa\\Arduino15",
+      usuarios + "\\AppData\\Roaming\\Arduino",
+      usuarios + "\\Application Data\\Arduino",
+      documentos + "\\Application Data\\Arduino",
+      documentos + "\\Configuraci\xC3\xB3n Local\\Datos de Programa\\Arduino15"};
+  ASSERT_FALSE(plataforma::ExisteCarpeta(carpetas[0])) << "the prefix's own IDE settings are in the way";
+  ASSERT_FALSE(plataforma::ExisteCarpeta(carpetas[1])) << "the prefix's own IDE settings are in the way";
+  sisop::sisOpActual = sisop::soWine;
+  for (const std::string& carpeta : carpetas) {
+    const std::string archivo = carpeta + "\\preferences.txt";
+    Escribir(archivo, "sketchbook.path=C:\\users\\" + usuario + "\\Documents\\Arduino\r\n");
+    arduinoide::BuscarPreferencias("");
+    EXPECT_EQ(arduinoide::preferencesFile, archivo);
+    arduinoide::BuscarSketchbook();
+    EXPECT_EQ(arduinoide::sketchbookDir, "C:\\users\\" + usuario + "\\Documents\\Arduino");
+    plataforma::BorrarCarpeta(carpeta);
+  }
+  plataforma::BorrarCarpeta(usuarios);
+  plataforma::BorrarCarpeta(documentos);
+  arduinoide::BuscarPreferencias("");
+  EXPECT_EQ(arduinoide::preferencesFile, "");
+}
+
+}  // namespace
