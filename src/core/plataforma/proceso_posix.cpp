@@ -16,6 +16,7 @@
 #include "archivos.h"
 #include "descriptor.h"
 #include "entorno.h"
+#include "plazo.h"
 
 namespace kova::plataforma {
 
@@ -83,24 +84,6 @@ int EsperarHijo(pid_t pid) {
 int ErrorDelIntermedio(int estado) {
   return WIFEXITED(estado) ? WEXITSTATUS(estado) : 0;
 }
-
-// Milliseconds left until `limite`; -1 (no limit) stays -1.
-class Plazo {
-public:
-  explicit Plazo(int milisegundos)
-      : sinLimite_(milisegundos < 0),
-        limite_(std::chrono::steady_clock::now() + std::chrono::milliseconds(milisegundos)) {}
-  int Restante() const {
-    if (sinLimite_) return -1;
-    auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(
-        limite_ - std::chrono::steady_clock::now());
-    return resto.count() > 0 ? static_cast<int>(resto.count()) : 0;
-  }
-
-private:
-  bool sinLimite_;
-  std::chrono::steady_clock::time_point limite_;
-};
 
 // True when `fd` became readable within `milisegundos` (-1: no limit).
 bool Legible(int fd, int milisegundos) {

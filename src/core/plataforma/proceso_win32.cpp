@@ -2,10 +2,12 @@
 // installer and UTF-16 towards Windows.
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "archivos.h"
 #include "manija_win32.h"
+#include "plazo.h"
 #include "entorno.h"
 #include "proceso.h"
 #include "proceso_win32.h"
@@ -106,15 +108,54 @@ Manija Heredable(DWORD cual) {
   return copia;
 }
 
-void LeerHastaElFin(HANDLE lectura, std::string& destino) {
-  std::vector<char> bloque(1 << 16);
-  for (;;) {
-    DWORD leidos = 0;
-    if (!ReadFile(lectura, bloque.data(), static_cast<DWORD>(bloque.size()), &leidos, nullptr)) return;
-    if (leidos == 0) return;
-    destino.append(bloque.data(), leidos);
+// A started program that the caller waits for. Its captured output is read
+// to the end and then its end is waited for, in stretches of bounded
+// length, so that the caller can handle its window's events in between.
+class HijoEnEspera {
+public:
+  // `lectura` is the reading end of the capture pipe, null when nothing is
+  // captured.
+  HijoEnEspera(HANDLE proceso, HANDLE lectura, std::string& destino)
+      : proceso_(proceso), lectura_(lectura), destino_(destino) {}
+
+  bool Esperar(int milisegundos) {
+    Plazo plazo(milisegundos);
+    while (lectura_ != nullptr) {
+      DWORD disponibles = 0;
+      if (milisegundos >= 0 && !PeekNamedPipe(lectura_, nullptr, 0, nullptr, &disponibles, nullptr)) {
+        lectura_ = nullptr;  // every writer is gone: the output is complete
+        break;
+      }
+      if (milisegundos < 0 || disponibles > 0) {
+        if (!LeerUnBloque()) lectura_ = nullptr;
+        continue;
+      }
+      // An anonymous pipe cannot be waited on with a limit; it is looked
+      // at every few milliseconds instead.
+      int resto = plazo.Restante();
+      if (resto == 0) return false;
+      Sleep(static_cast<DWORD>(std::min(resto, 5)));
+    }
+    int resto = plazo.Restante();
+    // Under Wine a Unix program cannot be waited for (WAIT_FAILED): it
+    // counts as ended.
+    return WaitForSingleObject(proceso_, resto < 0 ? INFINITE : static_cast<DWORD>(resto)) != WAIT_TIMEOUT;
   }
-}
+
+private:
+  // False at the end of the output (or when it cannot be read any further).
+  bool LeerUnBloque() {
+    char bloque[1 << 16];
+    DWORD leidos = 0;
+    if (!ReadFile(lectura_, bloque, sizeof bloque, &leidos, nullptr) || leidos == 0) return false;
+    destino_.append(bloque, leidos);
+    return true;
+  }
+
+  HANDLE proceso_;
+  HANDLE lectura_;
+  std::string& destino_;
+};
 
 bool SinExtension(const std::string& camino) { return ExtensionDe(camino).empty(); }
 
@@ -229,13 +270,18 @@ ResultadoProceso Lanzar(const Arranque& arranque) {
     return resultado;
   }
   Manija hilo(proceso.hThread), hijo(proceso.hProcess);
-  if (arranque.capturar) {
-    // Our copy of the writing end goes, so that reading ends when the
-    // program (and whatever it left running with the pipe) is done.
-    escritura.Cerrar();
-    LeerHastaElFin(lectura.get(), resultado.salida);
+  if (!arranque.esperar && !arranque.capturar) return resultado;
+  // Our copy of the writing end goes, so that reading ends when the
+  // program (and whatever it left running with the pipe) is done.
+  escritura.Cerrar();
+  HijoEnEspera espera(hijo.get(), arranque.capturar ? lectura.get() : nullptr, resultado.salida);
+  TramoDeEspera tramo = [&espera](int milisegundos) { return espera.Esperar(milisegundos); };
+  if (arranque.esperador) {
+    arranque.esperador(tramo);
+  } else {
+    while (!tramo(-1)) {
+    }
   }
-  if (arranque.esperar || arranque.capturar) WaitForSingleObject(hijo.get(), INFINITE);
   return resultado;
 }
 
