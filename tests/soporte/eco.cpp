@@ -129,6 +129,7 @@ int ComoFalso(const kova::prueba::Guion& g, const std::vector<std::string>& args
   }
   if (!g.directorio.empty()) Escribir(g.directorio, CarpetaActual() + "\n", "wb");
   for (const auto& [camino, contenido] : g.escribe) Escribir(camino, contenido, "wb");
+  for (const auto& [origen, destino] : g.copia) Escribir(destino, LeerTodo(origen), "wb");
   std::fwrite(g.salida.data(), 1, g.salida.size(), stdout);
   std::fflush(stdout);
   if (g.esperaMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(g.esperaMs));

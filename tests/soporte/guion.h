@@ -16,6 +16,8 @@ struct Guion {
   std::string registro;  // appends one line per run: "[arg1][arg2]..." (argv[0] left out)
   std::string directorio;  // writes its working folder into this file
   std::vector<std::pair<std::string, std::string>> escribe;  // files written: path, content
+  std::vector<std::pair<std::string, std::string>> copia;    // files copied: from (relative to
+                                                             // its working folder), to
   std::string salida;   // printed on standard output, byte for byte
   int esperaMs = 0;     // then sleeps this long
   int codigo = 0;       // and ends with this status
@@ -24,6 +26,10 @@ struct Guion {
   Guion& AnotaCarpeta(std::string archivo) { directorio = std::move(archivo); return *this; }
   Guion& Escribe(std::string camino, std::string contenido) {
     escribe.emplace_back(std::move(camino), std::move(contenido));
+    return *this;
+  }
+  Guion& Copia(std::string origen, std::string destino) {
+    copia.emplace_back(std::move(origen), std::move(destino));
     return *this;
   }
   Guion& Imprime(std::string texto) { salida = std::move(texto); return *this; }
@@ -79,6 +85,10 @@ inline std::string TextoGuion(const Guion& g) {
     t += "escribe=" + EscaparGuion(camino) + "\n";
     t += "contenido=" + EscaparGuion(contenido) + "\n";
   }
+  for (const auto& [origen, destino] : g.copia) {
+    t += "copia=" + EscaparGuion(origen) + "\n";
+    t += "a=" + EscaparGuion(destino) + "\n";
+  }
   if (!g.salida.empty()) t += "salida=" + EscaparGuion(g.salida) + "\n";
   if (g.esperaMs != 0) t += "espera=" + std::to_string(g.esperaMs) + "\n";
   if (g.codigo != 0) t += "codigo=" + std::to_string(g.codigo) + "\n";
@@ -101,6 +111,8 @@ inline Guion LeerGuion(const std::string& texto) {
     else if (clave == "directorio") g.directorio = valor;
     else if (clave == "escribe") g.escribe.emplace_back(valor, "");
     else if (clave == "contenido" && !g.escribe.empty()) g.escribe.back().second = valor;
+    else if (clave == "copia") g.copia.emplace_back(valor, "");
+    else if (clave == "a" && !g.copia.empty()) g.copia.back().second = valor;
     else if (clave == "salida") g.salida = valor;
     else if (clave == "espera") g.esperaMs = std::stoi(valor);
     else if (clave == "codigo") g.codigo = std::stoi(valor);
