@@ -83,19 +83,19 @@ bool BorrarArbol(const std::string& carpeta) {
   return !error;
 }
 
-// A hard link where the file system has them (no copy to make), a copy
-// otherwise. Wine cannot make symbolic links.
+// A copy: Wine makes no symbolic links, and a hard link could not be
+// removed while another test runs the same program (a running program's
+// file cannot be deleted, under any of its names).
 void Enlazar(const std::string& real, const std::string& enlace) {
   plataforma::CrearCarpetas(plataforma::CarpetaDe(enlace));
   Quitar(enlace);
-  if (CreateHardLinkW(Ancho(enlace).c_str(), Ancho(real).c_str(), nullptr)) return;
-  if (!CopyFileW(Ancho(real).c_str(), Ancho(enlace).c_str(), FALSE)) ADD_FAILURE() << "cannot link " << enlace;
+  if (!CopyFileW(Ancho(real).c_str(), Ancho(enlace).c_str(), FALSE)) ADD_FAILURE() << "cannot copy " << enlace;
 }
 
 void Quitar(const std::string& camino) { DeleteFileW(Ancho(camino).c_str()); }
 
-// A hard link is written through like the file itself; a new file is made
-// in its place instead.
+// A new file is made in the place of an old one, which may be a hard link
+// to another file.
 void LiberarSitio(const std::string& camino) { Quitar(camino); }
 
 }  // namespace kova::prueba::sistema

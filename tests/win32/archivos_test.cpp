@@ -11,6 +11,7 @@
 #include "plataforma/archivos.h"
 #include "plataforma/entorno.h"
 #include "plataforma/proceso.h"
+#include "plataforma/raiz.h"
 #include "plataforma/comun_win32.h"
 
 using namespace kova;
@@ -126,13 +127,17 @@ TEST_F(ArchivosWindows, EscribirSobreLoQueNoSePuedeNoDejaRestos) {
 // "/"). Under Wine a Windows program cannot make one (CreateSymbolicLinkW
 // reports success and makes nothing), but /bin/ln can, started as a Unix
 // program; Wine cannot wait for that, so the link is waited for here.
-// A Unix program that Wine starts but cannot wait for; `hecho` tells when
-// it is done.
+// A Unix program of the real machine that Wine starts but cannot wait for;
+// `hecho` tells when it is done.
 bool Unix(const std::vector<std::string>& orden, const std::function<bool()>& hecho) {
   plataforma::Arranque arranque;
   arranque.programa = "Z:\\bin\\" + orden.front();
   arranque.argumentos = orden;
-  if (plataforma::Lanzar(arranque).errorArranque != 0) return false;
+  const std::string raiz = plataforma::RaizActual();
+  plataforma::FijarRaiz("");
+  const bool arranco = plataforma::Lanzar(arranque).errorArranque == 0;
+  plataforma::FijarRaiz(raiz);
+  if (!arranco) return false;
   for (int i = 0; i < 100 && !hecho(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   return hecho();
 }

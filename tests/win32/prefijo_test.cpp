@@ -1,8 +1,8 @@
 // The IDE found the way a Windows user's machine shows it: through the
 // ".ino" association in the registry and the IDE's preferences in the
-// user's folders. These tests write the registry and the user folders, so
-// they run only in a Wine prefix of the test build's own
-// (scripts/windows/wine.sh), never on a real machine.
+// user's folders. The test that writes the registry runs only in a Wine
+// prefix of the test build's own (scripts/windows/wine.sh), never on a
+// real machine; files lie in the test's own folder, as always.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -75,19 +75,18 @@ TEST_F(PrefijoPropio, ElIdeSeEncuentraPorLaAsociacionDeIno) {
 }
 
 // The ten places a Windows IDE keeps "preferences.txt" in, each found on
-// its own, in the prefix's own per-user folder and under a user name of
-// the test's own.
-TEST_F(PrefijoPropio, LasDiezCarpetasDePreferencias) {
+// its own: the two in the per-user folder that the prefix reports, the
+// others under the user's name.
+TEST_F(PruebaKova, LasDiezCarpetasDePreferencias) {
   const std::string propia = plataforma::CarpetaConfiguracionUsuario();
   ASSERT_FALSE(propia.empty());
   EXPECT_EQ(propia.back(), '\\');
   EXPECT_NE(propia.find("\\AppData\\Local\\"), std::string::npos) << propia;
-  EXPECT_TRUE(plataforma::ExisteCarpeta(propia));
+  EXPECT_NE(GetFileAttributesW(Ancho(propia).c_str()), INVALID_FILE_ATTRIBUTES) << "no such folder in the prefix";
 
-  const std::string usuario = "kova-prueba-" + std::to_string(GetCurrentProcessId());
-  Variable("USERNAME", usuario);
-  const std::string usuarios = "C:\\Users\\" + usuario;
-  const std::string documentos = "C:\\Documents and Settings\\" + usuario;
+  Variable("USERNAME", "Mu\xC3\xB1oz");
+  const std::string usuarios = "C:\\Users\\Mu\xC3\xB1oz";
+  const std::string documentos = "C:\\Documents and Settings\\Mu\xC3\xB1oz";
   const std::vector<std::string> carpetas = {
       propia + "Arduino15",
       propia + "Arduino",
@@ -99,22 +98,20 @@ TEST_F(PrefijoPropio, LasDiezCarpetasDePreferencias) {
       usuarios + "\\Application Data\\Arduino",
       documentos + "\\Application Data\\Arduino",
       documentos + "\\Configuraci\xC3\xB3n Local\\Datos de Programa\\Arduino15"};
-  ASSERT_FALSE(plataforma::ExisteCarpeta(carpetas[0])) << "the prefix's own IDE settings are in the way";
-  ASSERT_FALSE(plataforma::ExisteCarpeta(carpetas[1])) << "the prefix's own IDE settings are in the way";
   sisop::sisOpActual = sisop::soWine;
+  for (const std::string& carpeta : carpetas) Escribir(carpeta + "\\preferences.txt", "");
   for (const std::string& carpeta : carpetas) {
-    const std::string archivo = carpeta + "\\preferences.txt";
-    Escribir(archivo, "sketchbook.path=C:\\users\\" + usuario + "\\Documents\\Arduino\r\n");
     arduinoide::BuscarPreferencias("");
-    EXPECT_EQ(arduinoide::preferencesFile, archivo);
-    arduinoide::BuscarSketchbook();
-    EXPECT_EQ(arduinoide::sketchbookDir, "C:\\users\\" + usuario + "\\Documents\\Arduino");
-    plataforma::BorrarCarpeta(carpeta);
+    EXPECT_EQ(arduinoide::preferencesFile, carpeta + "\\preferences.txt");
+    ASSERT_TRUE(plataforma::BorrarCarpeta(carpeta));
   }
-  plataforma::BorrarCarpeta(usuarios);
-  plataforma::BorrarCarpeta(documentos);
   arduinoide::BuscarPreferencias("");
   EXPECT_EQ(arduinoide::preferencesFile, "");
+
+  Escribir(carpetas[3] + "\\preferences.txt", "sketchbook.path=C:\\Users\\Mu\xC3\xB1oz\\Documents\\Arduino\r\n");
+  arduinoide::BuscarPreferencias("");
+  arduinoide::BuscarSketchbook();
+  EXPECT_EQ(arduinoide::sketchbookDir, "C:\\Users\\Mu\xC3\xB1oz\\Documents\\Arduino");
 }
 
 }  // namespace

@@ -19,6 +19,11 @@ namespace {
 
 class ProcesoWindows : public PruebaKova {
 protected:
+  void SetUp() override {
+    PruebaKova::SetUp();
+    ProgramaReal(eco);
+  }
+
   // What the helper prints for these arguments, through the platform
   // layer itself (which, unlike a command line, can pass "" along).
   std::string Eco(const std::vector<std::string>& argumentos) {

@@ -6,6 +6,7 @@
 
 #include "entorno_prueba.h"
 #include "plataforma/entorno.h"
+#include "plataforma/raiz.h"
 #include "sisop.h"
 
 using namespace kova;
@@ -21,6 +22,9 @@ protected:
     plataforma::SimularWine(std::nullopt);
     if (!plataforma::BajoWine()) GTEST_SKIP() << "winedbg exists only under Wine";
     sisop::sisOpActual = sisop::soWine;
+    // Wine's own programs, from the prefix's system folder.
+    plataforma::FijarRaiz("");
+    Variable("PATH", "C:\\windows\\system32;C:\\windows");
   }
 };
 

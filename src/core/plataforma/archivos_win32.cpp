@@ -18,6 +18,7 @@
 
 #include "archivos.h"
 #include "manija_win32.h"
+#include "raiz.h"
 #include "comun_win32.h"
 
 namespace kova::plataforma {
@@ -28,16 +29,20 @@ namespace {
 
 bool EsSeparador(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-// A path the wide calls accept whatever its length: beyond the classic
-// limit it is made absolute and given the "\\?\" prefix, which also turns
-// every "/" into "\" first (the prefix disables that translation).
-std::wstring Ruta(const std::string& camino) {
-  std::wstring ancho = Ancho(camino);
+// A path as the wide calls take it, whatever its length: beyond the
+// classic limit it is made absolute and given the "\\?\" prefix, which
+// also turns every "/" into "\" first (the prefix disables that
+// translation). `real` is already reached through the machine's root.
+std::wstring RutaReal(const std::string& real) {
+  std::wstring ancho = Ancho(real);
   if (ancho.size() < MAX_PATH - 12 || ancho.rfind(L"\\\\?\\", 0) == 0) return ancho;
   std::wstring completo = CaminoCompleto(ancho);
   if (completo.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + completo.substr(2);
   return L"\\\\?\\" + completo;
 }
+
+// The same for a path as the installer names it.
+std::wstring Ruta(const std::string& camino) { return RutaReal(RutaEnRaiz(camino)); }
 
 // What a handle refers to, from the object itself.
 struct Datos {
@@ -58,10 +63,31 @@ bool LeerDatos(HANDLE h, Datos& datos) {
 }
 
 // Opens what a path names, following links, only to look at it.
-Manija AbrirParaMirar(const std::string& camino) {
-  return Manija(CreateFileW(Ruta(camino).c_str(), FILE_READ_ATTRIBUTES,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+Manija AbrirParaMirar(const std::wstring& ruta) {
+  return Manija(CreateFileW(ruta.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+bool EsCarpeta(const std::wstring& ruta) {
+  Manija h = AbrirParaMirar(ruta);
+  Datos datos;
+  return h && LeerDatos(h.get(), datos) && datos.carpeta();
+}
+
+// `real` is already reached through the machine's root.
+bool CrearCarpetasEn(const std::string& real) {
+  if (EsCarpeta(RutaReal(real))) return true;
+  std::string padre = real;
+  while (!padre.empty() && EsSeparador(padre.back())) padre.pop_back();
+  auto corte = padre.find_last_of("/\\");
+  // Nothing to make above a drive ("C:") or a share's root.
+  if (corte != std::string::npos && corte > 0 && padre[corte - 1] != ':' && !EsSeparador(padre[corte - 1])) {
+    CrearCarpetasEn(padre.substr(0, corte));
+  }
+  if (!CreateDirectoryW(RutaReal(real).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+    return false;
+  }
+  return EsCarpeta(RutaReal(real));
 }
 
 // ---- The link-proof remover ---------------------------------------------
@@ -205,20 +231,14 @@ Manija AbrirComoSi(const std::string& camino, std::wstring& real) {
 }  // namespace
 
 bool ExisteArchivo(const std::string& camino) {
-  std::string efectivo = RutaEfectiva(camino);
-  if (efectivo.empty()) return false;
-  Manija h = AbrirParaMirar(efectivo);
+  if (camino.empty()) return false;
+  Manija h = AbrirParaMirar(Ruta(camino));
   Datos datos;
   // Devices (NUL, COM1 ...) open too, but are no files.
   return h && GetFileType(h.get()) == FILE_TYPE_DISK && LeerDatos(h.get(), datos) && !datos.carpeta();
 }
 
-bool ExisteCarpeta(const std::string& camino) {
-  if (camino.empty()) return false;
-  Manija h = AbrirParaMirar(camino);
-  Datos datos;
-  return h && LeerDatos(h.get(), datos) && datos.carpeta();
-}
+bool ExisteCarpeta(const std::string& camino) { return !camino.empty() && EsCarpeta(Ruta(camino)); }
 
 bool NoExiste(const std::string& camino) {
   if (GetFileAttributesW(Ruta(camino).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
@@ -226,21 +246,7 @@ bool NoExiste(const std::string& camino) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-bool CrearCarpetas(const std::string& camino) {
-  if (camino.empty()) return false;
-  if (ExisteCarpeta(camino)) return true;
-  std::string padre = camino;
-  while (!padre.empty() && EsSeparador(padre.back())) padre.pop_back();
-  auto corte = padre.find_last_of("/\\");
-  // Nothing to make above a drive ("C:") or a share's root.
-  if (corte != std::string::npos && corte > 0 && padre[corte - 1] != ':' && !EsSeparador(padre[corte - 1])) {
-    CrearCarpetas(padre.substr(0, corte));
-  }
-  if (!CreateDirectoryW(Ruta(camino).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-    return false;
-  }
-  return ExisteCarpeta(camino);
-}
+bool CrearCarpetas(const std::string& camino) { return !camino.empty() && CrearCarpetasEn(RutaEnRaiz(camino)); }
 
 bool BorrarArchivo(const std::string& camino) {
   std::wstring real;

@@ -11,6 +11,7 @@
 #include "entorno.h"
 #include "proceso.h"
 #include "proceso_win32.h"
+#include "raiz.h"
 #include "comun_win32.h"
 
 namespace kova::plataforma {
@@ -258,9 +259,9 @@ ResultadoProceso Lanzar(const Arranque& arranque) {
   ListaHerencia lista(heredadas);
   inicio.lpAttributeList = lista.lista();
 
-  const std::wstring programa = Ancho(arranque.programa);
+  const std::wstring programa = Ancho(RutaEnRaiz(arranque.programa));
   std::wstring linea = LineaDeOrdenes(arranque.argumentos);
-  const std::wstring carpeta = Ancho(arranque.directorio);
+  const std::wstring carpeta = Ancho(RutaEnRaiz(arranque.directorio));
   PROCESS_INFORMATION proceso{};
   if (!CreateProcessW(programa.c_str(), linea.data(), nullptr, nullptr, lista.Hereda() ? TRUE : FALSE,
                       opciones, nullptr, carpeta.empty() ? nullptr : carpeta.c_str(),
