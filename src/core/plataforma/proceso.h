@@ -45,6 +45,10 @@ struct ReglaBusqueda {
   // entry and a name. Both by default, as the installer names the programs
   // of its own package with either ("installer\windows\...").
   std::string separadoresCarpeta = "/\\";
+  // Tried first for a name without an extension (Windows: ".exe").
+  std::string extensionPorDefecto;
+  // PATH entries may stand between double quotes (Windows).
+  bool entradasEntreComillas = false;
 };
 
 // The file to start for the program item of a command line, or "" when
@@ -52,6 +56,8 @@ struct ReglaBusqueda {
 // is taken as it stands, relative to the working folder; a bare name is
 // looked for in each non-empty PATH entry in order (an empty entry does not
 // stand for the working folder). Only files that are not folders count.
+// Each place is tried with the rule's default extension first, when the
+// name has none, then as it stands.
 std::string BuscarPrograma(const std::string& item, const ReglaBusqueda& regla);
 
 // BuscarPrograma with the platform's own rule.

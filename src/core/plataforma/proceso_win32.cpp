@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "archivos.h"
 #include "manija_win32.h"
 #include "plazo.h"
-#include "entorno.h"
 #include "proceso.h"
 #include "proceso_win32.h"
 #include "raiz.h"
@@ -158,34 +156,6 @@ private:
   std::string& destino_;
 };
 
-bool SinExtension(const std::string& camino) { return ExtensionDe(camino).empty(); }
-
-// A name without extension means its ".exe", as Windows itself reads it;
-// the bare file is tried next (under Wine, a Unix program by its path).
-std::string Probar(const std::string& candidato) {
-  if (SinExtension(candidato) && ExisteArchivo(candidato + ".exe")) return candidato + ".exe";
-  if (ExisteArchivo(candidato)) return candidato;
-  return "";
-}
-
-std::vector<std::string> EntradasPath() {
-  std::vector<std::string> entradas;
-  std::string path = LeerVariable("PATH");
-  std::size_t inicio = 0;
-  while (inicio <= path.size()) {
-    std::size_t fin = path.find(';', inicio);
-    if (fin == std::string::npos) fin = path.size();
-    std::string entrada = path.substr(inicio, fin - inicio);
-    // An entry may be quoted, as in "C:\Program Files\x";C:\y.
-    if (entrada.size() >= 2 && entrada.front() == '"' && entrada.back() == '"') {
-      entrada = entrada.substr(1, entrada.size() - 2);
-    }
-    if (!entrada.empty()) entradas.push_back(entrada);
-    inicio = fin + 1;
-  }
-  return entradas;
-}
-
 }  // namespace
 
 FalloCreacion ClasificarFalloCreacion(unsigned long error) {
@@ -204,17 +174,16 @@ FalloCreacion ClasificarFalloCreacion(unsigned long error) {
 // A bare name is looked for first in the working folder, then along PATH:
 // the working folder first is Windows' own convention (it is how
 // CreateProcess and the command prompt find a program), kept here only.
-// A name with a folder part is taken as written.
+// A name without extension means its ".exe", as Windows itself reads it;
+// the bare file comes next (under Wine, a Unix program by its path).
 std::string UbicarPrograma(const std::string& item) {
-  if (item.empty()) return "";
-  std::string aqui = Probar(item);
-  if (!aqui.empty() || item.find_first_of("\\/:") != std::string::npos) return aqui;
-  for (const std::string& entrada : EntradasPath()) {
-    char ultimo = entrada.back();
-    std::string candidato = Probar(entrada + (ultimo == '\\' || ultimo == '/' ? "" : "\\") + item);
-    if (!candidato.empty()) return candidato;
-  }
-  return "";
+  ReglaBusqueda windows;
+  windows.carpetaDeTrabajoPrimero = true;
+  windows.separadorPath = ';';
+  windows.separadoresCarpeta = "\\/:";
+  windows.extensionPorDefecto = ".exe";
+  windows.entradasEntreComillas = true;
+  return BuscarPrograma(item, windows);
 }
 
 std::string CaminoAbsoluto(const std::string& camino) { return Utf8(CaminoCompleto(Ancho(camino))); }
