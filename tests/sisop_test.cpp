@@ -186,10 +186,34 @@ TEST_F(Ejecutor, BuscaElProgramaSegunSuPropiaRegla) {
 
   // Where the platform itself looks in the working folder first, the shared
   // lookup does so when asked to.
-  const plataforma::ReglaBusqueda primeroLaCarpeta{.carpetaDeTrabajoPrimero = true};
+  plataforma::ReglaBusqueda primeroLaCarpeta;
+  primeroLaCarpeta.carpetaDeTrabajoPrimero = true;
   EXPECT_EQ(plataforma::BuscarPrograma("saluda", primeroLaCarpeta), "saluda");
   EXPECT_EQ(plataforma::BuscarPrograma("local", primeroLaCarpeta), "local");
   EXPECT_EQ(plataforma::BuscarPrograma("solo-aqui", primeroLaCarpeta), "");
+}
+
+// Windows' own conventions in the shared lookup: a name without extension
+// means its ".exe" first, PATH entries may be quoted.
+TEST_F(Ejecutor, BuscaConExtensionYEntradasEntreComillas) {
+  Escribir("con blanco/prog.exe", "");
+  Escribir("con blanco/prog", "");
+  Escribir("con blanco/solo", "");
+  Escribir("con blanco/otro.bat", "");
+  Escribir("paquete/datos.v1", "");
+  Trabajar(Ruta("paquete"));
+  Variable("PATH", "/no/existe;\"" + Ruta("con blanco") + "\"");
+  plataforma::ReglaBusqueda regla;
+  regla.separadorPath = ';';
+  regla.extensionPorDefecto = ".exe";
+  regla.entradasEntreComillas = true;
+  EXPECT_EQ(plataforma::BuscarPrograma("prog", regla), Ruta("con blanco") + "/prog.exe");
+  EXPECT_EQ(plataforma::BuscarPrograma("solo", regla), Ruta("con blanco") + "/solo");
+  EXPECT_EQ(plataforma::BuscarPrograma("otro.bat", regla), Ruta("con blanco") + "/otro.bat");
+  EXPECT_EQ(plataforma::BuscarPrograma("otro", regla), "");
+  EXPECT_EQ(plataforma::BuscarPrograma("./datos.v1", regla), "./datos.v1");
+  regla.entradasEntreComillas = false;
+  EXPECT_EQ(plataforma::BuscarPrograma("prog", regla), "");
 }
 
 TEST_F(Ejecutor, FalloDeArranqueRegistraElErrorDelSistema) {
