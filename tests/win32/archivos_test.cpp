@@ -68,9 +68,11 @@ TEST_F(ArchivosWindows, BorraArbolesConArchivosYCarpetasDeSoloLectura) {
   Escribir("copia/a.txt", "a");
   Escribir("copia/sub/b.txt", "b", 0444);
   prueba::sistema::FijarModo(Ruta("copia/sub"), 0555);
-  Escribir("copia/otra/c.txt", "c");
-  EXPECT_TRUE(plataforma::VaciarCarpeta(Ruta("copia/otra")));
+  Escribir("copia/otra/c.txt", "c", 0444);
+  EXPECT_TRUE(plataforma::BorrarDebajo(Ruta("copia"), "otra/c.txt"));
   EXPECT_TRUE(Contenido(Ruta("copia/otra")).empty());
+  EXPECT_FALSE(plataforma::BorrarDebajo(Ruta("copia"), "otra/c.txt"));
+  EXPECT_FALSE(plataforma::BorrarDebajo(Ruta("copia"), ""));
   EXPECT_TRUE(plataforma::BorrarCarpeta(Ruta("copia")));
   EXPECT_FALSE(plataforma::ExisteCarpeta(Ruta("copia")));
 
@@ -90,8 +92,30 @@ TEST_F(ArchivosWindows, LosDispositivosNoSonArchivos) {
     EXPECT_FALSE(plataforma::ExisteArchivo(dispositivo)) << dispositivo;
     EXPECT_FALSE(plataforma::ExisteCarpeta(dispositivo)) << dispositivo;
   }
-  EXPECT_THROW(plataforma::LeerArchivo("NUL"), plataforma::ErrorES);
-  EXPECT_THROW(plataforma::LeerArchivo("CON"), plataforma::ErrorES);
+  // Some cannot even be opened here (no console, no serial port): an
+  // error either way, never a read.
+  for (const char* dispositivo : {"CON", "com1", "\\\\.\\NUL"}) {
+    EXPECT_THROW(plataforma::LeerArchivo(dispositivo), plataforma::ErrorES) << dispositivo;
+  }
+  try {
+    plataforma::LeerArchivo("NUL");
+    ADD_FAILURE() << "NUL was read";
+  } catch (const plataforma::ErrorES& e) {
+    EXPECT_EQ(std::string(e.what()), plataforma::kNoRegular);
+  }
+}
+
+// What is read is capped: the settings and the IDE's files are small.
+TEST_F(ArchivosWindows, LeerTieneUnLimite) {
+  std::string grande = Escribir("grande.ini", std::string(plataforma::kLimiteLectura + 1, 'x'));
+  try {
+    plataforma::LeerArchivo(grande);
+    ADD_FAILURE() << "a file beyond the limit was read";
+  } catch (const plataforma::ErrorES& e) {
+    EXPECT_EQ(std::string(e.what()), plataforma::kDemasiadoGrande);
+  }
+  std::string justo = Escribir("justo.ini", std::string(plataforma::kLimiteLectura, 'x'));
+  EXPECT_EQ(plataforma::LeerArchivo(justo).size(), plataforma::kLimiteLectura);
 }
 
 TEST_F(ArchivosWindows, ErroresConElTextoDelSistema) {
@@ -214,7 +238,10 @@ TEST_F(EnlacesWindows, BorrarNuncaEntraPorUnEnlace) {
 
 TEST_F(EnlacesWindows, UnEnlaceComoRaizNoSeSigue) {
   const bool bajoWine = plataforma::BajoWine();
-  EXPECT_FALSE(plataforma::VaciarCarpeta(Ruta("copia/enlace-carpeta")));
+  // Nothing below a link is reached, whatever the system.
+  EXPECT_FALSE(plataforma::BorrarDebajo(Ruta("copia/enlace-carpeta"), "f.txt"));
+  EXPECT_FALSE(plataforma::BorrarDebajo(Ruta("copia"), "enlace-carpeta/f.txt"));
+  EXPECT_FALSE(plataforma::BorrarDebajo(Ruta("copia"), "enlace-carpeta/sub/g.txt"));
   EXPECT_EQ(plataforma::BorrarArchivo(Ruta("copia/enlace-archivo")), !bajoWine);
   EsperarFueraIntacta();
   if (bajoWine) {

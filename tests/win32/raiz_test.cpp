@@ -55,9 +55,10 @@ TEST_F(PruebaKova, CadaFuncionLlegaPorLaRaiz) {
   EXPECT_EQ(Leer(Ruta("cwd.txt")), plataforma::CaminoAbsoluto(Ruta("C/kova-raiz-prueba/bin")) + "\n");
 
   EXPECT_TRUE(plataforma::BorrarArchivo(base + "\\datos\\a.txt"));
-  EXPECT_TRUE(plataforma::VaciarCarpeta(base + "\\datos"));
+  EXPECT_TRUE(plataforma::BorrarDebajo(base, "datos\\sub"));
   EXPECT_TRUE(plataforma::BorrarCarpeta(base + "\\bin"));
   EXPECT_FALSE(plataforma::NoExiste(base + "\\datos"));
+  EXPECT_TRUE(plataforma::NoExiste(base + "\\datos\\sub"));
   EXPECT_TRUE(plataforma::NoExiste(base + "\\bin"));
   EXPECT_FALSE(plataforma::ExisteCarpeta(Ruta("C/kova-raiz-prueba/bin")));
 }

@@ -65,6 +65,10 @@ std::vector<std::string> DividirLineas(const std::string& texto);
 // preferences and version) are a few kilobytes.
 constexpr std::size_t kLimiteLectura = 4u << 20;
 
+// The texts of LeerArchivo's own refusals, the same on every platform.
+inline constexpr const char* kNoRegular = "Not a regular file";
+inline constexpr const char* kDemasiadoGrande = "File too large (more than 4 MiB)";
+
 // Reads a whole regular file of at most kLimiteLectura bytes. Throws ErrorES
 // when it cannot be opened or read; when it is not a regular file ("Not a
 // regular file": a FIFO is never waited on, a device never read); and when

@@ -10,15 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 namespace kova::plataforma {
 
 namespace {
 
 [[noreturn]] void LanzarES(int numero) { throw ErrorES(TextoError(numero)); }
-
-const char* const kNoRegular = "Not a regular file";
-const char* const kDemasiadoGrande = "File too large (more than 4 MiB)";
 
 bool CrearCarpetasEn(const std::string& camino) {
   struct stat st {};

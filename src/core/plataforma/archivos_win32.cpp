@@ -13,6 +13,7 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -263,21 +264,47 @@ bool BorrarCarpeta(const std::string& camino) {
   return h && BorrarAbierta(h.get(), real);
 }
 
-bool VaciarCarpeta(const std::string& camino) {
+bool BorrarDebajo(const std::string& carpeta, const std::string& relativo) {
   std::wstring real;
-  Manija h = AbrirComoSi(camino, real);
+  Manija h = AbrirComoSi(carpeta, real);
+  std::vector<std::wstring> partes;
+  const std::wstring ancho = Ancho(relativo);
+  for (std::size_t i = 0; i <= ancho.size();) {
+    std::size_t j = ancho.find_first_of(L"\\/", i);
+    if (j == std::wstring::npos) j = ancho.size();
+    if (j > i) partes.push_back(ancho.substr(i, j - i));
+    i = j + 1;
+  }
+  if (partes.empty()) return false;
+  for (std::size_t i = 0; h && i + 1 < partes.size(); ++i) {
+    Datos datos;
+    if (!LeerDatos(h.get(), datos) || !datos.carpeta() || datos.enlace()) return false;
+    Manija siguiente = AbrirEntrada(h.get(), real, partes[i]);
+    real = Unir(real, partes[i]);
+    h = std::move(siguiente);
+  }
   Datos datos;
   if (!h || !LeerDatos(h.get(), datos) || !datos.carpeta() || datos.enlace()) return false;
-  QuitarSoloLectura(h.get(), datos.atributos);
-  return VaciarPorManija(h.get(), real);
+  Manija ultima = AbrirEntrada(h.get(), real, partes.back());
+  return ultima && BorrarAbierta(ultima.get(), Unir(real, partes.back()));
 }
 
-std::string LeerArchivo(const std::string& camino) {
-  Manija h(CreateFileW(Ruta(camino).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+Manija AbrirArchivoRegular(const std::string& real, uint64_t& tamano) {
+  Manija h(CreateFileW(RutaReal(real).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!h) LanzarES(GetLastError());
   // A device or a pipe (CON, a named pipe ...) could block or never end.
-  if (GetFileType(h.get()) != FILE_TYPE_DISK) LanzarES(ERROR_INVALID_FUNCTION);
+  if (GetFileType(h.get()) != FILE_TYPE_DISK) throw ErrorES(kNoRegular);
+  LARGE_INTEGER largo{};
+  if (!GetFileSizeEx(h.get(), &largo)) LanzarES(GetLastError());
+  tamano = static_cast<uint64_t>(largo.QuadPart);
+  return h;
+}
+
+std::string LeerArchivo(const std::string& camino) {
+  uint64_t tamano = 0;
+  Manija h = AbrirArchivoRegular(RutaEnRaiz(camino), tamano);
+  if (tamano > kLimiteLectura) throw ErrorES(kDemasiadoGrande);
   std::string contenido;
   std::vector<char> bloque(1 << 16);
   for (;;) {
@@ -286,6 +313,7 @@ std::string LeerArchivo(const std::string& camino) {
       LanzarES(GetLastError());
     }
     if (leidos == 0) break;
+    if (contenido.size() + leidos > kLimiteLectura) throw ErrorES(kDemasiadoGrande);
     contenido.append(bloque.data(), leidos);
   }
   return contenido;

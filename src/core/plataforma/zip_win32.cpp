@@ -4,7 +4,7 @@
 
 namespace kova::plataforma {
 
-void ExtraerZip(const std::string& archivo, const std::string&, const std::function<void()>&) {
+std::vector<Reemplazada> ExtraerZip(const std::string& archivo, const std::string&) {
   throw ErrorZip("No se puede extraer \"" + archivo + "\": esta versión para Windows aún no extrae archivos ZIP");
 }
 
