@@ -349,6 +349,10 @@ void EscribirArchivo(const std::string& camino, const std::string& contenido) {
   if (!MoveFileExW(temporal.c_str(), ruta.c_str(), MOVEFILE_REPLACE_EXISTING)) fallar(GetLastError());
 }
 
+void RenombrarArchivo(const std::string& desde, const std::string& hasta) {
+  if (!MoveFileExW(Ruta(desde).c_str(), Ruta(hasta).c_str(), MOVEFILE_REPLACE_EXISTING)) LanzarES(GetLastError());
+}
+
 std::string TextoError(int numero) { return TextoErrorWindows(static_cast<DWORD>(numero)); }
 
 }  // namespace kova::plataforma
