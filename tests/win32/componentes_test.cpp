@@ -5,6 +5,7 @@
 
 #include "arduinoide.h"
 #include "componentes.h"
+#include "configuracion.h"
 #include "entorno_prueba.h"
 #include "instalacion.h"
 #include "plataforma/archivos.h"
@@ -103,7 +104,7 @@ TEST_F(ComponentesWindows, ElInstaladorDelIdeSeEsperaYSinElHayCaja) {
     EXPECT_EQ(Leer(registro), "\n") << "ran once, with no arguments, and was waited for";
     EXPECT_TRUE(guion.eventos.empty());
   }
-  fmain::lastArduino = "1.8.19";
+  configuracion::lastArduino = "1.8.19";
   componentes::InstalarArduino();
   std::vector<Caja> esperadas = {
       {"", "Error al ejecutar installer\\windows\\arduino-1.8.19-windows.exe\rError 2: Runtime code 2",
