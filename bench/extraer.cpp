@@ -19,7 +19,7 @@ using namespace kova;
 long PicoMemoriaKib() {
   std::ifstream estado("/proc/self/status");
   for (std::string linea; std::getline(estado, linea);) {
-    if (linea.rfind("VmHWM:", 0) == 0) return std::stol(linea.substr(6));
+    if (linea.starts_with("VmHWM:")) return std::stol(linea.substr(6));
   }
   return -1;
 }

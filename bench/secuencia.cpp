@@ -24,10 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "arduinoide.h"
-#include "configuracion.h"
 #include "instalacion.h"
 #include "interfaz_guion.h"
+#include "modulos.h"
 #include "plataforma/archivos.h"
 #include "plataforma/raiz.h"
 #include "sisop.h"
@@ -188,13 +187,6 @@ long long CpuPropia() {
   getrusage(RUSAGE_SELF, &uso);
   return (uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1000000LL + uso.ru_utime.tv_usec +
          uso.ru_stime.tv_usec;
-}
-
-void ReiniciarModulos() {
-  sisop::Reiniciar();
-  arduinoide::Reiniciar();
-  configuracion::Reiniciar();
-  instalacion::Reiniciar();
 }
 
 int Ronda() {

@@ -8,11 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "comprobar.h"
-#include "plataforma/archivos.h"
+#include "plataforma/texto.h"
 #include "sisop.h"
 
 namespace {
@@ -21,10 +20,6 @@ std::string ConFinDeLinea(const std::vector<std::string>& lineas) {
   std::string texto;
   for (const auto& linea : lineas) texto += linea + '\n';
   return texto;
-}
-
-bool EmpiezaCon(const std::string& s, std::string_view prefijo) {
-  return s.size() >= prefijo.size() && s.compare(0, prefijo.size(), prefijo) == 0;
 }
 
 // Well-formed UTF-8: shortest forms only, no surrogates, nothing past U+10FFFF.
@@ -65,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
   KOVA_COMPROBAR(texto.find('\r') == std::string::npos);
   KOVA_COMPROBAR(texto.empty() || texto.back() == '\n');
 
-  if (EmpiezaCon(bytes, "\xEF\xBB\xBF")) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
     KOVA_COMPROBAR(texto == ConFinDeLinea(kova::plataforma::DividirLineas(bytes.substr(3))));
-  } else if (EmpiezaCon(bytes, "\xFF\xFE") || EmpiezaCon(bytes, "\xFE\xFF")) {
+  } else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
     KOVA_COMPROBAR(EsUtf8(texto));
   } else {
     KOVA_COMPROBAR(texto == ConFinDeLinea(lineas));

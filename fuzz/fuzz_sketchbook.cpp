@@ -41,7 +41,7 @@ std::string Esperado(const std::string& bytes) {
     std::size_t fin = bytes.find_first_of("\r\n", inicio);
     if (fin == std::string::npos) fin = bytes.size();
     std::string linea = bytes.substr(inicio, fin - inicio);
-    if (linea.rfind("sketchbook.path", 0) == 0) valor = linea.size() > 16 ? linea.substr(16) : "";
+    if (linea.starts_with("sketchbook.path")) valor = linea.size() > 16 ? linea.substr(16) : "";
     inicio = fin + (bytes.compare(fin, 2, "\r\n") == 0 ? 2 : 1);
   }
   return valor;

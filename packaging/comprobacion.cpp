@@ -91,16 +91,18 @@ bool LeerAjustes(const std::string& ajustes, Comprobacion& r) {
   return validos;
 }
 
+std::string EnElSketchbook(const char* carpeta) { return std::string(carpeta) + "/ del sketchbook"; }
+
 std::vector<Archivo> ArchivosLinux(const std::string& arch) {
   const std::string ide = "arduino-" + configuracion::lastArduino;
   const bool forzado = configuracion::ArduinoForzado();
   return {
       {componentes::ArchivoLibreria(), "la librería Corvane",
-       "LastCorvane=" + configuracion::lastCorvane, true, "", "libraries/ del sketchbook",
+       "LastCorvane=" + configuracion::lastCorvane, true, "", EnElSketchbook(componentes::kDestinoLibreria),
        componentes::kMarcaLibreria, false, "Corvane"},
       {componentes::ArchivoHerramienta(), "la herramienta Ardublock",
        "LastArdublock=" + configuracion::lastArdublock, true, "",
-       "tools/RodeDodavUZAdov/tool/ del sketchbook", componentes::kMarcaHerramienta, false,
+       EnElSketchbook(componentes::kDestinoHerramienta), componentes::kMarcaHerramienta, false,
        componentes::kMarcaHerramienta},
       {componentes::PaqueteArduinoLinux(arch),
        "el Arduino IDE para Linux de " + arch + " bits" +

@@ -5,26 +5,17 @@
 #include <cstdio>
 #include <exception>
 
-#include "arduinoide.h"
 #include "arranque.h"
-#include "configuracion.h"
 #include "desatendido.h"
 #include "farduide.h"
 #include "fmain.h"
 #include "informe_error.h"
-#include "instalacion.h"
 #include "interfaz.h"
 #include "interfaz_gtk.h"
+#include "modulos.h"
 #include "sisop.h"
 
 namespace {
-
-void IniciarModulos() {
-  kova::sisop::Reiniciar();
-  kova::arduinoide::Reiniciar();
-  kova::configuracion::Reiniciar();
-  kova::instalacion::Reiniciar();
-}
 
 // The windows and the event loop. Returns the program's exit status.
 int Ejecutar() {
@@ -60,7 +51,7 @@ int Informar(const char* mensaje, bool conVentanas) noexcept {
 int main(int argc, char** argv) {
   bool conVentanas = false;
   try {
-    IniciarModulos();
+    kova::ReiniciarModulos();
     // Read before the toolkit sees (and may consume) the command line.
     const kova::arranque::Opciones opciones = kova::arranque::LeerOpciones(argc, argv);
     kova::sisop::modoDepuracion = opciones.depuracion;

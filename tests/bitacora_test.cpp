@@ -113,7 +113,7 @@ TEST_F(GuardarLog, UnLogQueNoSePuedeEscribirNoTocaLosAnterioresYSoloLoDiceEnDepu
     bool guardado = true;
     const std::string depuracion = Diagnostico([&] { guardado = bitacora::Guardar(destino, "cuarta\n"); });
     EXPECT_FALSE(guardado) << caso.nombre;
-    EXPECT_EQ(depuracion.rfind("Log not saved", 0), 0u) << caso.nombre << ": " << depuracion;
+    EXPECT_TRUE(depuracion.starts_with("Log not saved")) << caso.nombre << ": " << depuracion;
     EXPECT_FALSE(plataforma::ExisteArchivo(destino + "instalacion.log.nuevo")) << caso.nombre;
   }
   EXPECT_EQ(actual(), "tercera\n");

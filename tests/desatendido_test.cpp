@@ -326,7 +326,7 @@ TEST_F(Desatendido, UnInformeDeErrorTerminaConUnoYLoDiceEnErrores) {
   EXPECT_EQ(Lineas(salida.log).back(), "Instalando librería Corvane ...");
   const auto avisos = Lineas(salida.avisos);
   ASSERT_FALSE(avisos.empty());
-  EXPECT_EQ(avisos.back().rfind("Error: ", 0), 0u) << salida.avisos;
+  EXPECT_TRUE(avisos.back().starts_with("Error: ")) << salida.avisos;
   EXPECT_NE(Guardado().find("\nError inesperado: " + avisos.back().substr(7) + "\n"), std::string::npos)
       << Guardado();
   EXPECT_EQ(Leer(sketchbook + "/libraries/Corvane"), "un archivo del usuario\n");

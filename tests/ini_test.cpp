@@ -21,6 +21,7 @@ TEST(IniArchivo, ReglasDeLectura) {
       "LastArdublock='2.1.0'\n"
       "Comilla=\"\n"
       "Mezcla=\"abc'\n"
+      "Control=\x1b" "1.8.19\x01\n"
       "Duplicada=primera\n"
       "Duplicada=segunda\n"
       "SinIgual\n"
@@ -39,6 +40,7 @@ TEST(IniArchivo, ReglasDeLectura) {
       {"Installer", "LastArdublock", "2.1.0"},
       {"Installer", "Comilla", "\""},             // one character is no quoting
       {"Installer", "Mezcla", "\"abc'"},          // different quote characters
+      {"Installer", "Control", "1.8.19"},         // control characters count as blanks
       {"Installer", "Duplicada", "primera"},
       {"Installer", "SinIgual", "defecto"},
       {"Installer", "suelta", "defecto"},

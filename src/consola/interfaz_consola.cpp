@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "plataforma/archivos.h"
+#include "plataforma/texto.h"
 
 namespace kova::consola {
 

@@ -11,6 +11,7 @@
 #include "plataforma/entorno.h"
 #include "plataforma/ini.h"
 #include "plataforma/registro.h"
+#include "plataforma/texto.h"
 #include "sisop.h"
 
 namespace kova::arduinoide {
@@ -41,14 +42,6 @@ std::string CortarCodigoDeCampo(const std::string& comando) {
   auto porcentaje = comando.find('%');
   if (porcentaje == std::string::npos) return comando;
   return comando.substr(0, porcentaje == 0 ? 0 : porcentaje - 1);
-}
-
-// Blanks and control characters at both ends.
-std::string Recortar(const std::string& texto) {
-  auto visible = [](char c) { return static_cast<unsigned char>(c) > ' '; };
-  auto inicio = std::find_if(texto.begin(), texto.end(), visible);
-  auto fin = std::find_if(texto.rbegin(), texto.rend(), visible).base();
-  return inicio < fin ? std::string(inicio, fin) : std::string();
 }
 
 void Encontrado(const std::string& carpeta) {
@@ -82,7 +75,7 @@ void PorAsociacionDeEscritorio(const std::string& usuario) {
   if (!plataforma::ExisteArchivo("/usr/bin/xdg-mime")) {
     ui().ShowMessage("Error: Debe instalar el paquete \"xdg-utils\"");
   }
-  std::string nombre = Recortar(EjecutarYLeer("/usr/bin/xdg-mime query default text/x-arduino "));
+  std::string nombre = plataforma::Recortar(EjecutarYLeer("/usr/bin/xdg-mime query default text/x-arduino "));
   if (nombre.empty()) {
     Depurar("Arduino NOT Found ni en el path ni en los mime !");
     return;

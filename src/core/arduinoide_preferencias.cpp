@@ -7,6 +7,7 @@
 #include "plataforma/archivos.h"
 #include "plataforma/carpetas.h"
 #include "plataforma/entorno.h"
+#include "plataforma/texto.h"
 #include "sisop.h"
 
 namespace kova::arduinoide {
@@ -88,11 +89,11 @@ void BuscarSketchbook() {
   if (preferencesFile.empty()) return;
   try {
     for (const auto& linea : plataforma::DividirLineas(plataforma::LeerArchivo(preferencesFile))) {
-      if (linea.compare(0, kClaveSketchbook.size(), kClaveSketchbook) != 0) continue;
+      if (!linea.starts_with(kClaveSketchbook)) continue;
       sketchbookDir = linea.size() > 16 ? linea.substr(16) : std::string();
     }
   } catch (const plataforma::ErrorES& error) {
-    sisop::Depurar(std::string("File handling error: ") + error.what());
+    sisop::Depurar(plataforma::TextoErrorES(error));
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "arduinoide.h"
 #include "plataforma/archivos.h"
+#include "plataforma/texto.h"
 #include "sisop.h"
 
 namespace kova::arduinoide {
@@ -63,7 +64,7 @@ std::vector<std::string> RutasEscritas(const std::string& guion) {
 std::string CarpetaNombradaPorElLanzador(const std::string& lanzador) {
   if (!plataforma::ExisteArchivo(lanzador)) return "";
   std::string guion = plataforma::LeerArchivo(lanzador);
-  if (guion.compare(0, 2, "#!") != 0) return "";
+  if (!guion.starts_with("#!")) return "";
   for (const std::string& ruta : RutasEscritas(guion)) {
     for (const std::string& carpeta : {ruta + "/", plataforma::CarpetaDe(ruta)}) {
       if (carpeta != "/" && plataforma::ExisteArchivo(ArchivoDeVersion(carpeta))) return carpeta;
@@ -94,7 +95,7 @@ void LeerVersionArduino() {
     std::string version = VersionSinSufijo(lineas.front());
     if (version.find('.') != std::string::npos) arduinoVersion = version;
   } catch (const plataforma::ErrorES& error) {
-    sisop::Depurar(std::string("File handling error: ") + error.what());
+    sisop::Depurar(plataforma::TextoErrorES(error));
   }
 }
 

@@ -14,11 +14,17 @@ std::string ArchivoHerramienta();
 // The Linux IDE package for an architecture text ("32" or "64").
 std::string PaqueteArduinoLinux(const std::string& arch);
 
-// The file each archive must hold, relative to the folder it is unpacked
-// into (the sketchbook's "libraries" folder, the tool's folder): the
-// install sequence judges each step by it.
+// The folder each archive is unpacked into, relative to the sketchbook,
+// and the file it must hold, relative to that folder.
+inline constexpr char kDestinoLibreria[] = "libraries";
+inline constexpr char kDestinoHerramienta[] = "tools/RodeDodavUZAdov/tool";
 inline constexpr char kMarcaLibreria[] = "Corvane/src/Corvane.h";
 inline constexpr char kMarcaHerramienta[] = "ardublock-cv.jar";
+
+// Whether that file of the library / the tool is in the sketchbook: the
+// install sequence judges each step by it.
+bool LibreriaEnSketchbook();
+bool HerramientaEnSketchbook();
 
 void CrearCarpetasSketchbook();
 void BorrarHerramienta();

@@ -18,8 +18,7 @@ namespace {
 void EjecutarInstalador(const std::string& comando, const std::string& mostrado) {
   sisop::EjecutarComando(comando, true);
   if (sisop::ultimoCodigo == 0) return;
-  ui().ShowMessage("Error al ejecutar " + mostrado + "\r" + "Error " +
-                   std::to_string(sisop::ultimoCodigo) + ": " + sisop::TextoUltimoCodigo());
+  ui().ShowMessage(sisop::TextoErrorAlEjecutar(mostrado));
 }
 
 // The shipped IDE's version, which names its package and the folder it

@@ -40,9 +40,8 @@ std::optional<Driver> BuscarDriver(const std::string& nombre, const std::string&
 }
 
 void AvisarDriverManual(const std::string& programa, const std::string& nombre) {
-  ui().ShowMessage("Error al ejecutar " + programa + "\r" + "Error " +
-                   std::to_string(sisop::ultimoCodigo) + ": " + sisop::TextoUltimoCodigo() +
-                   "\r" + "Deberá ejecutar la instalación de " + nombre + " manualmente.");
+  ui().ShowMessage(sisop::TextoErrorAlEjecutar(programa) + "\r" + "Deberá ejecutar la instalación de " +
+                   nombre + " manualmente.");
 }
 
 // The prefix as one shell word; "~/.wine" stays unquoted so that the shell

@@ -5,17 +5,11 @@
 #include "componentes.h"
 #include "interfaz.h"
 #include "plataforma/archivos.h"
+#include "plataforma/texto.h"
 
 namespace kova::componentes {
 
 namespace {
-
-// The system's standard text line ending.
-#ifdef _WIN32
-constexpr const char* kFinDeLinea = "\r\n";
-#else
-constexpr const char* kFinDeLinea = "\n";
-#endif
 
 constexpr const char* kLineaSandbox = "// Waiting code from Ardublock ...";
 
@@ -31,9 +25,9 @@ void CrearSandbox() {
     ui().Esperar(500);
   }
   try {
-    plataforma::EscribirArchivo(archivo, std::string(kLineaSandbox) + kFinDeLinea);
+    plataforma::EscribirArchivo(archivo, std::string(kLineaSandbox) + plataforma::kFinDeLineaDelSistema);
   } catch (const plataforma::ErrorES& e) {
-    ui().ShowMessage("File handling error: " + std::string(e.what()));
+    ui().ShowMessage(plataforma::TextoErrorES(e));
   }
 }
 

@@ -17,10 +17,11 @@ using arduinoide::sketchbookDir;
 
 std::string Sketchbook(const std::string& relativo) { return sketchbookDir + "/" + relativo; }
 
-std::string CarpetaLibreria() { return Sketchbook("libraries/Corvane"); }
+std::string DestinoLibreria() { return Sketchbook(kDestinoLibreria); }
+std::string DestinoHerramienta() { return Sketchbook(kDestinoHerramienta); }
+std::string CarpetaLibreria() { return DestinoLibreria() + "/Corvane"; }
 std::string CarpetaArduBlockTool() { return Sketchbook("tools/ArduBlockTool"); }
 std::string JarAnterior() { return CarpetaArduBlockTool() + "/tool/ardublock-cv.jar"; }
-std::string DestinoHerramienta() { return Sketchbook("tools/RodeDodavUZAdov/tool"); }
 
 void InformarBorrado(const std::string& camino, bool borrado) {
   sisop::Depurar("Borrando " + camino + " ... " + (borrado ? "True" : "False"));
@@ -42,6 +43,14 @@ std::string ArchivoLibreria() {
 }
 std::string ArchivoHerramienta() {
   return "installer/cv/Corvane-Ardublock-" + configuracion::lastArdublock + ".zip";
+}
+
+bool LibreriaEnSketchbook() {
+  return plataforma::ExisteArchivo(DestinoLibreria() + "/" + kMarcaLibreria);
+}
+
+bool HerramientaEnSketchbook() {
+  return plataforma::ExisteArchivo(DestinoHerramienta() + "/" + kMarcaHerramienta);
 }
 
 void CrearCarpetasSketchbook() {
@@ -81,7 +90,7 @@ bool InstalarLibreria() {
   if (!VersionValida(configuracion::kClaveLastCorvane, configuracion::lastCorvane)) return false;
   const std::string archivo = ArchivoLibreria();
   if (!ArchivoPresente(archivo)) return false;
-  for (const auto& anterior : plataforma::ExtraerZip(archivo, Sketchbook("libraries"))) {
+  for (const auto& anterior : plataforma::ExtraerZip(archivo, DestinoLibreria())) {
     if (anterior.camino != CarpetaLibreria()) continue;
     InformarBorrado(anterior.camino, anterior.borrada);
     ui().Esperar(300);

@@ -29,7 +29,7 @@ void Leer(const std::string& archivo) {
     lastArdublock = ini.LeerTexto(kSeccion, kClaveLastArdublock, lastArdublock);
   } catch (const plataforma::ErrorES& e) {
     // The built-in defaults stay in force; the installer still works.
-    sisop::Depurar("File handling error: " + std::string(e.what()));
+    sisop::Depurar(plataforma::TextoErrorES(e));
   }
 }
 

@@ -5,7 +5,6 @@
 #include "componentes.h"
 #include "configuracion.h"
 #include "interfaz.h"
-#include "plataforma/archivos.h"
 #include "sisop.h"
 
 namespace kova::instalacion {
@@ -239,12 +238,6 @@ bool UbicarPreferencias() {
   return true;
 }
 
-// The file that proves a component arrived: `carpeta` is the folder its
-// archive was unpacked into, relative to the sketchbook.
-std::string EnSketchbook(const std::string& carpeta, const std::string& marca) {
-  return arduinoide::sketchbookDir + "/" + carpeta + marca;
-}
-
 void InstalarDrivers() {
   Linea("-- Se consulta al usuario si desea instalar drivers ...");
   ui().Repintar();
@@ -285,7 +278,7 @@ Resultado EtapaSketchbook() {
   // A library that was not newly installed fails the step even when files
   // of an earlier installation are still in place.
   bool libreria = componentes::InstalarLibreria();
-  if (!libreria || !plataforma::ExisteArchivo(EnSketchbook("libraries/", componentes::kMarcaLibreria))) {
+  if (!libreria || !componentes::LibreriaEnSketchbook()) {
     Linea("-- Librería de Corvane NO instalada.");
     return Resultado::Fallar;
   }
@@ -294,8 +287,7 @@ Resultado EtapaSketchbook() {
   Linea("Instalando herramienta Ardublock ...");
   ui().Repintar();
   bool herramienta = componentes::InstalarHerramienta();
-  if (!herramienta ||
-      !plataforma::ExisteArchivo(EnSketchbook("tools/RodeDodavUZAdov/tool/", componentes::kMarcaHerramienta))) {
+  if (!herramienta || !componentes::HerramientaEnSketchbook()) {
     Linea("-- Herramienta Ardublock NO instalada.");
     return Resultado::Fallar;
   }

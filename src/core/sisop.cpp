@@ -3,13 +3,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
-#include <string_view>
 
 #include "interfaz.h"
 #include "plataforma/archivos.h"
 #include "plataforma/proceso.h"
+#include "plataforma/texto.h"
 
 namespace kova::sisop {
 
@@ -167,30 +166,9 @@ std::string Utf16AUtf8(const std::string& bytes, std::size_t desde, bool bigEndi
   return texto;
 }
 
-bool EmpiezaCon(const std::string& s, std::string_view prefijo) {
-  return s.size() >= prefijo.size() && s.compare(0, prefijo.size(), prefijo) == 0;
-}
-
-// Every CR LF, lone LF and lone CR ends a line, and each line gets one LF.
-// Works in place and jumps from one CR to the next, so that tens of
-// megabytes of output cost one pass of memchr.
+// Every line, the last one included, followed by one LF.
 std::string NormalizarFinesDeLinea(std::string texto) {
-  char* inicio = texto.data();
-  char* fin = inicio + texto.size();
-  char* escrito = inicio;
-  char* leido = inicio;
-  while (char* cr = static_cast<char*>(std::memchr(leido, '\r', static_cast<std::size_t>(fin - leido)))) {
-    std::size_t tramo = static_cast<std::size_t>(cr - leido);
-    if (escrito != leido) std::memmove(escrito, leido, tramo);
-    escrito += tramo;
-    *escrito++ = '\n';
-    leido = cr + 1;
-    if (leido < fin && *leido == '\n') ++leido;
-  }
-  std::size_t resto = static_cast<std::size_t>(fin - leido);
-  if (escrito != leido) std::memmove(escrito, leido, resto);
-  escrito += resto;
-  texto.resize(static_cast<std::size_t>(escrito - inicio));
+  texto = plataforma::UnificarFinesDeLinea(std::move(texto));
   if (!texto.empty() && texto.back() != '\n') texto += '\n';
   return texto;
 }
@@ -198,9 +176,9 @@ std::string NormalizarFinesDeLinea(std::string texto) {
 }  // namespace
 
 std::string DecodificarSalida(std::string bytes) {
-  if (EmpiezaCon(bytes, "\xEF\xBB\xBF")) return NormalizarFinesDeLinea(bytes.erase(0, 3));
-  if (EmpiezaCon(bytes, "\xFF\xFE")) return NormalizarFinesDeLinea(Utf16AUtf8(bytes, 2, false));
-  if (EmpiezaCon(bytes, "\xFE\xFF")) return NormalizarFinesDeLinea(Utf16AUtf8(bytes, 2, true));
+  if (bytes.starts_with("\xEF\xBB\xBF")) return NormalizarFinesDeLinea(bytes.erase(0, 3));
+  if (bytes.starts_with("\xFF\xFE")) return NormalizarFinesDeLinea(Utf16AUtf8(bytes, 2, false));
+  if (bytes.starts_with("\xFE\xFF")) return NormalizarFinesDeLinea(Utf16AUtf8(bytes, 2, true));
   return NormalizarFinesDeLinea(std::move(bytes));
 }
 
@@ -225,6 +203,11 @@ std::string TextoCodigoSalida(std::int32_t codigo) {
 }
 
 std::string TextoUltimoCodigo() { return TextoCodigoSalida(ultimoCodigo); }
+
+std::string TextoErrorAlEjecutar(const std::string& programa) {
+  return "Error al ejecutar " + programa + "\r" + "Error " + std::to_string(ultimoCodigo) + ": " +
+         TextoUltimoCodigo();
+}
 
 void Depurar(const std::string& texto) {
   if (!modoDepuracion) return;

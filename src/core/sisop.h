@@ -44,6 +44,11 @@ std::string DecodificarSalida(std::string bytes);
 std::string TextoCodigoSalida(std::int32_t codigo);
 std::string TextoUltimoCodigo();
 
+// What the user is told about a program that failed in the latest run:
+// "Error al ejecutar " + `programa` (as the user knows it), then on a new
+// line "Error " with `ultimoCodigo` and its text.
+std::string TextoErrorAlEjecutar(const std::string& programa);
+
 void Depurar(const std::string& texto);
 
 // ---- Operating system and architecture -----------------------------------

@@ -9,14 +9,10 @@ archSisOp archActual = arch00;
 
 namespace {
 
-bool EmpiezaCon(const std::string& s, const std::string& prefijo) {
-  return s.compare(0, prefijo.size(), prefijo) == 0;
-}
-
 archSisOp ArquitecturaLinux() {
   std::string salida = EjecutarYLeer("/bin/uname -m ");
-  if (EmpiezaCon(salida, "x86_64")) return arch64;
-  if (EmpiezaCon(salida, "i686") || EmpiezaCon(salida, "i386")) return arch32;
+  if (salida.starts_with("x86_64")) return arch64;
+  if (salida.starts_with("i686") || salida.starts_with("i386")) return arch32;
   return arch00;
 }
 

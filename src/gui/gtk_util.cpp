@@ -101,7 +101,7 @@ GObjectPtr<GdkPixbuf> Imagen(const char* nombre) {
   // registers it when the program starts.
   if (recursos_get_resource() == nullptr) return nullptr;
   const std::string ruta = std::string("/org/kova/installer/") + nombre;
-  std::unique_ptr<GBytes, Liberador<g_bytes_unref>> datos(
+  Propio<GBytes, g_bytes_unref> datos(
       g_resources_lookup_data(ruta.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr));
   GdkPixbufLoader* crudo = gdk_pixbuf_loader_new_with_type("png", nullptr);
   if (datos == nullptr || crudo == nullptr) return nullptr;
@@ -130,20 +130,6 @@ std::optional<std::string> ElegirArchivo(GtkWindow* padre, const std::string& fi
   }
   gtk_widget_destroy(dialogo);
   return elegido;
-}
-
-std::string TextoConSaltos(const std::string& texto) {
-  std::string resultado;
-  resultado.reserve(texto.size());
-  for (std::size_t i = 0; i < texto.size(); ++i) {
-    if (texto[i] == '\r') {
-      resultado += '\n';
-      if (i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
-    } else {
-      resultado += texto[i];
-    }
-  }
-  return resultado;
 }
 
 std::string TextoMostrable(const std::string& texto) {

@@ -5,19 +5,17 @@
 
 #include <gtk/gtk.h>
 
-#include <memory>
 #include <optional>
 #include <string>
+
+#include "liberador.h"
 
 namespace kova::gui {
 
 // ---- Owners --------------------------------------------------------------
 
-struct LiberarGObject {
-  void operator()(gpointer objeto) const { g_object_unref(objeto); }
-};
 template <typename T>
-using GObjectPtr = std::unique_ptr<T, LiberarGObject>;
+using GObjectPtr = Propio<T, g_object_unref>;
 
 // Takes a reference of its own on `objeto` (sinking a floating one).
 template <typename T>
@@ -26,19 +24,11 @@ GObjectPtr<T> Retener(T* objeto) {
   return GObjectPtr<T>(objeto);
 }
 
-// Owners of the toolkit's plain C resources, each freed by its own function.
-template <auto Liberar>
-struct Liberador {
-  template <typename T>
-  void operator()(T* recurso) const {
-    Liberar(recurso);
-  }
-};
-using GCadena = std::unique_ptr<gchar, Liberador<g_free>>;
-using GErrorPtr = std::unique_ptr<GError, Liberador<g_error_free>>;
-using FuentePtr = std::unique_ptr<PangoFontDescription, Liberador<pango_font_description_free>>;
-using CursorPtr = std::unique_ptr<GdkCursor, Liberador<gdk_cursor_unref>>;
-using BuclePtr = std::unique_ptr<GMainLoop, Liberador<g_main_loop_unref>>;
+using GCadena = Propio<gchar, g_free>;
+using GErrorPtr = Propio<GError, g_error_free>;
+using FuentePtr = Propio<PangoFontDescription, pango_font_description_free>;
+using CursorPtr = Propio<GdkCursor, gdk_cursor_unref>;
+using BuclePtr = Propio<GMainLoop, g_main_loop_unref>;
 
 // ---- Looks ---------------------------------------------------------------
 
@@ -83,9 +73,6 @@ GObjectPtr<GdkPixbuf> Imagen(const char* nombre);
 // all files. Returns the full name of the chosen file, or nothing when the
 // dialog was cancelled.
 std::optional<std::string> ElegirArchivo(GtkWindow* padre, const std::string& filtro);
-
-// A message text as the toolkit shows it: "\r" and "\r\n" become line breaks.
-std::string TextoConSaltos(const std::string& texto);
 
 // A text of the installer in the UTF-8 the toolkit needs. Texts that are not
 // valid UTF-8 hold a file name in the file system's own bytes (a folder

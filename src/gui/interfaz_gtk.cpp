@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "plataforma/texto.h"
+
 namespace kova::gui {
 
 namespace {
@@ -40,7 +42,7 @@ Boton BotonDeRespuesta(gint respuesta, const std::vector<Boton>& botones) {
 Boton CorrerCaja(GtkWindow* padre, const std::string& titulo, const std::string& texto,
                  GtkMessageType tipo, const std::vector<Boton>& botones) {
   GtkWidget* caja = gtk_message_dialog_new(padre, GTK_DIALOG_MODAL, tipo, GTK_BUTTONS_NONE, "%s",
-                                           TextoMostrable(TextoConSaltos(texto)).c_str());
+                                           TextoMostrable(plataforma::UnificarFinesDeLinea(texto)).c_str());
   auto dueno = Retener(caja);
   gtk_window_set_title(GTK_WINDOW(caja), TextoMostrable(titulo).c_str());
   // The action area packs from the right: adding the last button first

@@ -164,7 +164,7 @@ int ComoEco(const std::vector<std::string>& args) {
     std::printf("leidos=%ld\n", total);
     return 0;
   }
-  if (m.rfind("salida:", 0) == 0) {
+  if (m.starts_with("salida:")) {
     long total = std::atol(m.c_str() + 7);
     static const char patron[] = "linea de prueba con fin LF\notra con CRLF\r\ny una con CR\r";
     const long largo = sizeof patron - 1;

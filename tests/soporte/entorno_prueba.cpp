@@ -7,14 +7,13 @@
 #include <iostream>
 #include <sstream>
 
-#include "arduinoide.h"
-#include "configuracion.h"
 #include "entorno_prueba_plataforma.h"
-#include "instalacion.h"
+#include "modulos.h"
 #include "plataforma/archivos.h"
 #include "plataforma/entorno.h"
 #include "plataforma/proceso.h"
 #include "plataforma/raiz.h"
+#include "plataforma/texto.h"
 #include "plataforma/usuario.h"
 #include "sisop.h"
 
@@ -50,10 +49,7 @@ bool EsAbsoluto(const std::string& camino) {
 }  // namespace
 
 void PruebaKova::SetUp() {
-  sisop::Reiniciar();
-  arduinoide::Reiniciar();
-  configuracion::Reiniciar();
-  instalacion::Reiniciar();
+  ReiniciarModulos();
   // Tests choose the system they simulate; under Wine too.
   plataforma::SimularWine(false);
   InstalarInterfaz(&guion);

@@ -5,20 +5,15 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <stdexcept>
+
+#include "liberador.h"
 
 namespace kova::prueba {
 
 namespace {
 
-struct LiberarEscritura {
-  void operator()(archive* a) const { archive_write_free(a); }
-};
-struct LiberarEntrada {
-  void operator()(archive_entry* e) const { archive_entry_free(e); }
-};
 
 void Comprobar(archive* a, int r, const char* que) {
   if (r == ARCHIVE_OK) return;
@@ -90,7 +85,7 @@ MiembroZip EnlaceZip(const std::string& nombre, const std::string& destino) {
 
 void CrearZip(const std::string& camino, const std::vector<MiembroZip>& miembros,
               const OpcionesZip& opciones) {
-  std::unique_ptr<archive, LiberarEscritura> a(archive_write_new());
+  Propio<archive, archive_write_free> a(archive_write_new());
   archive* w = a.get();
   Comprobar(w, archive_write_set_format_zip(w), "formato");
   if (opciones.clave) {
@@ -100,7 +95,7 @@ void CrearZip(const std::string& camino, const std::vector<MiembroZip>& miembros
   unlink(camino.c_str());
   Comprobar(w, archive_write_open_filename(w, camino.c_str()), "abrir");
   for (const MiembroZip& m : miembros) {
-    std::unique_ptr<archive_entry, LiberarEntrada> e(archive_entry_new());
+    Propio<archive_entry, archive_entry_free> e(archive_entry_new());
     archive_entry_copy_pathname(e.get(), m.nombre.c_str());
     archive_entry_set_mtime(e.get(), m.mtime, 0);
     archive_entry_set_perm(e.get(), m.modo);

@@ -14,19 +14,4 @@ std::string ExtensionDe(const std::string& camino) {
   return camino.substr(corte);
 }
 
-std::vector<std::string> DividirLineas(const std::string& texto) {
-  std::vector<std::string> lineas;
-  std::size_t inicio = 0;
-  const std::size_t n = texto.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    char c = texto[i];
-    if (c != '\n' && c != '\r') continue;
-    lineas.emplace_back(texto, inicio, i - inicio);
-    if (c == '\r' && i + 1 < n && texto[i + 1] == '\n') ++i;
-    inicio = i + 1;
-  }
-  if (inicio < n) lineas.emplace_back(texto, inicio, n - inicio);
-  return lineas;
-}
-
 }  // namespace kova::plataforma

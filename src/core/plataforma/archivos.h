@@ -11,12 +11,17 @@
 namespace kova::plataforma {
 
 // An input/output error of file reading or writing. what() is the
-// platform's message text (for example "No such file or directory"),
-// which callers show after "File handling error: ".
+// platform's message text (for example "No such file or directory").
 class ErrorES : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
+
+// How an ErrorES is shown, in a box or a diagnostic line:
+// "File handling error: " and the platform's text.
+inline std::string TextoErrorES(const ErrorES& error) {
+  return std::string("File handling error: ") + error.what();
+}
 
 // True when `camino` names an existing file that is not a folder; a
 // symbolic link counts when its target is such a file.
@@ -56,10 +61,6 @@ std::string CarpetaDe(const std::string& camino);
 
 // The extension of the last path component with its leading dot, or "".
 std::string ExtensionDe(const std::string& camino);
-
-// Splits text into lines at CR LF, lone LF and lone CR; a line end at the
-// very end does not start a further line.
-std::vector<std::string> DividirLineas(const std::string& texto);
 
 // The most LeerArchivo reads: the files it serves (settings, the IDE's
 // preferences and version) are a few kilobytes.

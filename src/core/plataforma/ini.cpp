@@ -1,18 +1,11 @@
 #include "ini.h"
 
 #include "archivos.h"
+#include "texto.h"
 
 namespace kova::plataforma {
 
 namespace {
-
-std::string Recortar(const std::string& s) {
-  const char* blancos = " \t\r\n\f\v";
-  auto inicio = s.find_first_not_of(blancos);
-  if (inicio == std::string::npos) return "";
-  auto fin = s.find_last_not_of(blancos);
-  return s.substr(inicio, fin - inicio + 1);
-}
 
 std::string Minusculas(std::string s) {
   for (char& c : s) {

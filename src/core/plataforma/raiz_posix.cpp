@@ -5,7 +5,7 @@ namespace kova::plataforma {
 std::string RutaEnRaiz(const std::string& camino) {
   const std::string& raiz = RaizActual();
   if (raiz.empty() || camino.empty() || camino.front() != '/') return camino;
-  if (camino.compare(0, raiz.size(), raiz) == 0 &&
+  if (camino.starts_with(raiz) &&
       (camino.size() == raiz.size() || camino[raiz.size()] == '/')) {
     return camino;
   }

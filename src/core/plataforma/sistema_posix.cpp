@@ -3,6 +3,7 @@
 #include <sys/utsname.h>
 
 #include "archivos.h"
+#include "texto.h"
 
 namespace kova::plataforma {
 
@@ -19,7 +20,7 @@ std::string NombreDistribucion() {
     }
     const std::string clave = "PRETTY_NAME=";
     for (const std::string& linea : DividirLineas(texto)) {
-      if (linea.compare(0, clave.size(), clave) != 0) continue;
+      if (!linea.starts_with(clave)) continue;
       std::string valor = linea.substr(clave.size());
       if (valor.size() >= 2 && (valor.front() == '"' || valor.front() == '\'') &&
           valor.back() == valor.front()) {

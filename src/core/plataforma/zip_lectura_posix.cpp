@@ -161,7 +161,7 @@ private:
       auto corte = destino.find_last_of('/');
       std::string padre = corte == std::string::npos ? "." : corte == 0 ? "/" : destino.substr(0, corte);
       CrearCarpetas(padre);
-      std::unique_ptr<char, decltype(&std::free)> real(realpath(padre.c_str(), nullptr), &std::free);
+      Propio<char, std::free> real(realpath(padre.c_str(), nullptr));
       if (!real) Fallar("no se puede crear la carpeta " + padre + ": " + TextoError(errno));
       std::string nombre = corte == std::string::npos ? destino : destino.substr(corte + 1);
       if (nombre == "." || nombre == "..") Fallar(destino_ + " no es una carpeta");
@@ -169,7 +169,7 @@ private:
       base_ = (stagingPadre_ == "/" ? "" : stagingPadre_) + "/" + nombre;
       return;
     }
-    std::unique_ptr<char, decltype(&std::free)> real(realpath(destino.c_str(), nullptr), &std::free);
+    Propio<char, std::free> real(realpath(destino.c_str(), nullptr));
     if (!real) Fallar(destino_ + ": " + TextoError(errno));
     base_ = real.get();
     auto corte = base_.find_last_of('/');

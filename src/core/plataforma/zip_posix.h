@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "descriptor.h"
+#include "liberador.h"
 #include "zip.h"
 #include "zip_nombres.h"
 #include "zip_plan.h"
@@ -32,10 +33,7 @@ namespace kova::plataforma::zip {
 // read(2) calls while memory stays bounded.
 constexpr std::size_t kBloqueLectura = 1 << 20;
 
-struct LiberarLectura {
-  void operator()(archive* a) const { archive_read_free(a); }
-};
-using Lectura = std::unique_ptr<archive, LiberarLectura>;
+using Lectura = Propio<archive, archive_read_free>;
 
 // Makes libarchive hand out names as the archive's own bytes: with a UTF-8
 // locale its conversion from the archive's UTF-8 names is the identity, and

@@ -5,17 +5,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <string>
+
+#include "liberador.h"
 
 namespace {
 
-struct LiberarSuperficie {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct LiberarContexto {
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
 
 constexpr double kAzul[] = {0.05, 0.29, 0.55};
 constexpr double kNaranja[] = {0.96, 0.55, 0.10};
@@ -81,10 +76,10 @@ void DibujarFlecha(cairo_t* cr) {
 }
 
 bool Dibujar(const std::string& archivo, int ancho, int alto, void (*dibujo)(cairo_t*)) {
-  std::unique_ptr<cairo_surface_t, LiberarSuperficie> superficie(
+  kova::Propio<cairo_surface_t, cairo_surface_destroy> superficie(
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ancho, alto));
   {
-    std::unique_ptr<cairo_t, LiberarContexto> cr(cairo_create(superficie.get()));
+    kova::Propio<cairo_t, cairo_destroy> cr(cairo_create(superficie.get()));
     dibujo(cr.get());
   }
   if (cairo_surface_write_to_png(superficie.get(), archivo.c_str()) != CAIRO_STATUS_SUCCESS) {
