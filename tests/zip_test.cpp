@@ -529,32 +529,6 @@ TEST_F(ZipTest, ArchivoGrandeDanadoEnCualquierHiloNoCambiaNada) {
   }
 }
 
-// The archive is built in a child process, so that the data held while
-// building it does not count in this process's peak memory.
-TEST_F(ZipTest, LaMemoriaNoCreceConElTamanoDelArchivo) {
-  std::string zip = Ruta("grande.zip");
-  const std::size_t tam = 64u << 20;
-  pid_t hijo = fork();
-  ASSERT_GE(hijo, 0);
-  if (hijo == 0) {
-    std::string datos(tam, '\0');
-    for (std::size_t i = 0; i < tam; i += 4096) datos[i] = static_cast<char>(i >> 12);
-    CrearZip(zip, {ArchivoZip("grande.bin", datos)});
-    _exit(0);
-  }
-  int estado = 0;
-  waitpid(hijo, &estado, 0);
-  ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
-  rusage antes {}, despues {};
-  getrusage(RUSAGE_SELF, &antes);
-  ExtraerZip(zip, Ruta("dest"));
-  getrusage(RUSAGE_SELF, &despues);
-  struct stat st {};
-  ASSERT_EQ(stat(Ruta("dest/grande.bin").c_str(), &st), 0);
-  EXPECT_EQ(static_cast<std::size_t>(st.st_size), tam);
-  EXPECT_LT(despues.ru_maxrss - antes.ru_maxrss, 24 * 1024) << "KiB";
-}
-
 // Peak resident memory of this process since the last reset, in KiB.
 long PicoMemoriaKib() {
   std::ifstream estado("/proc/self/status");
@@ -565,6 +539,33 @@ long PicoMemoriaKib() {
 }
 
 void ReiniciarPicoMemoria() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// A process's peak memory counts its whole life, so the extraction is
+// measured in a child of its own, from a reset peak: measured here, any
+// earlier and larger test would hide what the extraction takes. The
+// archive is built in another child, so that its data counts in neither.
+TEST_F(ZipTest, LaMemoriaNoCreceConElTamanoDelArchivo) {
+  std::string zip = Ruta("grande.zip");
+  const std::size_t tam = 64u << 20;
+  ASSERT_EQ(EnHijo([&] {
+              std::string datos(tam, '\0');
+              for (std::size_t i = 0; i < tam; i += 4096) datos[i] = static_cast<char>(i >> 12);
+              CrearZip(zip, {ArchivoZip("grande.bin", datos)});
+              return 0;
+            }),
+            0);
+  int fallas = EnHijo([&] {
+    ReiniciarPicoMemoria();
+    const long antes = PicoMemoriaKib();
+    ExtraerZip(zip, Ruta("dest"));
+    const long crecio = PicoMemoriaKib() - antes;
+    if (crecio >= 24 * 1024) std::fprintf(stderr, "peak grew by %ld KiB\n", crecio);
+    const Lstat extraido(Ruta("dest/grande.bin"));
+    const bool completo = extraido.existe && static_cast<std::size_t>(extraido.st.st_size) == tam;
+    return Fallas({completo, crecio < 24 * 1024});
+  });
+  EXPECT_EQ(fallas, 0);
+}
 
 // 600 MiB of nothing with an end record that calls all of it the central
 // directory of seven members: refused without reading that much into

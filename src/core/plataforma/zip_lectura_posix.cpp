@@ -62,7 +62,7 @@ bool LeerEn(int fd, unsigned char* destino, std::size_t cuantos, uint64_t desde)
 mode_t Mascara() {
   std::ifstream estado("/proc/self/status");
   for (std::string linea; std::getline(estado, linea);) {
-    if (linea.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(linea.c_str() + 6, nullptr, 8));
+    if (linea.starts_with("Umask:")) return static_cast<mode_t>(std::strtoul(linea.c_str() + 6, nullptr, 8));
   }
   const mode_t mascara = umask(022);
   umask(mascara);
