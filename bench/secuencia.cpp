@@ -26,6 +26,7 @@
 
 #include "instalacion.h"
 #include "interfaz_guion.h"
+#include "maquina.h"
 #include "modulos.h"
 #include "plataforma/archivos.h"
 #include "plataforma/raiz.h"
@@ -42,20 +43,6 @@ long long Micros(Reloj::time_point desde) {
   return std::chrono::duration_cast<std::chrono::microseconds>(Reloj::now() - desde).count();
 }
 
-void Escribir(const std::string& camino, const std::string& contenido, mode_t modo = 0644) {
-  plataforma::CrearCarpetas(plataforma::CarpetaDe(camino));
-  std::ofstream(camino, std::ios::binary | std::ios::trunc) << contenido;
-  chmod(camino.c_str(), modo);
-}
-
-// A fake program: it notes that it ran and with what (tab-separated),
-// then does its part.
-std::string Guion(const std::string& cuerpo) {
-  return "#!/bin/sh\n"
-         "{ printf '%s' \"$0\"; [ $# -eq 0 ] || printf '\\t%s' \"$@\"; echo; } >> \"$KOVA_BENCH_LOG\"\n" +
-         cuerpo + "\n";
-}
-
 void Ejecutar(const std::string& orden) {
   if (std::system(orden.c_str()) != 0) {
     std::fprintf(stderr, "failed: %s\n", orden.c_str());
@@ -63,64 +50,50 @@ void Ejecutar(const std::string& orden) {
   }
 }
 
-// The computer one run sees, all inside a temporary folder.
-class Maquina {
+// The computer one run sees (the tests' own, soporte/maquina.h), all inside
+// a temporary folder, with every program noting that it ran.
+class Banco {
 public:
-  Maquina() {
+  Banco() {
     char plantilla[] = "/tmp/kova-bench-XXXXXX";
     if (!mkdtemp(plantilla)) std::exit(1);
     tmp_ = plantilla;
     // The temporary folder stands in for the machine's root.
     plataforma::FijarRaiz(tmp_);
+    prueba::Maquina maquina(tmp_);
+    maquina.AnotarProgramas();
     const std::string binFalso = tmp_ + "/bin-falso";
     const std::string casa = tmp_ + "/home/usuario";
     const std::string sketchbook = tmp_ + "/Mis Sketches";
     plataforma::CrearCarpetas(binFalso);
     plataforma::CrearCarpetas(casa);
-    for (const char* nombre : {"OS", "PROCESSOR_ARCHITECTURE", "WINELOADERNOEXEC", "WINEPREFIX",
-                               "LOCALAPPDATA", "USERNAME", "XDG_STATE_HOME"})
-      unsetenv(nombre);
+    for (const char* nombre : prueba::kVariablesDeOtroSistema) unsetenv(nombre);
     setenv("USER", "usuario", 1);
     setenv("HOME", casa.c_str(), 1);
-    setenv("KOVA_SKETCHBOOK", sketchbook.c_str(), 1);
-    setenv("KOVA_IDE_LOG", (tmp_ + "/ide.log").c_str(), 1);
-    setenv("KOVA_IDE_ESCRIBE", "1", 1);
-    setenv("KOVA_BENCH_LOG", Registro().c_str(), 1);
+    setenv(prueba::kVariableSketchbook, sketchbook.c_str(), 1);
+    setenv(prueba::kVariableRegistroIde, (tmp_ + "/ide.log").c_str(), 1);
+    setenv(prueba::kVariableIdeEscribe, "1", 1);
+    setenv(prueba::kVariableRegistroProgramas, Registro().c_str(), 1);
 
     const std::string paquete = tmp_ + "/paquete";
-    Comprimir("Corvane", paquete + "/installer/cv/Corvane-Arduino-1.3.1.zip",
-              {{"Corvane/src/Corvane.h", "// Corvane 1.3.1\n"},
-               {"Corvane/library.properties", "name=Corvane\n"}});
-    Comprimir("tool", paquete + "/installer/cv/Corvane-Ardublock-2.0.1.zip",
-              {{"ardublock-cv.jar", "jar 2.0.1\n"}});
-    DelSistema("/bin/uname", "echo x86_64");
-    DelSistema("/usr/bin/id", "echo 'uid=1000(usuario) gid=1000(usuario) grupos=20(dialout)'");
-    DelSistema("/usr/bin/xdg-mime", "");
+    maquina.Paquete(paquete);
+    maquina.ProgramasDelSistema();
     // The real system programs the road runs, each behind a fake that notes
     // it and then hands over.
     for (const char* real : {"/usr/bin/which", "/bin/readlink"})
-      DelSistema(real, std::string("exec ") + real + " \"$@\"");
-    Escribir(binFalso + "/pgrep", Guion(""), 0755);
-    const std::string ide = tmp_ + "/opt/arduino-1.8.15";
-    Escribir(ide + "/lib/version.txt", "1.8.15\n");
-    Escribir(ide + "/arduino",
-             Guion("echo \"$*\" >> \"$KOVA_IDE_LOG\"\n"
-                   "[ \"$KOVA_IDE_ESCRIBE\" = 1 ] || exit 0\n"
-                   "/bin/mkdir -p \"$HOME/.arduino15\"\n"
-                   "echo \"sketchbook.path=$KOVA_SKETCHBOOK\" > \"$HOME/.arduino15/preferences.txt\""),
-             0755);
-    if (symlink((ide + "/arduino").c_str(), (binFalso + "/arduino").c_str()) != 0) std::exit(1);
-    Escribir(casa + "/.arduino15/preferences.txt",
-             "editor.font=Monospaced\nsketchbook.path=" + sketchbook + "\nupdate.check=false\n");
-    // Only now: the archives above were made by the machine's own zip.
+      maquina.Programa(real, std::string("exec ") + real + " \"$@\"");
+    maquina.Programa(binFalso + "/pgrep", "");
+    const std::string ide = maquina.Ide(tmp_ + "/opt/arduino-1.8.15", "1.8.15");
+    if (symlink(ide.c_str(), (binFalso + "/arduino").c_str()) != 0) std::exit(1);
+    maquina.Preferencias(casa, sketchbook);
     const char* path = std::getenv("PATH");
     pathOriginal_ = path ? path : "/usr/bin:/bin";
     setenv("PATH", (binFalso + ":" + tmp_ + "/usr/bin").c_str(), 1);
     if (chdir(paquete.c_str()) != 0) std::exit(1);
   }
-  Maquina(const Maquina&) = delete;
-  Maquina& operator=(const Maquina&) = delete;
-  ~Maquina() {
+  Banco(const Banco&) = delete;
+  Banco& operator=(const Banco&) = delete;
+  ~Banco() {
     plataforma::FijarRaiz("");
     setenv("PATH", pathOriginal_.c_str(), 1);
     if (chdir("/") == 0) Ejecutar("chmod -R u+rwx '" + tmp_ + "'; rm -rf '" + tmp_ + "'");
@@ -129,18 +102,6 @@ public:
   std::string Registro() const { return tmp_ + "/programas.log"; }
 
 private:
-  void Comprimir(const std::string& nombre, const std::string& destino,
-                 const std::vector<std::pair<std::string, std::string>>& archivos) {
-    const std::string origen = tmp_ + "/fuentes/" + nombre;
-    for (const auto& [camino, contenido] : archivos) Escribir(origen + "/" + camino, contenido);
-    plataforma::CrearCarpetas(plataforma::CarpetaDe(destino));
-    Ejecutar("cd '" + origen + "' && zip -q -r -X '" + destino + "' .");
-  }
-
-  void DelSistema(const std::string& ruta, const std::string& cuerpo) {
-    Escribir(tmp_ + ruta, Guion(cuerpo), 0755);
-  }
-
   std::string tmp_;
   std::string pathOriginal_;
 };
@@ -161,7 +122,7 @@ std::vector<Orden> ProgramasQueCorrieron(const std::string& registro) {
 
 // The fakes alone: spawned and waited for one by one, as the runner does.
 long long TiempoExterno(const std::vector<Orden>& programas) {
-  setenv("KOVA_BENCH_LOG", "/dev/null", 1);
+  setenv(prueba::kVariableRegistroProgramas, "/dev/null", 1);
   posix_spawn_file_actions_t acciones;
   posix_spawn_file_actions_init(&acciones);
   posix_spawn_file_actions_addopen(&acciones, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -191,7 +152,7 @@ long long CpuPropia() {
 
 int Ronda() {
   ReiniciarModulos();
-  Maquina maquina;
+  Banco banco;
   prueba::InterfazGuion guion;
   InstalarInterfaz(&guion);
   long long cpuAntes = CpuPropia();
@@ -205,7 +166,7 @@ int Ronda() {
     for (const auto& linea : guion.log) std::fprintf(stderr, "  %s\n", linea.c_str());
     return 1;
   }
-  auto programas = ProgramasQueCorrieron(maquina.Registro());
+  auto programas = ProgramasQueCorrieron(banco.Registro());
   long long externo = TiempoExterno(programas);
   std::printf("%lld %lld %d %zu %lld\n", total, externo, guion.TotalPausas(), programas.size(), cpu);
   std::fflush(stdout);

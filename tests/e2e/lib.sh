@@ -7,12 +7,14 @@ set -u
 SALTAR=77
 : "${KOVA_BUILD:?KOVA_BUILD must name the build folder}"
 INSTALADOR="$KOVA_BUILD/kvainstaller"
+MAQUINA="$KOVA_BUILD/tests/kova_maquina"
 DEMO="$KOVA_BUILD/paquete"
 
 for programa in Xvfb xdotool xclip; do
   command -v "$programa" >/dev/null || { echo "falta $programa: prueba omitida"; exit $SALTAR; }
 done
 [ -x "$INSTALADOR" ] || { echo "no existe $INSTALADOR"; exit 1; }
+[ -x "$MAQUINA" ] || { echo "no existe $MAQUINA"; exit 1; }
 [ -f "$DEMO/kovaInstaller.ini" ] || { echo "no existe el paquete de demostración $DEMO"; exit 1; }
 
 TMP=$(mktemp -d /tmp/kova-e2e-XXXXXX)
@@ -107,26 +109,18 @@ falso() {
 }
 
 # A fake Arduino IDE, by default 1.8.15, in $TMP/opt/arduino-<version>,
-# reached through a link on PATH as a distribution's package does it; run,
-# it records its arguments in $TMP/ide.log and writes its preferences. The
-# preferences are also written beforehand (with `SKETCHBOOK` as
-# sketchbook), so that the installer finds them at once and never needs to
-# start the IDE.
+# reached through a link on PATH as a distribution's package does it: the
+# unit tests' own (kova_maquina). Run, it records its arguments in
+# $TMP/ide.log and writes its preferences. The preferences are also written
+# beforehand (with `SKETCHBOOK` as sketchbook), so that the installer finds
+# them at once and never needs to start the IDE.
 ide_falso() {
   local version=${1:-1.8.15}
   local ide="$TMP/opt/arduino-$version"
-  mkdir -p "$ide/lib" "$CASA/.arduino15"
-  printf '%s\n' "$version" >"$ide/lib/version.txt"
-  cat >"$ide/arduino" <<EOF
-#!/bin/sh
-echo "\$*" >> "$TMP/ide.log"
-/bin/mkdir -p "\$HOME/.arduino15"
-echo "sketchbook.path=$SKETCHBOOK" > "\$HOME/.arduino15/preferences.txt"
-EOF
-  chmod +x "$ide/arduino"
+  export KOVA_IDE_LOG="$TMP/ide.log" KOVA_IDE_ESCRIBE=1 KOVA_SKETCHBOOK="$SKETCHBOOK"
+  "$MAQUINA" ide "$ide" "$version" || fallar "no se pudo crear el IDE falso"
   ln -s "$ide/arduino" "$BIN_FALSO/arduino"
-  printf 'editor.font=Monospaced\nsketchbook.path=%s\nupdate.check=false\n' "$SKETCHBOOK" \
-    >"$CASA/.arduino15/preferences.txt"
+  "$MAQUINA" preferencias "$CASA" "$SKETCHBOOK" || fallar "no se pudieron escribir las preferencias"
 }
 
 # Starts the installer from the package folder with the given arguments.

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "entorno_prueba_plataforma.h"
+#include "maquina.h"
 #include "modulos.h"
 #include "plataforma/archivos.h"
 #include "plataforma/entorno.h"
@@ -62,10 +63,7 @@ void PruebaKova::SetUp() {
   binFalso = tmp + "/bin-falso";
   plataforma::CrearCarpetas(binFalso);
   PrepararMaquina();
-  for (const char* nombre : {"OS", "PROCESSOR_ARCHITECTURE", "WINELOADERNOEXEC", "WINEPREFIX",
-                             "LOCALAPPDATA", "USERNAME", "XDG_STATE_HOME"}) {
-    Variable(nombre, std::nullopt);
-  }
+  for (const char* nombre : kVariablesDeOtroSistema) Variable(nombre, std::nullopt);
   CasaFalsa();
 }
 
