@@ -349,8 +349,6 @@ TEST_F(ArduinoVerificar, AceptaCualquierArchivoExistente) {
   }
 }
 
-// ---- Version ---------------------------------------------------------------
-
 TEST(VersionANumero, EjemplosYCasosLimite) {
   struct Caso {
     std::string texto;
@@ -517,8 +515,6 @@ TEST_F(VersionArduino, ErrorDeLecturaSeInformaYQuedaCero) {
   EXPECT_EQ(arduinoVersion, "0.0.0");
   EXPECT_EQ(diag, "File handling error: " + plataforma::TextoError(EIO) + "\n");
 }
-
-// ---- Preferences and sketchbook ---------------------------------------------
 
 class PreferenciasCarpetaUsuario : public PruebaKova {};
 

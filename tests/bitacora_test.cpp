@@ -121,8 +121,6 @@ TEST_F(GuardarLog, UnLogQueNoSePuedeEscribirNoTocaLosAnterioresYSoloLoDiceEnDepu
   EXPECT_TRUE(plataforma::ExisteCarpeta(Ruta("otro/instalacion.log")));
 }
 
-// ---- Whole runs ----------------------------------------------------------------
-
 class LogDeLaCorrida : public Secuencia {
 protected:
   std::string Guardado() {

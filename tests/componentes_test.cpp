@@ -101,8 +101,6 @@ protected:
 
 const char* const kPregunta = "¿Descomprimió el instalador en un directorio temporal?";
 
-// ---- Settings values that become parts of paths ---------------------------
-
 // A version from the settings file becomes part of an archive's name and
 // of the IDE's folder: only version-like text is taken. Anything else is
 // shown in a box (the IDE road: as an error the caller reports), nothing
@@ -174,8 +172,6 @@ TEST_F(Componentes, VersionLikeSettingsValuesAreTaken) {
   }
 }
 
-// ---- Standard sketchbook folders ----------------------------------------
-
 using ComponentesSketchbook = Componentes;
 
 TEST_F(ComponentesSketchbook, CreatesTheThreeFoldersAndKeepsWhatIsThere) {
@@ -192,8 +188,6 @@ TEST_F(ComponentesSketchbook, EmptySketchbookCreatesNothing) {
   for (const char* nombre : {"/libraries", "/hardware", "/tools"}) EXPECT_FALSE(ExisteCarpeta(nombre));
   EXPECT_FALSE(ExisteCarpeta(sketchbook));
 }
-
-// ---- Library --------------------------------------------------------------
 
 class Libreria : public Componentes {
 protected:
@@ -292,8 +286,6 @@ TEST_F(Libreria, EarlierCopyThatIsALinkIsReplacedAndItsTargetKept) {
   EXPECT_EQ(Leer(Ruta("checkout/Corvane/src/Corvane.h")), "// de desarrollo\n");
 }
 
-// ---- Tool -----------------------------------------------------------------
-
 class Herramienta : public Componentes {
 protected:
   void ArchivoHerramienta(const std::string& version = "2.0.1") {
@@ -385,8 +377,6 @@ TEST_F(Herramienta, DamagedArchiveRaisesAndLeavesTheEarlierTool) {
   EXPECT_EQ(Leer(Destino() + "/ardublock-cv.jar"), "edicion anterior");
 }
 
-// ---- Sandbox sketch -------------------------------------------------------
-
 using Sandbox = Componentes;
 
 const char* const kSandbox = "// Waiting code from Ardublock ...\n";
@@ -474,8 +464,6 @@ TEST_F(Sandbox, ReadOnlySketchFolderShowsTheFileHandlingBox) {
   if (fallas == prueba::kSinMontaje) GTEST_SKIP() << "cannot mount a read-only folder here";
   EXPECT_EQ(fallas, 0);
 }
-
-// ---- Arduino IDE package --------------------------------------------------
 
 class InstalarArduino : public Componentes {
 protected:
@@ -711,8 +699,6 @@ TEST_F(InstalarArduino, EarlierCopiesAreReplacedWholeWithoutFollowingLinks) {
   }
 }
 
-// ---- Driver installers ----------------------------------------------------
-
 class Driver : public Componentes {
 protected:
   void SetUp() override {
@@ -805,8 +791,6 @@ TEST_F(Driver, UnknownArchitectureRunsNothingAndAsksForAManualInstall) {
   EXPECT_EQ(prueba::Lineas(Leer(marca)).size(), 1u);
   EXPECT_TRUE(guion.Cajas().empty());
 }
-
-// ---- Wine serial links ----------------------------------------------------
 
 class Wine : public Componentes {
 protected:

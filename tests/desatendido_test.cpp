@@ -161,8 +161,6 @@ TEST_F(Secuencia, DesatendidoNingunaHerramientaDePrivilegiosSeArranca) {
   EXPECT_TRUE(guion.Cajas().empty());
 }
 
-// ---- The real installer, without a display -------------------------------------
-
 // The word size the log names for this machine ("" for a processor the
 // installer does not know).
 std::string Bits() {

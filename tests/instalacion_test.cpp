@@ -30,9 +30,6 @@ Lineas operator+(Lineas a, const Lineas& b) {
   return a;
 }
 
-
-// ---- Pieces of the expected logs -------------------------------------------
-
 Lineas Sistema(const std::string& nombre = "Linux", const std::string& arquitectura = "64") {
   return {"Detectando sistema operativo ...",
           "-- OK sistema operativo " + nombre + " de " + arquitectura + " bits.",
@@ -88,8 +85,6 @@ const Caja kCajaRechazada = {"",
                              "Es muy probable que Ardublock no funcione correctamente\r"
                              "con la versión 1.6.5 de Arduino !",
                              {Boton::Ok}};
-
-// ---- The roads ---------------------------------------------------------------
 
 struct Camino {
   std::string nombre;

@@ -362,8 +362,6 @@ TEST_F(Ejecutor, DepurarSoloEscribeEnModoDepuracion) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "visible\rcon retorno\n");
 }
 
-// ---- Detection -----------------------------------------------------------
-
 struct CasoDeteccion {
   std::string path;
   std::optional<std::string> os, procesador, wine;

@@ -134,8 +134,6 @@ TEST_F(VerificacionesEjecucion, OtrosSistemasNoEjecutanNada) {
   }
 }
 
-// ---- Serial-port group -----------------------------------------------------
-
 const std::string kAviso =
     " debe pertencer al grupo dialout.\r"
     "A continuación se pedirá el password para poder agregarlo.\r"

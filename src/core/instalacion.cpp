@@ -25,20 +25,24 @@ void Linea(const std::string& texto) {
   ui().AgregarLinea(texto);
 }
 
-}  // namespace
+// A line that the user must see before the installer goes on: it is
+// painted at once.
+void Paso(const std::string& texto) {
+  Linea(texto);
+  ui().Repintar();
+}
 
-// ---- System stage ----------------------------------------------------------
+}  // namespace
 
 Resultado EtapaSistema() {
   Linea("Detectando sistema operativo ...");
   sisop::DetectarSisOp();
-  const std::string sistema = sisop::NombreSisOp();
-  const std::string arquitectura = sisop::NombreArch();
-  Linea("-- OK sistema operativo " + sistema + " de " + arquitectura + " bits.");
-  if (sistema == "Unknown" || arquitectura == "00") return Resultado::Fallar;
+  Linea("-- OK sistema operativo " + sisop::NombreSisOp() + " de " + sisop::NombreArch() + " bits.");
+  if (sisop::sisOpActual == sisop::soUnknown || sisop::archActual == sisop::arch00) {
+    return Resultado::Fallar;
+  }
 
-  Linea("Verificando si Arduino se está ejecutando ...");
-  ui().Repintar();
+  Paso("Verificando si Arduino se está ejecutando ...");
   if (sisop::ArduinoEnEjecucion()) {
     ui().MessageDlg("En ejecución",
                     "Se detectó que Arduino IDE está en ejecución !\r"
@@ -49,11 +53,16 @@ Resultado EtapaSistema() {
   return Resultado::Continuar;
 }
 
-// ---- Arduino IDE stage -----------------------------------------------------
-
 namespace {
 
 const char* const kVersionMinima = "1.6.12";
+
+// The IDE is about to be started so that it writes its preferences; its
+// window must be closed for the run to go on.
+void AvisarArranqueDelIde() {
+  Linea("-- Intentando arrancar Arduino IDE en background ...");
+  Paso("-- Debe cerrar la ventana de Arduino que aparecerá ...");
+}
 
 // Makes sure the IDE has written its preferences, starting it once if the
 // file does not show up.
@@ -67,9 +76,7 @@ void EsperarPreferencias() {
     arduinoide::BuscarPreferencias("");
   }
   if (arduinoide::preferencesFile.empty()) {
-    Linea("-- Intentando arrancar Arduino IDE en background ...");
-    Linea("-- Debe cerrar la ventana de Arduino que aparecerá ...");
-    ui().Repintar();
+    AvisarArranqueDelIde();
     // Quoted, so that an IDE folder whose path holds blanks still starts.
     sisop::EjecutarComando(sisop::CitarArgumento(arduinoide::arduinoDir + "arduino"), true);
     ui().Esperar(1000);
@@ -81,16 +88,14 @@ void EsperarPreferencias() {
 // Installs the IDE package shipped with the installer and finds it again.
 void ActualizarArduino() {
   CursorOcupadoMientras ocupado;
-  Linea("-- Instalando Arduino " + configuracion::lastArduino + " ...");
-  ui().Repintar();
+  Paso("-- Instalando Arduino " + configuracion::lastArduino + " ...");
   componentes::InstalarArduino();
   ui().Esperar(4000);
   arduinoide::BuscarArduino();
   ui().Esperar(1000);
   arduinoide::GenerarPreferencias();
   ui().Esperar(3000);
-  Linea("-- Instalación de Arduino finalizada.");
-  ui().Repintar();
+  Paso("-- Instalación de Arduino finalizada.");
 }
 
 void AplicarPoliticaDeVersion() {
@@ -135,8 +140,7 @@ void LineaEncontrado() { Linea("-- OK Arduino IDE " + arduinoide::arduinoVersion
 }  // namespace
 
 Resultado EtapaArduino() {
-  Linea("Buscando instalación de Arduino IDE ...");
-  ui().Repintar();
+  Paso("Buscando instalación de Arduino IDE ...");
   arduinoide::BuscarArduino();
   bool eligioEjecutable = false;
 
@@ -164,8 +168,7 @@ Resultado EtapaArduino() {
   ui().Repintar();
 
   if (sisop::sisOpActual == sisop::soLinux) {
-    Linea("-- Verificando que el usuario pertenezca al grupo dialout ...");
-    ui().Repintar();
+    Paso("-- Verificando que el usuario pertenezca al grupo dialout ...");
     if (ui().Desatendida()) {
       GrupoDialoutSinPedirPassword();
     } else {
@@ -175,40 +178,30 @@ Resultado EtapaArduino() {
   if (!eligioEjecutable) EsperarPreferencias();
 
   if (!arduinoide::arduinoEncontrado) {
-    Linea("-- Arduino IDE NO instalado !");
-    ui().Repintar();
+    Paso("-- Arduino IDE NO instalado !");
     return Resultado::Fallar;
   }
   if (arduinoide::arduinoDir.empty()) {
-    Linea("-- Ejecutable Arduino IDE NO encontrado !");
-    ui().Repintar();
+    Paso("-- Ejecutable Arduino IDE NO encontrado !");
     return Resultado::Fallar;
   }
   return Resultado::Continuar;
 }
 
-// ---- Sketchbook stage ------------------------------------------------------
-
 namespace {
 
-void LineaPreferencias() {
-  Linea("-- OK preferencias ubicado en " + arduinoide::preferencesFile);
-  ui().Repintar();
-}
+void LineaPreferencias() { Paso("-- OK preferencias ubicado en " + arduinoide::preferencesFile); }
 
 // Finds "preferences.txt": the usual places, then after a run of the IDE,
 // then wherever the user points. False when it stays unknown.
 bool UbicarPreferencias() {
-  Linea("Buscando archivo de preferencias de Arduino IDE ...");
-  ui().Repintar();
+  Paso("Buscando archivo de preferencias de Arduino IDE ...");
   arduinoide::BuscarPreferencias("");
   if (!arduinoide::preferencesFile.empty()) {
     LineaPreferencias();
     return true;
   }
-  Linea("-- Intentando arrancar Arduino IDE en background ...");
-  Linea("-- Debe cerrar la ventana de Arduino que aparecerá ...");
-  ui().Repintar();
+  AvisarArranqueDelIde();
   ui().Esperar(300);
   arduinoide::GenerarPreferencias();
   ui().Esperar(1000);
@@ -217,11 +210,9 @@ bool UbicarPreferencias() {
     LineaPreferencias();
     return true;
   }
-  Linea("-- Preferencias NO encontrado.");
-  ui().Repintar();
+  Paso("-- Preferencias NO encontrado.");
   ui().Esperar(300);
-  Linea("-- Debe indicar la ubicación del archivo \"preferences.txt\" :");
-  ui().Repintar();
+  Paso("-- Debe indicar la ubicación del archivo \"preferences.txt\" :");
   ui().Esperar(300);
   std::optional<std::string> elegido = ui().AbrirArchivo("Text files|*.txt");
   if (!elegido) {
@@ -239,8 +230,7 @@ bool UbicarPreferencias() {
 }
 
 void InstalarDrivers() {
-  Linea("-- Se consulta al usuario si desea instalar drivers ...");
-  ui().Repintar();
+  Paso("-- Se consulta al usuario si desea instalar drivers ...");
   Boton respuesta = ui().MessageDlg(
       "Actualizar",
       "¿ Desea instalar los drivers de dispositivos USB ?\r"
@@ -249,11 +239,9 @@ void InstalarDrivers() {
       // Unattended, they are installed: the kit's boards need them.
       TipoMensaje::Confirmacion, {Boton::No, Boton::Ok, Boton::Cancel}, Boton::Ok);
   if (respuesta != Boton::Ok) return;
-  Linea("Instalando drivers USB ...");
-  ui().Repintar();
+  Paso("Instalando drivers USB ...");
   for (const char* driver : {"CP2102", "PL2303", "CH340"}) {
-    Linea(std::string("-- Instalando driver ") + driver + " ...");
-    ui().Repintar();
+    Paso(std::string("-- Instalando driver ") + driver + " ...");
     componentes::InstalarDriver(driver);
   }
 }
@@ -263,8 +251,7 @@ void InstalarDrivers() {
 Resultado EtapaSketchbook() {
   if (!UbicarPreferencias()) return Resultado::Fallar;
 
-  Linea("Buscando ubicación sketchbook de Arduino IDE ...");
-  ui().Repintar();
+  Paso("Buscando ubicación sketchbook de Arduino IDE ...");
   arduinoide::BuscarSketchbook();
   if (arduinoide::sketchbookDir.empty()) {
     Linea("-- Sketchbook NO encontrado.");
@@ -272,8 +259,7 @@ Resultado EtapaSketchbook() {
   }
   Linea("-- OK sketchbook ubicado en " + arduinoide::sketchbookDir);
 
-  Linea("Instalando librería Corvane ...");
-  ui().Repintar();
+  Paso("Instalando librería Corvane ...");
   componentes::CrearCarpetasSketchbook();
   // A library that was not newly installed fails the step even when files
   // of an earlier installation are still in place.
@@ -284,8 +270,7 @@ Resultado EtapaSketchbook() {
   }
   Linea("-- OK librería de Corvane en sketchbook.");
 
-  Linea("Instalando herramienta Ardublock ...");
-  ui().Repintar();
+  Paso("Instalando herramienta Ardublock ...");
   bool herramienta = componentes::InstalarHerramienta();
   if (!herramienta || !componentes::HerramientaEnSketchbook()) {
     Linea("-- Herramienta Ardublock NO instalada.");
@@ -295,18 +280,14 @@ Resultado EtapaSketchbook() {
 
   componentes::CrearSandbox();
 
-  const std::string sistema = sisop::NombreSisOp();
-  if (sistema == "Windows") InstalarDrivers();
-  if (sistema == "Wine") {
-    Linea("Realizando links a puertos seriales en Wine ...");
-    ui().Repintar();
+  if (sisop::sisOpActual == sisop::soWindows) InstalarDrivers();
+  if (sisop::sisOpActual == sisop::soWine) {
+    Paso("Realizando links a puertos seriales en Wine ...");
     componentes::EnlazarPuertosWine();
   }
   Linea("Instalación terminada OK.");
   return Resultado::Continuar;
 }
-
-// ---- The frame -------------------------------------------------------------
 
 namespace {
 

@@ -8,8 +8,6 @@
 
 namespace kova::sisop {
 
-// ---- Command runner ------------------------------------------------------
-
 // Code recorded by the most recent run: 0 when the program was started,
 // the operating system's error number when it could not be (2 for a
 // program that does not exist).
@@ -51,8 +49,7 @@ std::string TextoErrorAlEjecutar(const std::string& programa);
 
 void Depurar(const std::string& texto);
 
-// ---- Operating system and architecture -----------------------------------
-
+// The operating system kind and the processor architecture, as detected.
 enum nameSisOp { soUnknown, soLinux, soWindows, soWine, soMacOS };
 enum archSisOp { arch00, arch32, arch64 };
 
@@ -63,8 +60,8 @@ void DetectarSisOp();
 std::string NombreSisOp();
 std::string NombreArch();
 
-// ---- Host checks ---------------------------------------------------------
-
+// Host checks: an Arduino IDE of this user already running, and on Linux
+// the user's membership of "dialout" (asked for when missing).
 bool ArduinoEnEjecucion();
 void VerificarGrupoDialout();
 

@@ -12,8 +12,6 @@
 
 namespace kova::gui {
 
-// ---- Owners --------------------------------------------------------------
-
 template <typename T>
 using GObjectPtr = Propio<T, g_object_unref>;
 
@@ -30,8 +28,6 @@ using FuentePtr = Propio<PangoFontDescription, pango_font_description_free>;
 using CursorPtr = Propio<GdkCursor, gdk_cursor_unref>;
 using BuclePtr = Propio<GMainLoop, g_main_loop_unref>;
 
-// ---- Looks ---------------------------------------------------------------
-
 // `familia` at `pixeles` character height, independent of the screen's DPI.
 FuentePtr Fuente(const char* familia, int pixeles, bool cursiva = false);
 void PonerFuente(GtkWidget* widget, const char* familia, int pixeles, bool cursiva = false);
@@ -39,8 +35,6 @@ void PonerFuente(GtkWidget* widget, const char* familia, int pixeles, bool cursi
 // `hex` in "#RRGGBB" form.
 GdkColor Color(const char* hex);
 void PonerColorTexto(GtkWidget* widget, const char* hex);
-
-// ---- Placement -----------------------------------------------------------
 
 // Puts `widget` into `fijo` at (x, y) with exactly `ancho` × `alto` pixels.
 void Colocar(GtkFixed* fijo, GtkWidget* widget, int x, int y, int ancho, int alto);
@@ -57,16 +51,12 @@ GtkWidget* LlenarBoton(GtkButton* boton, const char* texto, GtkWidget* glifo, in
 // The caption of a stock item in the toolkit's own words ("_Cancel", ...).
 std::string TextoStock(const char* stock);
 
-// ---- Pictures ------------------------------------------------------------
-
 // A PNG picture of the embedded resources ("logo.png", "icono.png",
 // "flecha.png"), decoded by the PNG loader directly: guessing the type from
 // the data needs the desktop's MIME database, which minimal systems lack.
 // Empty when the picture cannot be loaded; its place then stays empty and
 // the installer works all the same.
 GObjectPtr<GdkPixbuf> Imagen(const char* nombre);
-
-// ---- Dialogs -------------------------------------------------------------
 
 // Runs a file-open dialog over `padre`. `filtro` uses the "Name|*.ext" form,
 // several pairs joined by '|' and several patterns joined by ';'; "" lists

@@ -145,8 +145,6 @@ TEST_F(ArchivosWindows, EscribirSobreLoQueNoSePuedeNoDejaRestos) {
   EXPECT_EQ(Leer(Ruta("fijo/nuevo.txt")), "dos");
 }
 
-// ---- Links ---------------------------------------------------------------
-
 // A symbolic link at `enlace` pointing to `destino` (a relative path with
 // "/"). Under Wine a Windows program cannot make one (CreateSymbolicLinkW
 // reports success and makes nothing), but /bin/ln can, started as a Unix

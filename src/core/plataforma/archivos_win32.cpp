@@ -91,8 +91,6 @@ bool CrearCarpetasEn(const std::string& real) {
   return EsCarpeta(RutaReal(real));
 }
 
-// ---- The link-proof remover ---------------------------------------------
-
 constexpr ACCESS_MASK kAccesoBorrar =
     DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | FILE_LIST_DIRECTORY | SYNCHRONIZE;
 
