@@ -62,6 +62,28 @@ int AnchoEnlace(GtkWidget* etiqueta, int ancho) {
   return natural.width > ancho ? natural.width : ancho;
 }
 
+// Where one of the two links goes and sits, and what its pointer does.
+struct DatosEnlace {
+  const char* direccion;
+  int x, y, ancho, alto;
+  GCallback alEntrar;  // the pointer enters it
+  GCallback alSoltar;  // a click on it
+};
+
+const DatosEnlace& EnlaceDeDescarga() {
+  static const DatosEnlace datos{kEnlaceDescarga, 128, 104, 352, 26,
+                                 G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceDescargaMouseEnter>),
+                                 G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceDescargaClick>)};
+  return datos;
+}
+
+const DatosEnlace& EnlaceDeInstrucciones() {
+  static const DatosEnlace datos{kEnlaceInstrucciones, 128, 152, 358, 18,
+                                 G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceInstruccionesMouseEnter>),
+                                 G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceInstruccionesClick>)};
+  return datos;
+}
+
 struct Enlace {
   GtkWidget* etiqueta;  // GtkLabel showing the address
   GtkWidget* caja;      // the event box that takes its pointer entries and clicks
@@ -69,16 +91,15 @@ struct Enlace {
 
 // A clickable address: a label in the link colour inside an event box,
 // placed at its spot and widened to its text when that needs more room.
-Enlace CrearEnlace(GtkFixed* fijo, const char* direccion, int x, int y, int ancho, int alto,
-                   GCallback alEntrar, GCallback alSoltar, gpointer forma) {
-  Enlace enlace{NuevaEtiqueta(direccion), nullptr};
+Enlace CrearEnlace(GtkFixed* fijo, const DatosEnlace& datos, TFormArduIde* forma) {
+  Enlace enlace{NuevaEtiqueta(datos.direccion), nullptr};
   PonerFuente(enlace.etiqueta, kFuente, 15);
   PonerColorTexto(enlace.etiqueta, kColorEnlace);
   enlace.caja = EnCaja(enlace.etiqueta);
-  Colocar(fijo, enlace.caja, x, y, ancho, alto);
-  gtk_widget_set_size_request(enlace.caja, AnchoEnlace(enlace.etiqueta, ancho), alto);
-  g_signal_connect(enlace.caja, "enter-notify-event", alEntrar, forma);
-  g_signal_connect(enlace.caja, "button-release-event", alSoltar, forma);
+  Colocar(fijo, enlace.caja, datos.x, datos.y, datos.ancho, datos.alto);
+  gtk_widget_set_size_request(enlace.caja, AnchoEnlace(enlace.etiqueta, datos.ancho), datos.alto);
+  g_signal_connect(enlace.caja, "enter-notify-event", datos.alEntrar, forma);
+  g_signal_connect(enlace.caja, "button-release-event", datos.alSoltar, forma);
   return enlace;
 }
 
@@ -153,9 +174,7 @@ void TFormArduIde::CrearEnlacesYEtiquetas(GtkFixed* fijo) {
   PonerFuente(Label2, kFuente, 15);
   Colocar(fijo, EnCaja(Label2), 48, 79, 485, 18);
 
-  Enlace descarga = CrearEnlace(fijo, kEnlaceDescarga, 128, 104, 352, 26,
-                                G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceDescargaMouseEnter>),
-                                G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceDescargaClick>), this);
+  Enlace descarga = CrearEnlace(fijo, EnlaceDeDescarga(), this);
   EnlaceDescarga = descarga.etiqueta;
   EnlaceDescargaCaja = descarga.caja;
   GTK_WIDGET_SET_FLAGS(EnlaceDescargaCaja, GTK_CAN_FOCUS);  // it is in the tab order
@@ -164,9 +183,7 @@ void TFormArduIde::CrearEnlacesYEtiquetas(GtkFixed* fijo) {
   PonerFuente(Label4, kFuente, 15);
   Colocar(fijo, EnCaja(Label4), 48, 128, 528, 18);
 
-  Enlace instrucciones = CrearEnlace(fijo, kEnlaceInstrucciones, 128, 152, 358, 18,
-                                     G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceInstruccionesMouseEnter>),
-                                     G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceInstruccionesClick>), this);
+  Enlace instrucciones = CrearEnlace(fijo, EnlaceDeInstrucciones(), this);
   EnlaceInstrucciones = instrucciones.etiqueta;
   EnlaceInstruccionesCaja = instrucciones.caja;
 
