@@ -33,7 +33,9 @@ using plataforma::ExisteArchivo;
 using plataforma::ExisteCarpeta;
 using prueba::Caja;
 using prueba::Evento;
+using prueba::Diagnostico;
 using prueba::Leer;
+using prueba::Lineas;
 
 std::string Citar(const std::string& s) {
   std::string r = "'";
@@ -74,15 +76,6 @@ protected:
     Zip(archivo, miembros);
     std::string camino = paquete + "/" + archivo;
     prueba::Truncar(camino, static_cast<off_t>(Leer(camino).size() / 2));
-  }
-
-  // Runs `accion` with diagnostic lines switched on and returns them.
-  template <typename F>
-  std::vector<std::string> Diagnostico(F accion) {
-    sisop::modoDepuracion = true;
-    ::testing::internal::CaptureStdout();
-    accion();
-    return prueba::Lineas(::testing::internal::GetCapturedStdout());
   }
 
   std::string Sk(const std::string& relativo) { return sketchbook + "/" + relativo; }
@@ -230,7 +223,7 @@ TEST_F(Libreria, InstallReplacesTheEarlierCopyAndKeepsOtherLibraries) {
   ArchivoLibreria("1.4.0");
   CopiaAnterior();
   Escribir("home/usuario/Arduino/libraries/Otra/otra.h", "otra");
-  auto lineas = Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria()); });
+  auto lineas = Lineas(Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria()); }));
   EXPECT_EQ(Leer(Sk("libraries/Corvane/src/Corvane.h")), "// nueva\n");
   EXPECT_EQ(Leer(Sk("libraries/Corvane/library.properties")), "version=1.4.0\n");
   EXPECT_FALSE(ExisteArchivo(Sk("libraries/Corvane/viejo.txt")));
@@ -242,7 +235,7 @@ TEST_F(Libreria, InstallReplacesTheEarlierCopyAndKeepsOtherLibraries) {
 
 TEST_F(Libreria, FirstInstallCreatesTheLibrariesFolderAndRemovesNothing) {
   ArchivoLibreria();
-  auto lineas = Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria()); });
+  auto lineas = Lineas(Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria()); }));
   EXPECT_TRUE(ExisteArchivo(Sk("libraries/Corvane/src/Corvane.h")));
   EXPECT_TRUE(lineas.empty());
   EXPECT_EQ(Pausas(), std::vector<int>{});
@@ -254,7 +247,7 @@ TEST_F(Libreria, InstallRemovesTheEarlierCopyWithoutFollowingItsLinks) {
   Escribir("home/usuario/Arduino/libraries/Corvane/src/a/b.h", "b");
   Escribir("home/usuario/Arduino/libraries/Corvane/c.txt", "c");
   ASSERT_EQ(symlink(Ruta("afuera").c_str(), Sk("libraries/Corvane/enlace").c_str()), 0);
-  auto lineas = Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria()); });
+  auto lineas = Lineas(Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria()); }));
   EXPECT_FALSE(ExisteArchivo(Sk("libraries/Corvane/c.txt")));
   EXPECT_FALSE(EsEnlace(Sk("libraries/Corvane/enlace")));
   EXPECT_EQ(Leer(Ruta("afuera/valioso.txt")), "no tocar");
@@ -315,7 +308,7 @@ TEST_F(Herramienta, BorrarCases) {
     ASSERT_FALSE(ExisteCarpeta(Sk("tools")));
     guion.eventos.clear();
     for (const auto& a : caso.archivos) Escribir(Sk("tools/ArduBlockTool/" + a), "x");
-    auto lineas = Diagnostico([] { BorrarHerramienta(); });
+    auto lineas = Lineas(Diagnostico([] { BorrarHerramienta(); }));
     EXPECT_EQ(ExisteCarpeta(Sk("tools/ArduBlockTool")), caso.quedaCarpeta);
     if (caso.conBorrado) {
       EXPECT_EQ(lineas, (std::vector<std::string>{"Borrando " + Jar() + " ... True",
@@ -828,7 +821,7 @@ TEST_F(Wine, PrefixWithBlankAndQuoteIsOneShellWord) {
   plataforma::CrearCarpetas(prefijo + "/dosdevices");
   ASSERT_EQ(symlink("/dev/null", (prefijo + "/dosdevices/com1").c_str()), 0);
   Variable("WINEPREFIX", prefijo);
-  auto lineas = Diagnostico([] { componentes::EnlazarPuertosWine(); });
+  auto lineas = Lineas(Diagnostico([] { componentes::EnlazarPuertosWine(); }));
   std::string palabra = "'" + Ruta("wine de ana") + "'\\''s'";
   EXPECT_EQ(Leer(copia), Script(palabra));
   EsperarEnlaces(prefijo + "/dosdevices");

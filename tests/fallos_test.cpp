@@ -149,10 +149,7 @@ TEST_F(Fallos, PreferenciasIlegiblesNoDanSketchbook) {
   // while the file itself looks like an ordinary one, even to root.
   plataforma::BorrarArchivo(casa + "/.arduino15/preferences.txt");
   ASSERT_EQ(symlink("/proc/self/mem", (casa + "/.arduino15/preferences.txt").c_str()), 0);
-  sisop::modoDepuracion = true;
-  testing::internal::CaptureStdout();
-  instalacion::EjecutarInstalacion();
-  std::string depuracion = testing::internal::GetCapturedStdout();
+  std::string depuracion = Diagnostico([] { instalacion::EjecutarInstalacion(); });
   const std::vector<std::string> final(guion.log.end() - 2, guion.log.end());
   EXPECT_EQ(final, (std::vector<std::string>{"-- Sketchbook NO encontrado.", kFallo}));
   EXPECT_NE(depuracion.find("File handling error: Input/output error\n"), std::string::npos) << depuracion;

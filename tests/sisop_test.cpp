@@ -217,13 +217,12 @@ TEST_F(Ejecutor, BuscaConExtensionYEntradasEntreComillas) {
 }
 
 TEST_F(Ejecutor, FalloDeArranqueRegistraElErrorDelSistema) {
-  sisop::modoDepuracion = true;
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(sisop::EjecutarYLeer("no-existe-este-programa arg"), "");
-  EXPECT_EQ(sisop::ultimoCodigo, 2);
-  sisop::EjecutarComando(" /bin/true", true);  // empty program item
-  EXPECT_EQ(sisop::ultimoCodigo, 2);
-  std::string depuracion = testing::internal::GetCapturedStdout();
+  std::string depuracion = prueba::Diagnostico([] {
+    EXPECT_EQ(sisop::EjecutarYLeer("no-existe-este-programa arg"), "");
+    EXPECT_EQ(sisop::ultimoCodigo, 2);
+    sisop::EjecutarComando(" /bin/true", true);  // empty program item
+    EXPECT_EQ(sisop::ultimoCodigo, 2);
+  });
   EXPECT_EQ(depuracion,
             "Error 2 al ejecutar no-existe-este-programa\nError 2 al ejecutar \n");
   EXPECT_EQ(sisop::TextoUltimoCodigo(), "Runtime code 2");
@@ -242,19 +241,14 @@ TEST_F(Ejecutor, LineaVaciaEsUnErrorParaElLlamador) {
 
 TEST_F(Ejecutor, ProgramaNoEjecutableTerminaEn127YCuentaComoArrancado) {
   std::string noEjecutable = Escribir("datos.txt", "hola\n", 0644);
-  sisop::modoDepuracion = true;
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(sisop::EjecutarYLeer(noEjecutable), "");
+  std::string depuracion = prueba::Diagnostico([&] { EXPECT_EQ(sisop::EjecutarYLeer(noEjecutable), ""); });
   EXPECT_EQ(sisop::ultimoCodigo, 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(depuracion, "");
 }
 
 TEST_F(Ejecutor, CodigoDeSalidaDelProgramaNoSeRegistra) {
   Variable("KOVA_ECO_CODIGO", "3");
-  sisop::modoDepuracion = true;
-  testing::internal::CaptureStdout();
-  sisop::EjecutarComando(eco + " x", true);
-  std::string salida = testing::internal::GetCapturedStdout();
+  std::string salida = prueba::Diagnostico([this] { sisop::EjecutarComando(eco + " x", true); });
   EXPECT_EQ(sisop::ultimoCodigo, 0);
   EXPECT_EQ(salida.find("Error"), std::string::npos);
 }
@@ -355,11 +349,13 @@ TEST_F(Ejecutor, LaEsperaPasaPorLaInterfazEnTramosHastaElFinDelPrograma) {
 }
 
 TEST_F(Ejecutor, DepurarSoloEscribeEnModoDepuracion) {
-  testing::internal::CaptureStdout();
-  sisop::Depurar("oculto");
-  sisop::modoDepuracion = true;
-  sisop::Depurar("visible\rcon retorno");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "visible\rcon retorno\n");
+  std::string salida = prueba::Diagnostico([] {
+    sisop::modoDepuracion = false;
+    sisop::Depurar("oculto");
+    sisop::modoDepuracion = true;
+    sisop::Depurar("visible\rcon retorno");
+  });
+  EXPECT_EQ(salida, "visible\rcon retorno\n");
 }
 
 struct CasoDeteccion {

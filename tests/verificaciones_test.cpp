@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "entorno_prueba.h"
@@ -71,55 +72,42 @@ TEST_F(VerificacionesEjecucion, LinuxSinPgrepEsFalso) {
   EXPECT_EQ(diag, "Error 2 al ejecutar pgrep\n");  // the runner's own line only
 }
 
-TEST_F(VerificacionesEjecucion, WindowsBuscaJavawExacto) {
+// Windows asks tasklist, Wine asks winedbg; either way only a process
+// named exactly "javaw.exe" counts.
+TEST_F(VerificacionesEjecucion, WindowsYWineBuscanJavawExacto) {
   struct Caso {
-    std::string salida;
+    sisop::nameSisOp sistema;
+    std::string programa, salida;
     bool resultado;
   };
   const std::vector<Caso> casos = {
-      {"\"javaw.exe\",\"4312\",\"Console\",\"1\",\"98.204 K\"\r\n", true},
-      {"\"JAVAW.EXE\",\"4312\",\"Console\",\"1\",\"98.204 K\"\r\n", false},
-      {"INFO: No tasks are running which match the specified criteria.\r\n", false},
-      {"", false},
-  };
-  sisop::sisOpActual = sisop::soWindows;
-  for (const Caso& caso : casos) {
-    SCOPED_TRACE(caso.salida);
-    Programa("tasklist", caso.salida);
-    bool resultado = !caso.resultado;
-
-    std::string diag = Diagnostico([&] { resultado = sisop::ArduinoEnEjecucion(); });
-
-    EXPECT_EQ(resultado, caso.resultado);
-    EXPECT_EQ(diag, "");
-    EXPECT_EQ(Leer(Argumentos("tasklist")), "/FI\nIMAGENAME eq javaw.exe\n/FO\nCSV\n/NH\n");
-  }
-}
-
-TEST_F(VerificacionesEjecucion, WineBuscaJavawEnLaListaDeProcesos) {
-  struct Caso {
-    std::string salida;
-    bool resultado;
-  };
-  const std::vector<Caso> casos = {
-      {" pid      threads  executable (all id:s are in hex)\n"
+      {sisop::soWindows, "tasklist", "\"javaw.exe\",\"4312\",\"Console\",\"1\",\"98.204 K\"\r\n", true},
+      {sisop::soWindows, "tasklist", "\"JAVAW.EXE\",\"4312\",\"Console\",\"1\",\"98.204 K\"\r\n", false},
+      {sisop::soWindows, "tasklist", "INFO: No tasks are running which match the specified criteria.\r\n", false},
+      {sisop::soWindows, "tasklist", "", false},
+      {sisop::soWine, "winedbg",
+       " pid      threads  executable (all id:s are in hex)\n"
        " 00000020 3        'services.exe'\n"
        " 00000104 27       'javaw.exe'\n",
        true},
-      {" 00000020 3        'services.exe'\n 00000104 27       'JAVAW.EXE'\n", false},
-      {"", false},
+      {sisop::soWine, "winedbg", " 00000020 3        'services.exe'\n 00000104 27       'JAVAW.EXE'\n", false},
+      {sisop::soWine, "winedbg", "", false},
   };
-  sisop::sisOpActual = sisop::soWine;
+  const std::map<std::string, std::string> argumentos = {
+      {"tasklist", "/FI\nIMAGENAME eq javaw.exe\n/FO\nCSV\n/NH\n"},
+      {"winedbg", "--command\ninfo process\n"},
+  };
   for (const Caso& caso : casos) {
-    SCOPED_TRACE(caso.salida);
-    Programa("winedbg", caso.salida);
+    SCOPED_TRACE(caso.programa + ": " + caso.salida);
+    sisop::sisOpActual = caso.sistema;
+    Programa(caso.programa, caso.salida);
     bool resultado = !caso.resultado;
 
     std::string diag = Diagnostico([&] { resultado = sisop::ArduinoEnEjecucion(); });
 
     EXPECT_EQ(resultado, caso.resultado);
     EXPECT_EQ(diag, "");
-    EXPECT_EQ(Leer(Argumentos("winedbg")), "--command\ninfo process\n");
+    EXPECT_EQ(Leer(Argumentos(caso.programa)), argumentos.at(caso.programa));
   }
 }
 

@@ -49,12 +49,7 @@ TEST_F(FormArduIdePrueba, SeCreaOcultoYSeMuestraConSuDisenoExacto) {
     EXPECT_TRUE(gtk_window_get_modal(d.FormArduIde));
     EXPECT_EQ(Lugar(gtk_bin_get_child(GTK_BIN(d.FormArduIde))), (Rect{0, 0, 672, 419}));
 
-    struct Caso {
-      const char* nombre;
-      GtkWidget* widget;
-      Rect lugar;
-    };
-    const Caso casos[] = {
+    ComprobarLugares({
         {"Label1", d.Label1, {16, 16, 457, 23}},
         {"Bevel1", d.Bevel1, {32, 56, 616, 128}},
         {"Label2", gtk_widget_get_parent(d.Label2), {48, 79, 485, 18}},
@@ -65,14 +60,13 @@ TEST_F(FormArduIdePrueba, SeCreaOcultoYSeMuestraConSuDisenoExacto) {
         {"Edit1", d.Edit1, {182, 280, 419, 25}},
         {"BotonCancelar", d.BotonCancelar, {224, 360, 120, 39}},
         {"BotonContinuar", d.BotonContinuar, {430, 360, 130, 38}},
-    };
-    for (const Caso& caso : casos) EXPECT_EQ(Lugar(caso.widget), caso.lugar) << caso.nombre;
+    });
     // The links keep their place and grow only when their address needs it.
-    const Caso enlaces[] = {
+    const LugarEsperado enlaces[] = {
         {"EnlaceDescarga", d.EnlaceDescargaCaja, {128, 104, 352, 26}},
         {"EnlaceInstrucciones", d.EnlaceInstruccionesCaja, {128, 152, 358, 18}},
     };
-    for (const Caso& caso : enlaces) {
+    for (const LugarEsperado& caso : enlaces) {
       const Rect visto = Lugar(caso.widget);
       EXPECT_EQ((Rect{visto.x, visto.y, 0, visto.alto}), (Rect{caso.lugar.x, caso.lugar.y, 0, caso.lugar.alto})) << caso.nombre;
       EXPECT_GE(visto.ancho, caso.lugar.ancho) << caso.nombre;
@@ -110,14 +104,8 @@ TEST_F(FormArduIdePrueba, SeCreaOcultoYSeMuestraConSuDisenoExacto) {
     EXPECT_EQ(TextosDentro(d.BotonContinuar), std::vector<std::string>{"Continuar"});
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(d.Edit1)), "");
 
-    GList* cadena = nullptr;
-    ASSERT_TRUE(gtk_container_get_focus_chain(
-        GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(d.FormArduIde))), &cadena));
-    std::vector<GtkWidget*> orden;
-    for (GList* c = cadena; c; c = c->next) orden.push_back(GTK_WIDGET(c->data));
-    g_list_free(cadena);
-    EXPECT_EQ(orden, (std::vector<GtkWidget*>{d.BotonContinuar, d.BotonCancelar, d.Edit1,
-                                              d.EnlaceDescargaCaja, d.BotonBuscar}));
+    EXPECT_EQ(CadenaDeFoco(d.FormArduIde), (std::vector<GtkWidget*>{d.BotonContinuar, d.BotonCancelar, d.Edit1,
+                                                                     d.EnlaceDescargaCaja, d.BotonBuscar}));
     Captura(d.FormArduIde, "gui-formarduide.png");
     d.Cerrar(ResultadoModal::Cancel);
   });

@@ -28,20 +28,14 @@ TEST_F(FormMainPrueba, ComponentesEnSuLugarConSusTextosYFuentes) {
   EXPECT_STREQ(gtk_window_get_title(forma.FormMain), "KOVA Installer");
   EXPECT_EQ(Lugar(gtk_bin_get_child(GTK_BIN(forma.FormMain))), (Rect{0, 0, 660, 480}));
 
-  struct Caso {
-    const char* nombre;
-    GtkWidget* widget;
-    Rect lugar;
-  };
-  const Caso casos[] = {
+  ComprobarLugares({
       {"Image1", forma.Image1, {24, 8, 170, 60}},
       {"Label1", forma.Label1, {232, 24, 100, 28}},
       {"LabelVers", forma.LabelVers, {352, 32, 84, 15}},
       {"Memo1", forma.Memo1Marco, {24, 88, 608, 319}},
       {"BotonInstalar", forma.BotonInstalar, {368, 424, 184, 38}},
       {"BotonCancelar", forma.BotonCancelar, {96, 424, 160, 38}},
-  };
-  for (const Caso& caso : casos) EXPECT_EQ(Lugar(caso.widget), caso.lugar) << caso.nombre;
+  });
 
   EXPECT_EQ(TextoEtiqueta(forma.Label1), "Installer");
   EXPECT_EQ(Fuente(forma.Label1), (FuenteVista{"DejaVu Sans", 24, true}));
@@ -103,14 +97,8 @@ TEST_F(FormMainPrueba, AlCrearseQuedaListaConElLogVacioYElFocoEnMemo1) {
   EXPECT_EQ(gtk_window_get_focus(forma.FormMain), forma.Memo1);
   EXPECT_EQ(gtk_window_get_default_widget(forma.FormMain), forma.BotonCerrar);
 
-  GList* cadena = nullptr;
-  ASSERT_TRUE(gtk_container_get_focus_chain(
-      GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(forma.FormMain))), &cadena));
-  std::vector<GtkWidget*> orden;
-  for (GList* c = cadena; c; c = c->next) orden.push_back(GTK_WIDGET(c->data));
-  g_list_free(cadena);
-  EXPECT_EQ(orden, (std::vector<GtkWidget*>{forma.Memo1Marco, forma.BotonInstalar,
-                                            forma.BotonCancelar, forma.BotonCerrar}));
+  EXPECT_EQ(CadenaDeFoco(forma.FormMain), (std::vector<GtkWidget*>{forma.Memo1Marco, forma.BotonInstalar,
+                                                                    forma.BotonCancelar, forma.BotonCerrar}));
   Captura(forma.FormMain, "gui-formmain-listo.png");
 }
 

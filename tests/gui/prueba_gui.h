@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +33,29 @@ inline Rect Lugar(GtkWidget* widget) {
   gint x = 0, y = 0;
   gtk_widget_translate_coordinates(widget, gtk_widget_get_toplevel(widget), 0, 0, &x, &y);
   return {x, y, widget->allocation.width, widget->allocation.height};
+}
+
+// A window's layout as a table: each widget, by its name, where it must lie.
+struct LugarEsperado {
+  const char* nombre;
+  GtkWidget* widget;
+  Rect lugar;
+};
+
+inline void ComprobarLugares(std::initializer_list<LugarEsperado> lugares) {
+  for (const LugarEsperado& l : lugares) EXPECT_EQ(Lugar(l.widget), l.lugar) << l.nombre;
+}
+
+// The order that Tab follows through the content of `ventana`, as set.
+inline std::vector<GtkWidget*> CadenaDeFoco(GtkWindow* ventana) {
+  GList* cadena = nullptr;
+  std::vector<GtkWidget*> orden;
+  if (!gtk_container_get_focus_chain(GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(ventana))), &cadena)) {
+    return orden;
+  }
+  for (GList* c = cadena; c; c = c->next) orden.push_back(GTK_WIDGET(c->data));
+  g_list_free(cadena);
+  return orden;
 }
 
 // How a text that held bytes of another encoding between `inicio` and `fin`
