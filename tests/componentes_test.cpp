@@ -98,7 +98,7 @@ const char* const kPregunta = "¿Descomprimió el instalador en un directorio te
 // of the IDE's folder: only version-like text is taken. Anything else is
 // shown in a box (the IDE road: as an error the caller reports), nothing
 // is extracted and nothing removed.
-TEST_F(Componentes, SettingsValuesThatAreNotVersionsAreRefused) {
+TEST_F(Componentes, ValoresDeConfiguracionQueNoSonVersionesSeRechazan) {
   struct Caso {
     std::string* valor;
     std::string clave, texto;
@@ -153,7 +153,7 @@ TEST_F(Componentes, SettingsValuesThatAreNotVersionsAreRefused) {
   }
 }
 
-TEST_F(Componentes, VersionLikeSettingsValuesAreTaken) {
+TEST_F(Componentes, ValoresConFormaDeVersionSeAceptan) {
   for (const char* valor : {"1.3.1", "1.4.0-beta+2_a", "", "v2"}) {
     configuracion::lastCorvane = valor;
     guion.eventos.clear();
@@ -167,14 +167,14 @@ TEST_F(Componentes, VersionLikeSettingsValuesAreTaken) {
 
 using ComponentesSketchbook = Componentes;
 
-TEST_F(ComponentesSketchbook, CreatesTheThreeFoldersAndKeepsWhatIsThere) {
+TEST_F(ComponentesSketchbook, CreaLasTresCarpetasYConservaLoQueHay) {
   Escribir("home/usuario/Arduino/libraries/Otra/otra.h", "x");
   componentes::CrearCarpetasSketchbook();
   for (const char* nombre : {"libraries", "hardware", "tools"}) EXPECT_TRUE(ExisteCarpeta(Sk(nombre)));
   EXPECT_EQ(Leer(Sk("libraries/Otra/otra.h")), "x");
 }
 
-TEST_F(ComponentesSketchbook, EmptySketchbookCreatesNothing) {
+TEST_F(ComponentesSketchbook, SinSketchbookNoCreaNada) {
   arduinoide::sketchbookDir = "";
   componentes::CrearCarpetasSketchbook();
   // "" + "/libraries" would be a folder at the root of the file system.
@@ -196,7 +196,7 @@ protected:
   }
 };
 
-TEST_F(Libreria, MissingArchiveKeepsTheEarlierCopyAndSaysSo) {
+TEST_F(Libreria, SinArchivoConservaLaCopiaAnteriorYLoDice) {
   CopiaAnterior();
   configuracion::lastCorvane = "1.4.0";
   EXPECT_FALSE(componentes::InstalarLibreria());
@@ -209,7 +209,7 @@ TEST_F(Libreria, MissingArchiveKeepsTheEarlierCopyAndSaysSo) {
   EXPECT_EQ(Pausas(), std::vector<int>{});
 }
 
-TEST_F(Libreria, StartedFromAnotherFolderTheArchiveCountsAsMissing) {
+TEST_F(Libreria, DesdeOtraCarpetaElArchivoCuentaComoFaltante) {
   ArchivoLibreria();
   CopiaAnterior();
   Trabajar(Ruta("otra-carpeta"));
@@ -218,7 +218,7 @@ TEST_F(Libreria, StartedFromAnotherFolderTheArchiveCountsAsMissing) {
   EXPECT_TRUE(ExisteArchivo(Sk("libraries/Corvane/viejo.txt")));
 }
 
-TEST_F(Libreria, InstallReplacesTheEarlierCopyAndKeepsOtherLibraries) {
+TEST_F(Libreria, ReemplazaLaCopiaAnteriorYConservaLasOtrasLibrerias) {
   configuracion::lastCorvane = "1.4.0";
   ArchivoLibreria("1.4.0");
   CopiaAnterior();
@@ -233,7 +233,7 @@ TEST_F(Libreria, InstallReplacesTheEarlierCopyAndKeepsOtherLibraries) {
   EXPECT_TRUE(guion.Cajas().empty());
 }
 
-TEST_F(Libreria, FirstInstallCreatesTheLibrariesFolderAndRemovesNothing) {
+TEST_F(Libreria, LaPrimeraInstalacionCreaLibrariesYNoBorraNada) {
   ArchivoLibreria();
   auto lineas = Lineas(Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria()); }));
   EXPECT_TRUE(ExisteArchivo(Sk("libraries/Corvane/src/Corvane.h")));
@@ -241,7 +241,7 @@ TEST_F(Libreria, FirstInstallCreatesTheLibrariesFolderAndRemovesNothing) {
   EXPECT_EQ(Pausas(), std::vector<int>{});
 }
 
-TEST_F(Libreria, InstallRemovesTheEarlierCopyWithoutFollowingItsLinks) {
+TEST_F(Libreria, BorraLaCopiaAnteriorSinSeguirSusEnlaces) {
   ArchivoLibreria();
   Escribir("afuera/valioso.txt", "no tocar");
   Escribir("home/usuario/Arduino/libraries/Corvane/src/a/b.h", "b");
@@ -255,7 +255,7 @@ TEST_F(Libreria, InstallRemovesTheEarlierCopyWithoutFollowingItsLinks) {
   EXPECT_EQ(Pausas(), std::vector<int>{300});
 }
 
-TEST_F(Libreria, DamagedArchiveRaisesAndLeavesTheEarlierCopy) {
+TEST_F(Libreria, ArchivoDanadoLanzaErrorYDejaLaCopiaAnterior) {
   ZipDanado("installer/cv/Corvane-Arduino-1.3.1.zip",
             {prueba::ArchivoZip("Corvane/src/Corvane.h", "// nueva\n"),
              prueba::ArchivoZip("Corvane/grande.bin", std::string(200000, 'x'))});
@@ -268,7 +268,7 @@ TEST_F(Libreria, DamagedArchiveRaisesAndLeavesTheEarlierCopy) {
 
 // A library folder that is a link (a developer's own checkout, say) is
 // replaced by the new copy; the folder it points to is left alone.
-TEST_F(Libreria, EarlierCopyThatIsALinkIsReplacedAndItsTargetKept) {
+TEST_F(Libreria, CopiaAnteriorQueEsEnlaceSeReemplazaYSuDestinoQueda) {
   ArchivoLibreria();
   Escribir("checkout/Corvane/src/Corvane.h", "// de desarrollo\n");
   plataforma::CrearCarpetas(Sk("libraries"));
@@ -289,7 +289,7 @@ protected:
   std::string Destino() { return Sk("tools/RodeDodavUZAdov/tool"); }
 };
 
-TEST_F(Herramienta, BorrarCases) {
+TEST_F(Herramienta, CasosDeBorrado) {
   struct Caso {
     const char* nombre;
     std::vector<std::string> archivos;  // under tools/ArduBlockTool
@@ -323,7 +323,7 @@ TEST_F(Herramienta, BorrarCases) {
 
 // An "ArduBlockTool" that is a link to another folder: the link goes, and
 // nothing in the folder it points to is deleted, the jar there included.
-TEST_F(Herramienta, ArduBlockToolThatIsALinkLosesNothingOfItsTarget) {
+TEST_F(Herramienta, ArduBlockToolQueEsEnlaceNoPierdeNadaDeSuDestino) {
   Escribir("otra/tool/ardublock-cv.jar", "jar de otra instalación");
   Escribir("otra/leeme.txt", "no tocar");
   plataforma::CrearCarpetas(Sk("tools"));
@@ -334,7 +334,7 @@ TEST_F(Herramienta, ArduBlockToolThatIsALinkLosesNothingOfItsTarget) {
   EXPECT_EQ(prueba::Instantanea(Ruta("otra")), otra);
 }
 
-TEST_F(Herramienta, MissingArchiveLeavesAnEmptyTargetAndTheEarlierTool) {
+TEST_F(Herramienta, SinArchivoQuedanElDestinoVacioYLaHerramientaAnterior) {
   Escribir(Jar(), "jar viejo");
   configuracion::lastArdublock = "2.1.0";
   EXPECT_FALSE(componentes::InstalarHerramienta());
@@ -347,7 +347,7 @@ TEST_F(Herramienta, MissingArchiveLeavesAnEmptyTargetAndTheEarlierTool) {
   EXPECT_EQ(guion.Cajas(), esperadas);
 }
 
-TEST_F(Herramienta, InstallRemovesTheStandardToolAndKeepsOlderEditionFiles) {
+TEST_F(Herramienta, BorraLaHerramientaEstandarYConservaLosArchivosDeEdicionesViejas) {
   ArchivoHerramienta();
   Escribir(Jar(), "jar viejo");
   Escribir(Destino() + "/ardublock-cv.jar", "edicion anterior");
@@ -359,7 +359,7 @@ TEST_F(Herramienta, InstallRemovesTheStandardToolAndKeepsOlderEditionFiles) {
   EXPECT_EQ(Pausas(), std::vector<int>{300});
 }
 
-TEST_F(Herramienta, DamagedArchiveRaisesAndLeavesTheEarlierTool) {
+TEST_F(Herramienta, ArchivoDanadoLanzaErrorYDejaLaHerramientaAnterior) {
   ZipDanado("installer/cv/Corvane-Ardublock-2.0.1.zip",
             {prueba::ArchivoZip("ardublock-cv.jar", "jar nuevo"),
              prueba::ArchivoZip("grande.bin", std::string(200000, 'j'))});
@@ -374,7 +374,7 @@ using Sandbox = Componentes;
 
 const char* const kSandbox = "// Waiting code from Ardublock ...\n";
 
-TEST_F(Sandbox, WritesTheSingleLineAndKeepsOtherFiles) {
+TEST_F(Sandbox, EscribeSuUnicaLineaYConservaOtrosArchivos) {
   Escribir("home/usuario/Arduino/ardublock_sandbox/ardublock_sandbox.ino",
            "void setup() {}\nvoid loop() {}\n");
   Escribir("home/usuario/Arduino/ardublock_sandbox/notas.txt", "mias");
@@ -386,12 +386,12 @@ TEST_F(Sandbox, WritesTheSingleLineAndKeepsOtherFiles) {
   EXPECT_TRUE(guion.eventos.empty());
 }
 
-TEST_F(Sandbox, CreatesFolderAndFileInANewSketchbook) {
+TEST_F(Sandbox, CreaCarpetaYArchivoEnUnSketchbookNuevo) {
   componentes::CrearSandbox();
   EXPECT_EQ(Leer(Sk("ardublock_sandbox/ardublock_sandbox.ino")), kSandbox);
 }
 
-TEST_F(Sandbox, FolderInTheWayIsRemovedAfterAPause) {
+TEST_F(Sandbox, UnaCarpetaEnSuLugarSeBorraTrasUnaPausa) {
   Escribir("afuera/valioso.txt", "no tocar");
   Escribir("home/usuario/Arduino/ardublock_sandbox/ardublock_sandbox.ino/sub/x.txt", "x");
   ASSERT_EQ(symlink(Ruta("afuera").c_str(),
@@ -406,7 +406,7 @@ TEST_F(Sandbox, FolderInTheWayIsRemovedAfterAPause) {
 
 // A link in place of the sketch file is replaced by the file: nothing is
 // written through it, wherever it points.
-TEST_F(Sandbox, LinkInPlaceOfTheSketchIsReplacedNotWrittenThrough) {
+TEST_F(Sandbox, UnEnlaceEnLugarDelSketchSeReemplazaSinEscribirAtraves) {
   struct Caso {
     const char* nombre;
     std::string apunta;
@@ -431,14 +431,14 @@ TEST_F(Sandbox, LinkInPlaceOfTheSketchIsReplacedNotWrittenThrough) {
   }
 }
 
-TEST_F(Sandbox, SketchbookThatIsAFileShowsTheFileHandlingBox) {
+TEST_F(Sandbox, SketchbookQueEsUnArchivoMuestraLaCajaDeError) {
   Escribir("home/usuario/Arduino", "no soy carpeta");
   componentes::CrearSandbox();
   std::vector<Caja> esperadas = {{"", "File handling error: Not a directory", {Boton::Ok}}};
   EXPECT_EQ(guion.Cajas(), esperadas);
 }
 
-TEST_F(Sandbox, ReadOnlySketchFolderShowsTheFileHandlingBox) {
+TEST_F(Sandbox, CarpetaDeSoloLecturaMuestraLaCajaDeError) {
   plataforma::CrearCarpetas(Sk("ardublock_sandbox"));
   if (geteuid() != 0) {
     ASSERT_EQ(chmod(Sk("ardublock_sandbox").c_str(), 0555), 0);
@@ -492,7 +492,7 @@ protected:
   std::string marca;
 };
 
-TEST_F(InstalarArduino, LinuxExtractsIntoBinAndRunsInstallScript) {
+TEST_F(InstalarArduino, LinuxExtraeEnBinYCorreSuGuionDeInstalacion) {
   sisop::sisOpActual = sisop::soLinux;
   sisop::archActual = sisop::arch64;
   PaqueteLinux("64");
@@ -508,7 +508,7 @@ TEST_F(InstalarArduino, LinuxExtractsIntoBinAndRunsInstallScript) {
   EXPECT_TRUE(guion.Cajas().empty());
 }
 
-TEST_F(InstalarArduino, Linux32UsesThe32BitPackage) {
+TEST_F(InstalarArduino, Linux32UsaElPaqueteDe32Bits) {
   sisop::sisOpActual = sisop::soLinux;
   sisop::archActual = sisop::arch32;
   configuracion::lastArduino = "1.8.19";
@@ -520,7 +520,7 @@ TEST_F(InstalarArduino, Linux32UsesThe32BitPackage) {
   EXPECT_TRUE(ExisteArchivo(casa + "/bin/arduino-1.8.19/lib/version.txt"));
 }
 
-TEST_F(InstalarArduino, LinuxUserWithBlanksStillRunsTheScript) {
+TEST_F(InstalarArduino, LinuxConBlancosEnElUsuarioIgualCorreElGuion) {
   casa = CasaFalsa("ana maria");
   sisop::sisOpActual = sisop::soLinux;
   sisop::archActual = sisop::arch64;
@@ -530,7 +530,7 @@ TEST_F(InstalarArduino, LinuxUserWithBlanksStillRunsTheScript) {
   EXPECT_TRUE(guion.Cajas().empty());
 }
 
-TEST_F(InstalarArduino, LinuxMissingOrDamagedPackageKeepsTheInstalledIde) {
+TEST_F(InstalarArduino, LinuxPaqueteFaltanteODanadoConservaElIdeInstalado) {
   sisop::sisOpActual = sisop::soLinux;
   sisop::archActual = sisop::arch64;
   Escribir(casa + "/bin/arduino-1.8.15/arduino", "#!/bin/sh\n", 0755);
@@ -548,7 +548,7 @@ TEST_F(InstalarArduino, LinuxMissingOrDamagedPackageKeepsTheInstalledIde) {
   EXPECT_TRUE(guion.eventos.empty());
 }
 
-TEST_F(InstalarArduino, LinuxPackageWithoutScriptShowsTheErrorBox) {
+TEST_F(InstalarArduino, LinuxPaqueteSinGuionMuestraLaCajaDeError) {
   sisop::sisOpActual = sisop::soLinux;
   sisop::archActual = sisop::arch64;
   PaqueteLinux("64", "1.8.15", false);
@@ -559,7 +559,7 @@ TEST_F(InstalarArduino, LinuxPackageWithoutScriptShowsTheErrorBox) {
   EXPECT_EQ(guion.Cajas(), esperadas);
 }
 
-TEST_F(InstalarArduino, WindowsAndWineRunTheInstallerProgram) {
+TEST_F(InstalarArduino, WindowsYWineCorrenElProgramaInstalador) {
   Escribir(paquete + "/installer\\windows\\arduino-1.8.15-windows.exe",
            "#!/bin/sh\nprintf '%s\\n' \"$0\" >> " + Citar(marca) + "\n", 0755);
   for (auto so : {sisop::soWindows, sisop::soWine}) {
@@ -573,7 +573,7 @@ TEST_F(InstalarArduino, WindowsAndWineRunTheInstallerProgram) {
 
 // A refused start for lack of rights (740) happens only on Windows; here the
 // runner fails with "not found" (2), which must give the error box alone.
-TEST_F(InstalarArduino, WindowsFailedStartShowsOnlyTheErrorBox) {
+TEST_F(InstalarArduino, WindowsArranqueFallidoSoloMuestraLaCajaDeError) {
   sisop::sisOpActual = sisop::soWindows;
   configuracion::lastArduino = "1.8.19";
   componentes::InstalarArduino();
@@ -584,7 +584,7 @@ TEST_F(InstalarArduino, WindowsFailedStartShowsOnlyTheErrorBox) {
   EXPECT_EQ(sisop::ultimoCodigo, 2);
 }
 
-TEST_F(InstalarArduino, MacOSAndUnknownDoNothing) {
+TEST_F(InstalarArduino, MacOSYDesconocidoNoHacenNada) {
   PaqueteLinux("64");
   Escribir(paquete + "/installer\\windows\\arduino-1.8.15-windows.exe",
            "#!/bin/sh\nprintf '%s\\n' \"$0\" >> " + Citar(marca) + "\n", 0755);
@@ -602,7 +602,7 @@ TEST_F(InstalarArduino, MacOSAndUnknownDoNothing) {
 // an ordinary user (root's overrides dropped), twice in a row: afterwards
 // the new copy is in place whole, nothing of the earlier one is left in it,
 // nothing outside it changed and nothing is left behind.
-TEST_F(InstalarArduino, EarlierCopiesAreReplacedWholeWithoutFollowingLinks) {
+TEST_F(InstalarArduino, LasCopiasAnterioresSeReemplazanEnterasSinSeguirEnlaces) {
   struct Caso {
     const char* nombre;
     std::function<void()> preparar;  // the earlier copy and what lies around it
@@ -709,7 +709,7 @@ protected:
   std::string marca;
 };
 
-TEST_F(Driver, RunsTheProgramOfTheTable) {
+TEST_F(Driver, CorreElProgramaDeLaTabla) {
   struct Caso {
     const char* nombre;
     sisop::archSisOp arch;
@@ -739,7 +739,7 @@ TEST_F(Driver, RunsTheProgramOfTheTable) {
   }
 }
 
-TEST_F(Driver, UnknownOrWrongCaseNameDoesNothing) {
+TEST_F(Driver, NombreDesconocidoOConOtrasMayusculasNoHaceNada) {
   Programa("installer\\windows\\drivers\\CP2102\\CP210xVCPInstaller_x64.exe");
   sisop::archActual = sisop::arch64;
   for (const char* nombre : {"cp2102", "Ch340", "FT232", ""}) {
@@ -751,7 +751,7 @@ TEST_F(Driver, UnknownOrWrongCaseNameDoesNothing) {
   EXPECT_TRUE(guion.eventos.empty());
 }
 
-TEST_F(Driver, FailedStartAsksForAManualInstall) {
+TEST_F(Driver, ArranqueFallidoPideInstalarloAMano) {
   sisop::archActual = sisop::arch64;
   componentes::InstalarDriver("CH340");
   std::vector<Caja> esperadas = {
@@ -764,7 +764,7 @@ TEST_F(Driver, FailedStartAsksForAManualInstall) {
   EXPECT_EQ(Pausas(), std::vector<int>{1000});
 }
 
-TEST_F(Driver, UnknownArchitectureRunsNothingAndAsksForAManualInstall) {
+TEST_F(Driver, ArquitecturaDesconocidaNoCorreNadaYPideInstalarloAMano) {
   Programa("installer\\windows\\drivers\\PL2303\\PL2303_Prolific_DriverInstaller_v1190.exe");
   sisop::archActual = sisop::arch00;
   for (const char* nombre : {"CP2102", "CH340"}) {
@@ -816,7 +816,7 @@ protected:
   std::string copia;
 };
 
-TEST_F(Wine, PrefixWithBlankAndQuoteIsOneShellWord) {
+TEST_F(Wine, PrefijoConBlancoYComillaEsUnaPalabraDelShell) {
   const std::string prefijo = Ruta("wine de ana's");
   plataforma::CrearCarpetas(prefijo + "/dosdevices");
   ASSERT_EQ(symlink("/dev/null", (prefijo + "/dosdevices/com1").c_str()), 0);
@@ -830,7 +830,7 @@ TEST_F(Wine, PrefixWithBlankAndQuoteIsOneShellWord) {
   EXPECT_EQ(Pausas(), std::vector<int>{1000});
 }
 
-TEST_F(Wine, WithoutPrefixTheShellExpandsTheHomeWine) {
+TEST_F(Wine, SinPrefijoElShellExpandeElWineDeLaCasa) {
   plataforma::CrearCarpetas(Ruta("home/usuario/.wine/dosdevices"));
   for (const std::optional<std::string>& valor : {std::optional<std::string>(), std::optional<std::string>("")}) {
     Variable("WINEPREFIX", valor);
@@ -841,7 +841,7 @@ TEST_F(Wine, WithoutPrefixTheShellExpandsTheHomeWine) {
   }
 }
 
-TEST_F(Wine, OnlyUnderWine) {
+TEST_F(Wine, SoloBajoWine) {
   FalsoDelSistema("/bin/chmod", "echo corrio > " + Citar(Ruta("chmod.txt")));
   for (auto so : {sisop::soLinux, sisop::soWindows, sisop::soMacOS, sisop::soUnknown}) {
     sisop::sisOpActual = so;
@@ -853,7 +853,7 @@ TEST_F(Wine, OnlyUnderWine) {
   EXPECT_TRUE(guion.eventos.empty());
 }
 
-TEST_F(Wine, WriteErrorReachesTheCallerAndRunsNothing) {
+TEST_F(Wine, ErrorDeEscrituraLlegaAlLlamadorYNoCorreNada) {
   FalsoDelSistema("/bin/chmod", "echo corrio > " + Citar(Ruta("chmod.txt")));
   plataforma::CrearCarpetas(paquete + "/enlaces.sh");
   EXPECT_THROW(componentes::EnlazarPuertosWine(), plataforma::ErrorES);

@@ -44,7 +44,7 @@ std::string Enlace(const std::string& camino) {
 
 std::vector<MiembroZip> MiembrosGrandes(int cuantos, std::size_t tam);
 
-class ZipTest : public PruebaKova {
+class ExtraccionZip : public PruebaKova {
 protected:
   void SetUp() override {
     PruebaKova::SetUp();
@@ -57,7 +57,7 @@ protected:
   mode_t umaskAnterior_ = 022;
 };
 
-TEST_F(ZipTest, ExtraeCadaMiembroConContenidoModoHoraYEnlace) {
+TEST_F(ExtraccionZip, ExtraeCadaMiembroConContenidoModoHoraYEnlace) {
   const time_t vieja = 700000000;  // 1992
   std::string zip = Ruta("paquete.zip");
   CrearZip(zip, {CarpetaZip("arduino-1.8.15/", 0755, vieja),
@@ -95,7 +95,7 @@ TEST_F(ZipTest, ExtraeCadaMiembroConContenidoModoHoraYEnlace) {
 // Each top-level entry of the archive replaces the one of the same name
 // whole, links inside it removed as links; entries the archive does not
 // name stay as they are.
-TEST_F(ZipTest, CadaEntradaSuperiorSeReemplazaEnteraYLasDemasQuedan) {
+TEST_F(ExtraccionZip, CadaEntradaSuperiorSeReemplazaEnteraYLasDemasQuedan) {
   Escribir("fuera/secreto", "intacto");
   Escribir("dest/Corvane/viejo.h", "del usuario");
   Escribir("dest/Corvane/src/Corvane.h", "versión vieja");
@@ -126,7 +126,7 @@ TEST_F(ZipTest, CadaEntradaSuperiorSeReemplazaEnteraYLasDemasQuedan) {
   EXPECT_TRUE(Temporales(Ruta()).empty());
 }
 
-TEST_F(ZipTest, ModosPorDefectoParaMiembrosNoUnix) {
+TEST_F(ExtraccionZip, ModosPorDefectoParaMiembrosNoUnix) {
   std::string dos = Ruta("dos.zip");
   CrearZip(dos, {CarpetaZip("c/", 0700), ArchivoZip("c/x.exe", "MZ", 0700)}, {std::nullopt, true});
   ExtraerZip(dos, Ruta("dest"));
@@ -138,7 +138,7 @@ TEST_F(ZipTest, ModosPorDefectoParaMiembrosNoUnix) {
 // Stored modes pass through the user's umask, as an ordinary user's tar
 // does; nothing becomes writable for everyone; set-ID bits are dropped and
 // a folder keeps its sticky bit.
-TEST_F(ZipTest, ModosBajoLaMascaraYNuncaEscribiblesParaTodos) {
+TEST_F(ExtraccionZip, ModosBajoLaMascaraYNuncaEscribiblesParaTodos) {
   struct Caso {
     mode_t mascara;
     bool carpeta;
@@ -167,7 +167,7 @@ TEST_F(ZipTest, ModosBajoLaMascaraYNuncaEscribiblesParaTodos) {
 
 // A folder that already exists keeps its own mode, whatever the archive
 // says; an earlier copy is replaced by a folder of the archive's mode.
-TEST_F(ZipTest, UnaCarpetaQueYaExisteConservaSuModo) {
+TEST_F(ExtraccionZip, UnaCarpetaQueYaExisteConservaSuModo) {
   Escribir("dest/Corvane/viejo.h", "viejo");
   ASSERT_EQ(chmod(Ruta("dest/Corvane").c_str(), 0700), 0);
   ASSERT_EQ(chmod(Ruta("dest").c_str(), 0700), 0);
@@ -180,7 +180,7 @@ TEST_F(ZipTest, UnaCarpetaQueYaExisteConservaSuModo) {
   }
 }
 
-TEST_F(ZipTest, UnEnlaceQueApuntaFueraQuedaComoEnlaceYNadaSeEscribeFuera) {
+TEST_F(ExtraccionZip, UnEnlaceQueApuntaFueraQuedaComoEnlaceYNadaSeEscribeFuera) {
   Escribir("fuera/secreto", "intacto");
   auto antes = Instantanea(Ruta("fuera"));
   std::string zip = Ruta("a.zip");
@@ -195,7 +195,7 @@ TEST_F(ZipTest, UnEnlaceQueApuntaFueraQuedaComoEnlaceYNadaSeEscribeFuera) {
 // Each hostile or damaged archive: an ErrorZip naming the archive (and the
 // member where there is one), nothing changed anywhere in the test's
 // folder, no staging folder left.
-TEST_F(ZipTest, ArchivosHostilesODanadosNoCambianNada) {
+TEST_F(ExtraccionZip, ArchivosHostilesODanadosNoCambianNada) {
   struct Caso {
     std::string nombre;
     std::vector<MiembroZip> miembros;
@@ -308,7 +308,7 @@ TEST_F(ZipTest, ArchivosHostilesODanadosNoCambianNada) {
 
 // A link of the user's where the archive has a top-level entry is
 // replaced as a link: what it points to is never entered or changed.
-TEST_F(ZipTest, UnEnlaceDelDestinoSeReemplazaSinSeguirlo) {
+TEST_F(ExtraccionZip, UnEnlaceDelDestinoSeReemplazaSinSeguirlo) {
   Escribir("fuera/secreto", "intacto");
   Escribir("fuera/x", "del usuario");
   Escribir("dest/otro.txt", "queda");
@@ -329,7 +329,7 @@ TEST_F(ZipTest, UnEnlaceDelDestinoSeReemplazaSinSeguirlo) {
 // An earlier copy holding read-only folders (tool bundles often store
 // them so) is replaced whole by an ordinary user, the first time and every
 // time after: never half an old copy and half a new one.
-TEST_F(ZipTest, UnaCopiaAnteriorConCarpetasDeSoloLecturaSeReemplazaEntera) {
+TEST_F(ExtraccionZip, UnaCopiaAnteriorConCarpetasDeSoloLecturaSeReemplazaEntera) {
   Escribir("dest/Corvane/src/Corvane.h", "viejo");
   Escribir("dest/Corvane/viejo.txt", "solo en la copia anterior");
   Escribir("dest/Corvane/ro/dato", "viejo", 0444);
@@ -370,7 +370,7 @@ TEST_F(ZipTest, UnaCopiaAnteriorConCarpetasDeSoloLecturaSeReemplazaEntera) {
 // aside first. Either way, a failure on a later entry puts back the ones
 // already replaced: here the second folder belongs to another user and
 // may not be moved by an ordinary one. Once it may, all are replaced.
-TEST_F(ZipTest, SinIntercambioOConUnFalloAMitadCadaEntradaQuedaEnteraYSinRestos) {
+TEST_F(ExtraccionZip, SinIntercambioOConUnFalloAMitadCadaEntradaQuedaEnteraYSinRestos) {
   std::string zip = Ruta("a.zip");
   CrearZip(zip, {ArchivoZip("A/nuevo", "nuevo"), ArchivoZip("B/nuevo", "nuevo"), ArchivoZip("C/nuevo", "nuevo")});
   for (bool intercambio : {true, false}) {
@@ -415,7 +415,7 @@ TEST_F(ZipTest, SinIntercambioOConUnFalloAMitadCadaEntradaQuedaEnteraYSinRestos)
 // it, and any other of this installer's leftovers of the same user beside
 // the target. Not removed: one that another run is still using (locked),
 // another user's, a link, and folders named otherwise.
-TEST_F(ZipTest, LosRestosDeUnaExtraccionInterrumpidaSeQuitanEnLaSiguiente) {
+TEST_F(ExtraccionZip, LosRestosDeUnaExtraccionInterrumpidaSeQuitanEnLaSiguiente) {
   Escribir("dest/Corvane/viejo.h", "viejo");
   std::string grande = Ruta("grande.zip");
   CrearZip(grande, MiembrosGrandes(4, 1u << 20));
@@ -490,7 +490,7 @@ std::vector<MiembroZip> MiembrosGrandes(int cuantos, std::size_t tam) {
   return miembros;
 }
 
-TEST_F(ZipTest, ArchivoGrandeLlegaEnteroPorLosDosHilos) {
+TEST_F(ExtraccionZip, ArchivoGrandeLlegaEnteroPorLosDosHilos) {
   auto miembros = MiembrosGrandes(12, 1u << 20);
   CrearZip(Ruta("grande.zip"), miembros);
   ExtraerZip(Ruta("grande.zip"), Ruta("dest"));
@@ -504,7 +504,7 @@ TEST_F(ZipTest, ArchivoGrandeLlegaEnteroPorLosDosHilos) {
   EXPECT_TRUE(Temporales(Ruta()).empty());
 }
 
-TEST_F(ZipTest, ArchivoGrandeDanadoEnCualquierHiloNoCambiaNada) {
+TEST_F(ExtraccionZip, ArchivoGrandeDanadoEnCualquierHiloNoCambiaNada) {
   auto miembros = MiembrosGrandes(12, 1u << 20);
   for (int danado : {0, 1, 6, 11}) {
     SCOPED_TRACE(danado);
@@ -544,7 +544,7 @@ void ReiniciarPicoMemoria() { std::ofstream("/proc/self/clear_refs") << "5"; }
 // measured in a child of its own, from a reset peak: measured here, any
 // earlier and larger test would hide what the extraction takes. The
 // archive is built in another child, so that its data counts in neither.
-TEST_F(ZipTest, LaMemoriaNoCreceConElTamanoDelArchivo) {
+TEST_F(ExtraccionZip, LaMemoriaNoCreceConElTamanoDelArchivo) {
   std::string zip = Ruta("grande.zip");
   const std::size_t tam = 64u << 20;
   ASSERT_EQ(EnHijo([&] {
@@ -570,7 +570,7 @@ TEST_F(ZipTest, LaMemoriaNoCreceConElTamanoDelArchivo) {
 // 600 MiB of nothing with an end record that calls all of it the central
 // directory of seven members: refused without reading that much into
 // memory. Measured in a child, whose peak is its own.
-TEST_F(ZipTest, UnDirectorioCentralEnormeSeRechazaSinOcuparMemoria) {
+TEST_F(ExtraccionZip, UnDirectorioCentralEnormeSeRechazaSinOcuparMemoria) {
   std::string zip = Ruta("disperso.zip");
   const uint32_t tam = 600u << 20;
   ASSERT_EQ(truncate(Escribir("disperso.zip", "").c_str(), tam), 0);
@@ -593,7 +593,7 @@ TEST_F(ZipTest, UnDirectorioCentralEnormeSeRechazaSinOcuparMemoria) {
 
 // A target on a file system that fills up half-way: the error names the
 // archive and the target is as it was. Needs root for a private tmpfs.
-TEST_F(ZipTest, SistemaDeArchivosLlenoFallaLimpiamente) {
+TEST_F(ExtraccionZip, SistemaDeArchivosLlenoFallaLimpiamente) {
   std::string zip = Ruta("bomba.zip");
   CrearZip(zip, {ArchivoZip("pequeño.txt", "cabe"),
                  ArchivoZip("enorme.bin", std::string(8u << 20, 'z'))});
