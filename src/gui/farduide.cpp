@@ -70,18 +70,19 @@ struct DatosEnlace {
   GCallback alSoltar;  // a click on it
 };
 
-const DatosEnlace& EnlaceDeDescarga() {
-  static const DatosEnlace datos{kEnlaceDescarga, 128, 104, 352, 26,
-                                 G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceDescargaMouseEnter>),
-                                 G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceDescargaClick>)};
-  return datos;
-}
+// The dialog's two links.
+struct Enlaces {
+  DatosEnlace descarga, instrucciones;
+};
 
-const DatosEnlace& EnlaceDeInstrucciones() {
-  static const DatosEnlace datos{kEnlaceInstrucciones, 128, 152, 358, 18,
-                                 G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceInstruccionesMouseEnter>),
-                                 G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceInstruccionesClick>)};
-  return datos;
+const Enlaces& LosEnlaces() {
+  static const Enlaces enlaces{
+      {kEnlaceDescarga, 128, 104, 352, 26, G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceDescargaMouseEnter>),
+       G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceDescargaClick>)},
+      {kEnlaceInstrucciones, 128, 152, 358, 18, G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceInstruccionesMouseEnter>),
+       G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceInstruccionesClick>)},
+  };
+  return enlaces;
 }
 
 struct Enlace {
@@ -174,7 +175,7 @@ void TFormArduIde::CrearEnlacesYEtiquetas(GtkFixed* fijo) {
   PonerFuente(Label2, kFuente, 15);
   Colocar(fijo, EnCaja(Label2), 48, 79, 485, 18);
 
-  Enlace descarga = CrearEnlace(fijo, EnlaceDeDescarga(), this);
+  Enlace descarga = CrearEnlace(fijo, LosEnlaces().descarga, this);
   EnlaceDescarga = descarga.etiqueta;
   EnlaceDescargaCaja = descarga.caja;
   GTK_WIDGET_SET_FLAGS(EnlaceDescargaCaja, GTK_CAN_FOCUS);  // it is in the tab order
@@ -183,7 +184,7 @@ void TFormArduIde::CrearEnlacesYEtiquetas(GtkFixed* fijo) {
   PonerFuente(Label4, kFuente, 15);
   Colocar(fijo, EnCaja(Label4), 48, 128, 528, 18);
 
-  Enlace instrucciones = CrearEnlace(fijo, EnlaceDeInstrucciones(), this);
+  Enlace instrucciones = CrearEnlace(fijo, LosEnlaces().instrucciones, this);
   EnlaceInstrucciones = instrucciones.etiqueta;
   EnlaceInstruccionesCaja = instrucciones.caja;
 
