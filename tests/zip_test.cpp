@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <sys/file.h>
 #include <sys/wait.h>
+#include <climits>
 #include <fcntl.h>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -21,6 +23,8 @@
 #include "montaje.h"
 #include "plataforma/archivos.h"
 #include "plataforma/zip.h"
+#include "zip_hostiles.h"
+#include "plataforma/zip_nombres.h"
 #include "zip_prueba.h"
 
 namespace kova::prueba {
@@ -194,115 +198,88 @@ TEST_F(ExtraccionZip, UnEnlaceQueApuntaFueraQuedaComoEnlaceYNadaSeEscribeFuera) 
 
 // Each hostile or damaged archive: an ErrorZip naming the archive (and the
 // member where there is one), nothing changed anywhere in the test's
-// folder, no staging folder left.
+// folder, no staging folder left. Besides every platform's cases: links
+// the archive makes, and archives that are a FIFO or a device; each case's
+// target holds a link of the user's.
 TEST_F(ExtraccionZip, ArchivosHostilesODanadosNoCambianNada) {
-  struct Caso {
-    std::string nombre;
-    std::vector<MiembroZip> miembros;
-    std::string miembroEnMensaje;
-    OpcionesZip opciones = {};
-    std::function<void(const std::string& zip)> danar = {};
-  };
-  const std::string profundo = [] {
-    std::string p;
-    for (int i = 0; i < 2100; ++i) p += "d/";
-    return p + "f";
-  }();
-  const std::string relleno(4000, 'A');
-  std::vector<Caso> casos = {
-      {"punto punto", {ArchivoZip("bueno.txt", "x"), ArchivoZip("../fuera/x", "malo")}, "../fuera/x"},
-      {"punto punto en medio", {ArchivoZip("a/../../fuera/x", "malo")}, "a/../../fuera/x"},
-      {"ruta absoluta", {ArchivoZip("@FUERA@/abs", "malo")}, "@FUERA@/abs"},
-      {"a través de un enlace del archivo",
-       {EnlaceZip("l", "@FUERA@"), ArchivoZip("l/x", "malo")}, "l/x"},
-      {"carpeta a través de un enlace del archivo",
-       {EnlaceZip("l", "../fuera"), CarpetaZip("l/"), ArchivoZip("l/x", "malo")}, "l/"},
-      {"enlace en lugar del destino", {EnlaceZip(".", "@FUERA@"), ArchivoZip("x", "malo")}, "."},
-      {"carpeta sobre un archivo del destino", {ArchivoZip("viejo.txt/x", "malo")}, "viejo.txt"},
-      {"archivo sobre una carpeta del destino", {ArchivoZip("sub", "malo")}, "sub"},
-      {"archivo y carpeta del mismo nombre", {ArchivoZip("c", "x"), ArchivoZip("c/y", "y")}, "c/y"},
-      {"cifrado", {ArchivoZip("secreto.txt", "clave")}, "secreto.txt", {std::string("1234"), false}},
-      {"truncado",
-       {ArchivoZip("a.txt", relleno), ArchivoZip("b.txt", relleno)}, "",
-       {}, [](const std::string& z) { Truncar(z, static_cast<off_t>(Leer(z).size() / 2)); }},
-      {"CRC erróneo", {ArchivoZip("bueno.txt", "x"), [&] {
-         MiembroZip m = ArchivoZip("dato.bin", relleno);
-         m.comprimir = false;
-         return m;
-       }()}, "dato.bin", {}, [](const std::string& z) {
-         ASSERT_TRUE(CambiarBytes(z, "AAAAAAAA", "AAAABAAA"));
-       }},
-      {"ruta muy profunda", {ArchivoZip(profundo, "x")}, "d/d/d/d/"},
-      {"tamaño declarado distinto", {[&] {
-         MiembroZip m = ArchivoZip("corto.txt", "cinco");
-         m.comprimir = false;
-         m.tamanoDeclarado = 50;
-         return m;
-       }()}, "corto.txt"},
-      {"no es un zip", {}, "", {}, [](const std::string& z) {
-         std::ofstream(z, std::ios::binary | std::ios::trunc) << "esto no es un zip\n";
-       }},
-      {"no existe", {}, "", {}, [](const std::string& z) { unlink(z.c_str()); }},
-      {"directorio central en ceros", {ArchivoZip("a.txt", "a"), ArchivoZip("b.txt", "b")}, "", {},
-       [](const std::string& z) {
-         FinDeDirectorio fin = LeerFinDeDirectorio(z);
-         PonerCeros(z, fin.desde, fin.tamano);
-       }},
-      {"sin miembros", {}, ""},
-      {"menos miembros que los anunciados", {ArchivoZip("a.txt", "a"), ArchivoZip("b.txt", "b")}, "", {},
-       [](const std::string& z) {
-         FinDeDirectorio fin = LeerFinDeDirectorio(z);
-         fin.miembros = 3;
-         EscribirFinDeDirectorio(z, fin);
-       }},
-      {"directorio central mayor que el archivo", {ArchivoZip("a.txt", "a")}, "", {},
-       [](const std::string& z) {
-         FinDeDirectorio fin = LeerFinDeDirectorio(z);
-         fin.tamano = 1u << 30;
-         EscribirFinDeDirectorio(z, fin);
-       }},
-      {"FIFO", {}, "", {}, [](const std::string& z) {
-         unlink(z.c_str());
-         mkfifo(z.c_str(), 0600);
-       }},
-      {"enlace a /dev/zero", {}, "", {}, [](const std::string& z) {
-         unlink(z.c_str());
-         symlink("/dev/zero", z.c_str());
-       }},
-  };
-  int i = 0;
-  for (auto& caso : casos) {
-    SCOPED_TRACE(caso.nombre);
-    std::string base = Ruta("caso" + std::to_string(i++));
-    std::string fuera = base + "/fuera";
-    auto sustituir = [&](std::string s) {
-      auto p = s.find("@FUERA@");
-      if (p != std::string::npos) s.replace(p, 7, fuera);
-      return s;
-    };
-    Escribir(base + "/fuera/secreto", "intacto");
-    Escribir(base + "/dest/viejo.txt", "viejo");
-    Escribir(base + "/dest/sub/otro.txt", "otro");
+  std::vector<CasoHostil> casos = CasosHostiles(PATH_MAX);
+  casos.push_back({"a través de un enlace del archivo", {EnlaceZip("l", "@FUERA@"), ArchivoZip("l/x", "malo")}, "l/x"});
+  casos.push_back({"carpeta a través de un enlace del archivo",
+                   {EnlaceZip("l", "../fuera"), CarpetaZip("l/"), ArchivoZip("l/x", "malo")}, "l/"});
+  casos.push_back({"FIFO", {}, "", {}, [](const std::string& z) {
+                     unlink(z.c_str());
+                     mkfifo(z.c_str(), 0600);
+                   }});
+  casos.push_back({"enlace a /dev/zero", {}, "", {}, [](const std::string& z) {
+                     unlink(z.c_str());
+                     symlink("/dev/zero", z.c_str());
+                   }});
+  ComprobarHostiles(*this, casos, [](const std::string& base) {
     ASSERT_EQ(symlink("../fuera", (base + "/dest/ajeno").c_str()), 0);
-    for (auto& m : caso.miembros) {
-      m.nombre = sustituir(m.nombre);
-      m.contenido = sustituir(m.contenido);
-    }
-    std::string zip = base + "/hostil.zip";
-    CrearZip(zip, caso.miembros, caso.opciones);
-    if (caso.danar) caso.danar(zip);
-    auto antes = Instantanea(base);
+  });
+}
 
-    try {
-      ExtraerZip(zip, base + "/dest");
-      ADD_FAILURE() << "extracted without error";
-    } catch (const ErrorZip& e) {
-      std::string texto = e.what();
-      EXPECT_NE(texto.find(zip), std::string::npos) << texto;
-      EXPECT_NE(texto.find(sustituir(caso.miembroEnMensaje)), std::string::npos) << texto;
+// Windows' refusals are rules of names: here they hold as rules, and on
+// Linux the same names are ordinary ones.
+TEST(NombresWindows, SeRechazanLosQueWindowsNoPuedeGuardarTalCual) {
+  for (const NombreHostil& n : NombresHostilesWindows()) {
+    SCOPED_TRACE(n.nombre);
+    EXPECT_THROW(plataforma::zip::ComprobarNombreWindows(n.nombre), plataforma::zip::Rechazo);
+  }
+  for (const char* bueno : {"Corvane/src/Corvane.h", "console.h", "COM10.txt", "COM0", "LPT0.txt", "auxiliar/x",
+                            "nul-x", "a.b.c", ".oculto", "a/./b", "\xC3\xB1" "and\xC3\xBA/x", "con-y/", "carpeta/"}) {
+    SCOPED_TRACE(bueno);
+    EXPECT_NO_THROW(plataforma::zip::ComprobarNombreWindows(bueno));
+  }
+}
+
+TEST_F(ExtraccionZip, LosNombresQueWindowsRechazaSeExtraenEnLinux) {
+  std::vector<MiembroZip> miembros;
+  for (const char* nombre : {"CON", "nul.txt", "a.txt:b", "c.", "d ", "e|f", "Leeme.txt", "LEEME.txt"}) {
+    miembros.push_back(ArchivoZip(nombre, nombre));
+  }
+  CrearZip(Ruta("a.zip"), miembros);
+  ExtraerZip(Ruta("a.zip"), Ruta("dest"));
+  for (const MiembroZip& m : miembros) EXPECT_EQ(Leer(Ruta("dest/" + m.nombre)), m.nombre);
+}
+
+// On a file system that ignores letter case, two paths that differ only in
+// it are one place: the table refuses the second, at any depth.
+TEST(TablaStaging, SinDistinguirMayusculasDosNombresParecidosSeRechazan) {
+  using plataforma::zip::TablaStaging;
+  using plataforma::zip::Tipo;
+  auto plegar = [](const std::string& rel) {
+    std::string r = rel;
+    for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return r;
+  };
+  struct Caso {
+    std::vector<std::string> archivos;
+    bool rechazado;
+  };
+  const std::vector<Caso> casos = {
+      {{"Leeme.txt", "LEEME.txt"}, true},
+      {{"Docs/a.txt", "docs/b.txt"}, true},
+      {{"a/B/c.txt", "a/b/d.txt"}, true},
+      {{"a/b.txt", "a/b.txt"}, false},  // a later member of the same name replaces the earlier
+      {{"Docs/a.txt", "Docs/A.txt.bak"}, false},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.archivos.front() + " " + caso.archivos.back());
+    for (bool ignorar : {true, false}) {
+      TablaStaging tabla(ignorar ? +plegar : nullptr);
+      bool rechazado = false;
+      try {
+        for (const std::string& rel : caso.archivos) {
+          tabla.CarpetasPorCrear(rel, false);
+          tabla.Liberar(rel);
+          tabla.Anotar(rel, Tipo::Archivo);
+        }
+      } catch (const plataforma::zip::Rechazo&) {
+        rechazado = true;
+      }
+      EXPECT_EQ(rechazado, ignorar && caso.rechazado);
     }
-    EXPECT_EQ(Instantanea(base), antes);
-    EXPECT_TRUE(Temporales(base).empty());
   }
 }
 

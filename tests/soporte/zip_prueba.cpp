@@ -4,6 +4,7 @@
 #include <archive_entry.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -43,20 +44,45 @@ uint16_t Le16(const std::string& s, std::size_t p) {
 }
 
 // Rewrites each central-directory record as a DOS archiver would write it:
-// system 0 in "version made by" and DOS attributes (archive bit, folder bit).
+// system 0 in "version made by" and DOS attributes (archive bit, folder
+// bit, read-only bit where the owner may not write).
 void MarcarDos(const std::string& camino) {
   std::string datos = LeerTodo(camino);
   std::size_t eocd = datos.rfind(std::string("PK\x05\x06", 4));
   if (eocd == std::string::npos) throw std::runtime_error("zip de prueba sin directorio");
   std::size_t p = Le32(datos, eocd + 16);
   while (p + 46 <= datos.size() && Le32(datos, p) == 0x02014b50) {
-    bool carpeta = ((Le32(datos, p + 38) >> 16) & 0170000) == 0040000;
+    const uint32_t modo = Le32(datos, p + 38) >> 16;
+    const bool carpeta = (modo & 0170000) == 0040000;
     datos[p + 5] = 0;
-    uint32_t atributos = carpeta ? 0x10 : 0x20;
+    uint32_t atributos = (carpeta ? 0x10 : 0x20) | ((modo & 0200) ? 0 : 0x01);
     for (int i = 0; i < 4; ++i) datos[p + 38 + i] = static_cast<char>((atributos >> (8 * i)) & 0xff);
     p += 46 + Le16(datos, p + 28) + Le16(datos, p + 30) + Le16(datos, p + 32);
   }
   EscribirTodo(camino, datos);
+}
+
+// libarchive's writer for Windows turns "\\" in names into "/"; such names
+// are written with a stand-in byte, put back afterwards.
+constexpr char kBarraInvertida = '\\', kEnLugarDeBarra = '\x1d';
+
+std::string ConSustituto(std::string nombre) {
+  std::replace(nombre.begin(), nombre.end(), kBarraInvertida, kEnLugarDeBarra);
+  return nombre;
+}
+
+void DevolverBarras(const std::string& camino, const std::vector<MiembroZip>& miembros) {
+  std::string datos = LeerTodo(camino);
+  bool cambiado = false;
+  for (const MiembroZip& m : miembros) {
+    if (m.nombre.find(kBarraInvertida) == std::string::npos) continue;
+    const std::string escrito = ConSustituto(m.nombre);
+    for (std::size_t p = datos.find(escrito); p != std::string::npos; p = datos.find(escrito, p + 1)) {
+      datos.replace(p, escrito.size(), m.nombre);
+      cambiado = true;
+    }
+  }
+  if (cambiado) EscribirTodo(camino, datos);
 }
 
 }  // namespace
@@ -88,6 +114,7 @@ void CrearZip(const std::string& camino, const std::vector<MiembroZip>& miembros
   Propio<archive, archive_write_free> a(archive_write_new());
   archive* w = a.get();
   Comprobar(w, archive_write_set_format_zip(w), "formato");
+  PrepararEscritura(w);
   if (opciones.clave) {
     Comprobar(w, archive_write_set_options(w, "zip:encryption=zipcrypt"), "cifrado");
     Comprobar(w, archive_write_set_passphrase(w, opciones.clave->c_str()), "clave");
@@ -96,7 +123,7 @@ void CrearZip(const std::string& camino, const std::vector<MiembroZip>& miembros
   Comprobar(w, archive_write_open_filename(w, camino.c_str()), "abrir");
   for (const MiembroZip& m : miembros) {
     Propio<archive_entry, archive_entry_free> e(archive_entry_new());
-    archive_entry_copy_pathname(e.get(), m.nombre.c_str());
+    NombrarMiembro(e.get(), ConSustituto(m.nombre));
     archive_entry_set_mtime(e.get(), m.mtime, 0);
     archive_entry_set_perm(e.get(), m.modo);
     switch (m.tipo) {
@@ -124,6 +151,7 @@ void CrearZip(const std::string& camino, const std::vector<MiembroZip>& miembros
   }
   Comprobar(w, archive_write_close(w), "cerrar");
   a.reset();
+  DevolverBarras(camino, miembros);
   if (opciones.hechoEnDos) MarcarDos(camino);
 }
 

@@ -11,6 +11,9 @@
 
 #include <sys/types.h>
 
+struct archive;
+struct archive_entry;
+
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -45,9 +48,16 @@ struct OpcionesZip {
   // password (the writer can only encrypt a whole archive).
   std::optional<std::string> clave;
   // Every member marked in the central directory as made on DOS, whose
-  // permission bits the reader must not trust.
+  // permission bits the reader must not trust; a member whose owner may
+  // not write it carries the DOS read-only attribute.
   bool hechoEnDos = false;
 };
+
+// How member names reach libarchive's writer, each platform's own: as
+// bytes on POSIX; on Windows as text, written in UTF-8 (the writer would
+// otherwise use the system's code page, which cannot hold every name).
+void PrepararEscritura(::archive* w);
+void NombrarMiembro(::archive_entry* e, const std::string& nombre);
 
 // Writes the archive at `camino` (replacing a file there). Throws
 // std::runtime_error with libarchive's message when the writer refuses.

@@ -20,18 +20,8 @@ constexpr std::size_t kPendientesMaximo = 64;
 
 // Streams the member's data block by block into `fd`; returns the file's
 // length. Throws FalloDatos.
-int64_t CopiarDatos(archive* a, int fd) {
-  int64_t posicion = 0;
-  bool huecos = false;
-  for (;;) {
-    const void* datos = nullptr;
-    size_t tam = 0;
-    la_int64_t desde = 0;
-    int r = archive_read_data_block(a, &datos, &tam, &desde);
-    if (r == ARCHIVE_EOF) break;
-    if (r != ARCHIVE_OK) throw FalloDatos{"", true};  // bad CRC and wrong sizes come as warnings
-    if (desde != posicion) huecos = true;
-    const char* p = static_cast<const char*>(datos);
+int64_t Volcar(archive* a, int fd) {
+  const std::optional<Copiado> copia = CopiarDatos(a, [fd](const char* p, std::size_t tam, int64_t desde) {
     while (tam > 0) {
       ssize_t w = pwrite(fd, p, tam, desde);
       if (w < 0 && errno == EINTR) continue;
@@ -40,10 +30,10 @@ int64_t CopiarDatos(archive* a, int fd) {
       tam -= static_cast<size_t>(w);
       desde += w;
     }
-    posicion = std::max<int64_t>(posicion, desde);
-  }
-  if (huecos && ftruncate(fd, posicion) != 0) throw FalloDatos{TextoError(errno), false};
-  return posicion;
+  });
+  if (!copia) throw FalloDatos{"", true};
+  if (copia->huecos && ftruncate(fd, copia->largo) != 0) throw FalloDatos{TextoError(errno), false};
+  return copia->largo;
 }
 
 std::string Texto(archive* a) {
@@ -64,7 +54,7 @@ LocaleUtf8::~LocaleUtf8() {
 }
 
 void Rellenar(archive* a, const Relleno& r, Descriptor& fd) {
-  int64_t escrito = CopiarDatos(a, fd.get());
+  int64_t escrito = Volcar(a, fd.get());
   if (r.tamano && escrito != *r.tamano) throw FalloDatos{"el tamaño declarado no coincide con los datos", false};
   if (r.modo && fchmod(fd.get(), *r.modo) != 0) throw FalloDatos{TextoError(errno), false};
   if (futimens(fd.get(), r.tiempos) != 0) throw FalloDatos{TextoError(errno), false};

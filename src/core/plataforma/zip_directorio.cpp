@@ -10,6 +10,7 @@ namespace {
 constexpr uint32_t kFinDirectorio = 0x06054b50, kLocalizador64 = 0x07064b50,
                    kFinDirectorio64 = 0x06064b50, kCabeceraCentral = 0x02014b50;
 constexpr std::size_t kLargoFin = 22, kLargoCabecera = 46;
+constexpr uint32_t kSoloLecturaDos = 0x01;
 constexpr std::size_t kBloque = 64 << 10;
 
 uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -95,14 +96,17 @@ Directorio LeerDirectorio(const LectorEn& leer, uint64_t tamano) {
     if (!c || Le32(c) != kCabeceraCentral) break;
     const std::size_t largoNombre = Le16(c + 28), resto = std::size_t{Le16(c + 30)} + Le16(c + 32);
     const bool hechoEnUnix = (Le16(c + 4) >> 8) == 3;
-    const unsigned modo = (Le32(c + 38) >> 16) & 07777;
+    const uint32_t atributos = Le32(c + 38);
+    const unsigned modo = (atributos >> 16) & 07777;
     const unsigned char* p = flujo.Tomar(largoNombre);
     if (!p) break;
     std::string nombre(reinterpret_cast<const char*>(p), largoNombre);
     if (!flujo.Tomar(resto)) break;
+    while (!nombre.empty() && nombre.back() == '/') nombre.pop_back();
     if (hechoEnUnix && modo != 0) {
-      while (!nombre.empty() && nombre.back() == '/') nombre.pop_back();
       directorio.modosUnix.insert_or_assign(std::move(nombre), modo);
+    } else if (!hechoEnUnix && (atributos & kSoloLecturaDos) != 0) {
+      directorio.soloLecturaDos.insert(std::move(nombre));
     }
     ++directorio.miembros;
   }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "zip_nombres.h"
 
@@ -25,6 +26,9 @@ struct Directorio {
   // without a trailing "/", with those bits. A member made elsewhere has
   // no trustworthy mode: other readers report a made-up one for it.
   std::unordered_map<std::string, unsigned> modosUnix;
+  // Members recorded elsewhere that carry the DOS read-only attribute, by
+  // name without a trailing "/".
+  std::unordered_set<std::string> soloLecturaDos;
 };
 
 // Reads exactly `cuantos` bytes at `desde` into `destino`; false when the

@@ -6,9 +6,6 @@
 // a third of a whole package.
 //
 // Choices worth knowing:
-// - A non-folder member naming the target itself (".") is refused; a
-//   folder member naming it is ignored, so the target's own mode and times
-//   stay the user's.
 // - Names are taken as the archive's bytes (UTF-8 when the archive says
 //   so), whatever the process locale.
 // - If the target is a symbolic link to a folder, it is followed: that link
@@ -22,12 +19,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 
 #include "archivos.h"
 #include "raiz.h"
-#include "zip_directorio.h"
 #include "zip_posix.h"
+#include "zip_recorrido.h"
 
 namespace kova::plataforma {
 
@@ -69,39 +65,27 @@ mode_t Mascara() {
   return mascara;
 }
 
-std::string SinBarraFinal(std::string nombre) {
-  while (!nombre.empty() && nombre.back() == '/') nombre.pop_back();
-  return nombre;
-}
-
-void Tiempos(archive_entry* e, timespec tiempos[2]) {
-  tiempos[1] = {archive_entry_mtime(e), archive_entry_mtime_nsec(e)};
-  tiempos[0] = archive_entry_atime_is_set(e) ? timespec{archive_entry_atime(e), archive_entry_atime_nsec(e)}
-                                             : tiempos[1];
-}
-
-class Extractor {
+class Extractor : public Recorrido {
 public:
   // `archivo` and `destino` as the caller named them, for messages and
   // results; the files are reached through the machine's root.
   Extractor(const std::string& archivo, const std::string& destino)
-      : archivo_(archivo), destino_(destino), archivoReal_(RutaEnRaiz(archivo)), destinoReal_(RutaEnRaiz(destino)) {}
+      : Recorrido(archivo, nullptr), destino_(destino), archivoReal_(RutaEnRaiz(archivo)),
+        destinoReal_(RutaEnRaiz(destino)) {}
 
   std::vector<Reemplazada> Ejecutar() {
     off_t tamano = 0;
     Descriptor fd;
     try {
       fd = AbrirArchivoRegular(archivoReal_, tamano);
-      directorio_ = LeerDirectorio(
-          [&fd](uint64_t desde, unsigned char* destino, std::size_t cuantos) {
-            return LeerEn(fd.get(), destino, cuantos, desde);
-          },
-          static_cast<uint64_t>(tamano));
     } catch (const ErrorES& e) {
       Fallar(e.what());
-    } catch (const Rechazo& r) {
-      Fallar(r.motivo);
     }
+    LeerIndice(
+        [&fd](uint64_t desde, unsigned char* destino, std::size_t cuantos) {
+          return LeerEn(fd.get(), destino, cuantos, desde);
+        },
+        static_cast<uint64_t>(tamano));
     mascara_ = Mascara();
 
     PrepararDestino();
@@ -113,34 +97,18 @@ public:
     }
     extraido_ = staging->extraido();
     Extraer(fd.get(), tamano >= kTamanoParalelo ? static_cast<int64_t>(tamano) : -1);
-    if (leidos_ != directorio_.miembros) {
-      Fallar("archivo ZIP dañado o no válido: se leyeron " + std::to_string(leidos_) + " miembros de los " +
-             std::to_string(directorio_.miembros) + " anunciados");
-    }
+    ComprobarLeidos();
     AjustarCarpetas();
     if (!destinoExiste_ && mkdir(base_.c_str(), kModoCarpeta) != 0 && errno != EEXIST)
       Fallar("no se puede crear la carpeta " + destino_ + ": " + TextoError(errno));
     try {
-      return staging->Cambiar(tabla_.Superiores(), base_, destino_, AtributosSuperiores(), miembro_);
+      return staging->Cambiar(tabla_.Superiores(), base_, destino_, Carpetas(true), miembro_);
     } catch (const Rechazo& r) {
-      if (miembro_.empty()) Fallar(r.motivo);
-      FallarMiembro(r.motivo);
+      FallarPor(r);
     }
   }
 
 private:
-  [[noreturn]] void Fallar(const std::string& motivo) const {
-    throw ErrorZip("No se puede extraer \"" + archivo_ + "\": " + motivo);
-  }
-  [[noreturn]] void FallarMiembro(const std::string& motivo) const {
-    throw ErrorZip("No se puede extraer \"" + archivo_ + "\", miembro \"" + miembro_ + "\": " + motivo);
-  }
-  [[noreturn]] void FallarLibarchive(archive* a) const {
-    const char* texto = archive_error_string(a);
-    std::string motivo = texto ? texto : "archivo dañado";
-    if (miembro_.empty()) Fallar("archivo ZIP dañado o no válido: " + motivo);
-    FallarMiembro("archivo ZIP dañado: " + motivo);
-  }
   [[noreturn]] void FallarDatos(const FalloDatos& f, archive* a) const {
     if (!f.deLibarchive) FallarMiembro(f.motivo);
     if (a) FallarLibarchive(a);
@@ -181,9 +149,15 @@ private:
     }
   }
 
+  // Names as the archive's own bytes (see LocaleUtf8).
+  std::optional<std::string> Nombre(archive_entry* e) const override {
+    const char* nombre = archive_entry_pathname(e);
+    return nombre ? std::optional<std::string>(nombre) : std::nullopt;
+  }
+
   // The member's clean relative path; one that would not fit in PATH_MAX,
   // in staging or in the target, is refused before anything is made.
-  std::string Relativo() const {
+  std::string Relativo() const override {
     std::string rel = RutaRelativa(miembro_);
     if (std::max(extraido_.size(), base_.size()) + 1 + rel.size() >= PATH_MAX) throw Rechazo{"ruta demasiado larga"};
     return rel;
@@ -191,28 +165,27 @@ private:
 
   std::string EnStaging(const std::string& rel) const { return extraido_ + "/" + rel; }
 
-  void AsegurarCarpetas(const std::string& rel, bool incluida) {
-    for (const std::string& carpeta : tabla_.CarpetasPorCrear(rel, incluida)) {
-      if (mkdir(EnStaging(carpeta).c_str(), kModoCarpeta) != 0)
-        throw Rechazo{"no se puede crear la carpeta " + carpeta + ": " + TextoError(errno)};
-    }
+  void CrearCarpeta(const std::string& rel) override {
+    if (mkdir(EnStaging(rel).c_str(), kModoCarpeta) != 0)
+      throw Rechazo{"no se puede crear la carpeta " + rel + ": " + TextoError(errno)};
   }
 
-  // Clears the place of a file or link member: an earlier file or link of
-  // the same name is replaced, a folder is not.
-  void LiberarSitio(const std::string& rel) {
-    if (tabla_.Liberar(rel) && unlink(EnStaging(rel).c_str()) != 0) throw Rechazo{TextoError(errno)};
+  void Quitar(const std::string& rel) override {
+    if (unlink(EnStaging(rel).c_str()) != 0) throw Rechazo{TextoError(errno)};
   }
 
   // Stored bits through the umask, without set-ID bits and never writable
   // for everyone; a folder keeps its sticky bit. nullopt for a member not
   // recorded on a Unix-like system.
   std::optional<mode_t> ModoDe(bool carpeta) const {
-    auto it = directorio_.modosUnix.find(SinBarraFinal(miembro_));
-    if (it == directorio_.modosUnix.end()) return std::nullopt;
-    const mode_t guardado = it->second & (carpeta ? 01777 : 0777);
-    return guardado & ~mascara_ & ~static_cast<mode_t>(S_IWOTH);
+    const std::optional<unsigned> guardado = ModoGuardado(carpeta);
+    if (!guardado) return std::nullopt;
+    return static_cast<mode_t>(*guardado) & ~mascara_ & ~static_cast<mode_t>(S_IWOTH);
   }
+
+  std::optional<unsigned> ModoCarpeta() const override { return ModoDe(true); }
+
+  bool Detener() override { return ayudante_ != nullptr && ayudante_->Fallo(); }
 
   // `paralelo`: the archive's size when a helper thread is to fill files,
   // -1 for one thread only.
@@ -228,29 +201,7 @@ private:
     if (paralelo >= 0) ayudante.emplace(fd, paralelo);
     ayudante_ = ayudante ? &*ayudante : nullptr;
     cargaPrincipal_ = cargaAyudante_ = 0;
-    for (;;) {
-      archive_entry* e = nullptr;
-      miembro_.clear();
-      if (ayudante && ayudante->Fallo()) break;
-      int r = archive_read_next_header(a.get(), &e);
-      if (r == ARCHIVE_EOF) break;
-      ++leidos_;
-      const char* nombre = e ? archive_entry_pathname(e) : nullptr;
-      if (nombre) miembro_ = nombre;
-      if (r != ARCHIVE_OK) FallarLibarchive(a.get());
-      if (!nombre) FallarMiembro("nombre ilegible");
-      if (archive_entry_is_encrypted(e)) FallarMiembro("el miembro está cifrado");
-      try {
-        std::string rel = Relativo();
-        switch (archive_entry_filetype(e)) {
-          case AE_IFDIR: ExtraerCarpeta(e, rel); break;
-          case AE_IFLNK: ExtraerEnlace(e, rel); break;
-          default: ExtraerArchivo(a.get(), e, rel); break;
-        }
-      } catch (const Rechazo& rechazo) {
-        FallarMiembro(rechazo.motivo);
-      }
-    }
+    Recorrer(a.get());
     ayudante_ = nullptr;
     if (!ayudante) return;
     if (auto fallo = ayudante->Terminar()) {
@@ -259,37 +210,21 @@ private:
     }
   }
 
-  void ExtraerCarpeta(archive_entry* e, const std::string& rel) {
-    if (rel.empty()) return;
-    AsegurarCarpetas(rel, true);
-    AtributosCarpeta& atributos = carpetas_[rel];
-    atributos.modo = ModoDe(true);
-    Tiempos(e, atributos.tiempos);
-  }
-
-  void ExtraerEnlace(archive_entry* e, const std::string& rel) {
-    if (rel.empty()) throw Rechazo{"un enlace simbólico no puede sustituir a la carpeta de destino"};
+  void CrearEnlace(archive_entry* e, const std::string& rel) override {
     const char* apunta = archive_entry_symlink(e);
     if (!apunta || !*apunta) throw Rechazo{"enlace simbólico sin destino"};
-    AsegurarCarpetas(rel, false);
-    LiberarSitio(rel);
     std::string camino = EnStaging(rel);
     if (symlink(apunta, camino.c_str()) != 0) throw Rechazo{TextoError(errno)};
-    tabla_.Anotar(rel, Tipo::Enlace);
     timespec tiempos[2];
-    Tiempos(e, tiempos);
+    Tiempos(MomentosDe(e), tiempos);
     utimensat(AT_FDCWD, camino.c_str(), tiempos, AT_SYMLINK_NOFOLLOW);  // a link's time is a nicety
   }
 
-  void ExtraerArchivo(archive* a, archive_entry* e, const std::string& rel) {
-    if (rel.empty()) throw Rechazo{"un archivo no puede sustituir a la carpeta de destino"};
-    AsegurarCarpetas(rel, false);
-    LiberarSitio(rel);
-    tabla_.Anotar(rel, Tipo::Archivo);
+  void CrearArchivo(archive* a, archive_entry* e, const std::string& rel) override {
     Descriptor fd(::open(EnStaging(rel).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kModoArchivo));
     if (fd.get() < 0) throw Rechazo{"no se puede crear: " + TextoError(errno)};
     Relleno relleno{static_cast<int64_t>(leidos_) - 1, miembro_, fd.get(), ModoDe(false), {}, std::nullopt};
-    Tiempos(e, relleno.tiempos);
+    Tiempos(MomentosDe(e), relleno.tiempos);
     if (archive_entry_size_is_set(e)) relleno.tamano = archive_entry_size(e);
     if (ayudante_) cargaPrincipal_ += kCostoCrear;
     const int64_t peso = relleno.tamano.value_or(0);
@@ -311,40 +246,24 @@ private:
   // changes its time, and a read-only folder could not have been filled.
   // Deepest first. Top-level folders get theirs after the swap.
   void AjustarCarpetas() {
-    for (auto it = carpetas_.rbegin(); it != carpetas_.rend(); ++it) {
-      if (it->first.find('/') == std::string::npos) continue;
-      Descriptor fd(::open(EnStaging(it->first).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    for (const auto& [rel, atributos] : Carpetas(false)) {
+      Descriptor fd(::open(EnStaging(rel).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
       if (fd.get() < 0) continue;
-      if (it->second.modo) fchmod(fd.get(), *it->second.modo);
-      futimens(fd.get(), it->second.tiempos);
+      DarAtributos(fd.get(), atributos);
     }
   }
 
-  std::vector<std::pair<std::string, AtributosCarpeta>> AtributosSuperiores() const {
-    std::vector<std::pair<std::string, AtributosCarpeta>> superiores;
-    for (const auto& [rel, atributos] : carpetas_) {
-      if (rel.find('/') == std::string::npos) superiores.emplace_back(rel, atributos);
-    }
-    return superiores;
-  }
-
-  const std::string& archivo_;
   const std::string& destino_;
   const std::string archivoReal_;
   const std::string destinoReal_;
-  Directorio directorio_;
   mode_t mascara_ = 022;
   std::string base_;          // the target, resolved
   std::string stagingPadre_;  // where staging is made
   std::string extraido_;      // the folder in staging the members go to
   bool destinoExiste_ = false;
-  std::string miembro_;  // the member being handled, for messages
   Ayudante* ayudante_ = nullptr;  // while a helper fills files
-  uint64_t leidos_ = 0;           // members read so far
   int64_t cargaPrincipal_ = 0;    // bytes each thread was given to fill
   int64_t cargaAyudante_ = 0;
-  TablaStaging tabla_;
-  std::map<std::string, AtributosCarpeta> carpetas_;  // folder members
 };
 
 }  // namespace

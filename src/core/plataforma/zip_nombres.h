@@ -25,6 +25,22 @@ std::string RutaRelativa(const std::string& nombre);
 // of the target it belongs to.
 std::string Superior(const std::string& rel);
 
+// Windows' own refusals of a member name as the archive stores it, made
+// before RutaRelativa: a name that Windows would read as something other
+// than a plain path below the target, or could not hold. Refused: network
+// and device paths (two slashes or backslashes first: \\server\share,
+// \\.\COM1, //server/share), drive letters ("C:/x", "C:x"), backslashes,
+// ":" anywhere (an alternate data stream), the characters Windows forbids
+// in names (< > " | ? * and control characters), a component ending in a
+// dot or a blank ("a.", "b ", "..."), and the reserved device names, alone
+// or with an extension and in any letter case: CON PRN AUX NUL CONIN$
+// CONOUT$ COM1-COM9 LPT1-LPT9 (also with the superscript digits 1, 2, 3).
+// Throws Rechazo.
+void ComprobarNombreWindows(const std::string& nombre);
+
+// Folds a relative path for comparisons that ignore letter case.
+using Plegado = std::string (*)(const std::string&);
+
 enum class Tipo { Carpeta, Archivo, Enlace };
 
 // Everything made in staging so far, by relative path. As the table knows
@@ -32,6 +48,11 @@ enum class Tipo { Carpeta, Archivo, Enlace };
 // staging is ever resolved through something the extraction did not make.
 class TablaStaging {
 public:
+  // With `plegado`, two paths that fold alike are one place, as on a file
+  // system that ignores letter case: a path that differs from one already
+  // made only in letter case is refused.
+  explicit TablaStaging(Plegado plegado = nullptr) : plegado_(plegado) {}
+
   // The folders still to be made on the way to `rel`, and `rel` itself when
   // `incluida`, parents first; they count as made from now on. Throws
   // Rechazo when a link or a file of the archive stands on the way.
@@ -42,13 +63,19 @@ public:
   // Rechazo when that earlier member is a folder.
   bool Liberar(const std::string& rel);
 
-  void Anotar(const std::string& rel, Tipo tipo) { entradas_.insert_or_assign(rel, tipo); }
+  // Records what `rel` now is. Throws Rechazo when `rel` differs from a
+  // path already made only in letter case (with a `plegado`).
+  void Anotar(const std::string& rel, Tipo tipo);
 
   // The top-level entries with their types, in name order.
   std::vector<std::pair<std::string, Tipo>> Superiores() const;
 
 private:
+  void ComprobarMayusculas(const std::string& rel);
+
+  Plegado plegado_;
   std::map<std::string, Tipo> entradas_;
+  std::map<std::string, std::string> plegadas_;  // folded path -> path as made
 };
 
 }  // namespace kova::plataforma::zip

@@ -26,14 +26,9 @@
 #include "zip.h"
 #include "zip_nombres.h"
 #include "zip_plan.h"
+#include "zip_recorrido.h"
 
 namespace kova::plataforma::zip {
-
-// libarchive reads ahead in blocks of this size; large blocks mean few
-// read(2) calls while memory stays bounded.
-constexpr std::size_t kBloqueLectura = 1 << 20;
-
-using Lectura = Propio<archive, archive_read_free>;
 
 // Makes libarchive hand out names as the archive's own bytes: with a UTF-8
 // locale its conversion from the archive's UTF-8 names is the identity, and
@@ -120,11 +115,11 @@ private:
   std::thread hilo_;
 };
 
-// A folder's own mode (nullopt: as made) and times.
-struct AtributosCarpeta {
-  std::optional<mode_t> modo;
-  timespec tiempos[2]{};
-};
+// Access and modification times as futimens and utimensat take them.
+void Tiempos(const Momentos& momentos, timespec tiempos[2]);
+
+// Gives a folder made in staging its own mode and times.
+void DarAtributos(int fd, const AtributosCarpeta& atributos);
 
 // The staging folder beside the target: private, locked against the
 // clean-up of other extractions, and removed with everything in it when

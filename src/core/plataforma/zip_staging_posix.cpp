@@ -139,6 +139,18 @@ std::string Unir(std::string carpeta, const std::string& nombre) {
 
 }  // namespace
 
+void Tiempos(const Momentos& momentos, timespec tiempos[2]) {
+  tiempos[0] = {static_cast<time_t>(momentos.acceso.segundos), momentos.acceso.nanos};
+  tiempos[1] = {static_cast<time_t>(momentos.modificacion.segundos), momentos.modificacion.nanos};
+}
+
+void DarAtributos(int fd, const AtributosCarpeta& atributos) {
+  if (atributos.modo) fchmod(fd, static_cast<mode_t>(*atributos.modo));
+  timespec tiempos[2];
+  Tiempos(atributos.momentos, tiempos);
+  futimens(fd, tiempos);
+}
+
 Staging::Staging(const std::string& padre) {
   padre_ = Descriptor(::open(padre.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (padre_.get() < 0) Fallar("no se puede abrir la carpeta " + padre);
@@ -196,9 +208,7 @@ std::vector<Reemplazada> Staging::Cambiar(const std::vector<std::pair<std::strin
   }
   miembro.clear();
   for (const auto& [fd, a] : propias) {
-    if (fd.get() < 0) continue;
-    if (a->modo) fchmod(fd.get(), *a->modo);
-    futimens(fd.get(), a->tiempos);
+    if (fd.get() >= 0) DarAtributos(fd.get(), *a);
   }
 
   std::vector<Reemplazada> reemplazadas;
