@@ -11,6 +11,7 @@
 #include "plataforma/archivos.h"
 #include "plataforma/proceso.h"
 #include "sisop.h"
+#include "zip_prueba.h"
 
 namespace kova {
 namespace {
@@ -110,6 +111,42 @@ TEST_F(ComponentesWindows, ElInstaladorDelIdeSeEsperaYSinElHayCaja) {
       {"", "Error al ejecutar installer\\windows\\arduino-1.8.19-windows.exe\rError 2: Runtime code 2",
        {Boton::Ok}}};
   EXPECT_EQ(guion.Cajas(), esperadas);
+}
+
+// The library and the tool come from the package's archives through the
+// Windows extractor: an earlier copy, read-only files and all, is replaced
+// whole and reported; the standard tool goes once the maker's edition is
+// in; other libraries stay.
+TEST_F(ComponentesWindows, LaLibreriaYLaHerramientaSeInstalanDesdeElPaquete) {
+  arduinoide::sketchbookDir = Ruta("Documentos/Arduino");
+  const std::string sk = arduinoide::sketchbookDir;
+  plataforma::CrearCarpetas(paquete + "/installer/cv");
+  prueba::CrearZip(paquete + "/installer/cv/Corvane-Arduino-1.3.1.zip",
+                   {prueba::ArchivoZip("Corvane/src/Corvane.h", "// nueva\n"),
+                    prueba::ArchivoZip("Corvane/library.properties", "version=1.3.1\n", 0444)});
+  prueba::CrearZip(paquete + "/installer/cv/Corvane-Ardublock-2.0.1.zip", {prueba::ArchivoZip("ardublock-cv.jar", "jar")});
+  Escribir(sk + "/libraries/Corvane/viejo.txt", "obsoleto", 0444);
+  Escribir(sk + "/libraries/Corvane/src/Corvane.h", "// vieja\n", 0444);
+  Escribir(sk + "/libraries/Otra/otra.h", "otra");
+  Escribir(sk + "/tools/ArduBlockTool/tool/ardublock-cv.jar", "viejo");
+  componentes::CrearCarpetasSketchbook();
+  const auto lineas = prueba::Lineas(prueba::Diagnostico([] {
+    EXPECT_TRUE(componentes::InstalarLibreria());
+    EXPECT_TRUE(componentes::InstalarHerramienta());
+  }));
+  EXPECT_EQ(Leer(sk + "/libraries/Corvane/src/Corvane.h"), "// nueva\n");
+  EXPECT_EQ(Leer(sk + "/libraries/Corvane/library.properties"), "version=1.3.1\n");
+  EXPECT_FALSE(plataforma::ExisteArchivo(sk + "/libraries/Corvane/viejo.txt"));
+  EXPECT_EQ(Leer(sk + "/libraries/Otra/otra.h"), "otra");
+  EXPECT_EQ(Leer(sk + "/tools/RodeDodavUZAdov/tool/ardublock-cv.jar"), "jar");
+  EXPECT_FALSE(plataforma::ExisteCarpeta(sk + "/tools/ArduBlockTool"));
+  const std::vector<std::string> esperadas = {
+      "Borrando " + sk + "/libraries/Corvane ... True",
+      "Borrando " + sk + "/tools/ArduBlockTool/tool/ardublock-cv.jar ... True",
+      "Borrando " + sk + "/tools/ArduBlockTool ... True"};
+  EXPECT_EQ(lineas, esperadas);
+  EXPECT_EQ(Pausas(), (std::vector<int>{300, 300}));
+  EXPECT_TRUE(guion.Cajas().empty());
 }
 
 // The sketch file ends its line as Windows text does, whatever was there.

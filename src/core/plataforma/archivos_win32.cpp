@@ -30,19 +30,7 @@ namespace {
 
 bool EsSeparador(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-// A path as the wide calls take it, whatever its length: beyond the
-// classic limit it is made absolute and given the "\\?\" prefix, which
-// also turns every "/" into "\" first (the prefix disables that
-// translation). `real` is already reached through the machine's root.
-std::wstring RutaReal(const std::string& real) {
-  std::wstring ancho = Ancho(real);
-  if (ancho.size() < MAX_PATH - 12 || ancho.rfind(L"\\\\?\\", 0) == 0) return ancho;
-  std::wstring completo = CaminoCompleto(ancho);
-  if (completo.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + completo.substr(2);
-  return L"\\\\?\\" + completo;
-}
-
-// The same for a path as the installer names it.
+// A path as the installer names it, as the wide calls take it.
 std::wstring Ruta(const std::string& camino) { return RutaReal(RutaEnRaiz(camino)); }
 
 // What a handle refers to, from the object itself.
@@ -75,7 +63,17 @@ bool EsCarpeta(const std::wstring& ruta) {
   return h && LeerDatos(h.get(), datos) && datos.carpeta();
 }
 
-// `real` is already reached through the machine's root.
+}  // namespace
+
+std::wstring RutaLarga(const std::wstring& ancho) {
+  if (ancho.size() < MAX_PATH - 12 || ancho.rfind(L"\\\\?\\", 0) == 0) return ancho;
+  std::wstring completo = CaminoCompleto(ancho);
+  if (completo.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + completo.substr(2);
+  return L"\\\\?\\" + completo;
+}
+
+std::wstring RutaReal(const std::string& real) { return RutaLarga(Ancho(real)); }
+
 bool CrearCarpetasEn(const std::string& real) {
   if (EsCarpeta(RutaReal(real))) return true;
   std::string padre = real;
@@ -90,6 +88,9 @@ bool CrearCarpetasEn(const std::string& real) {
   }
   return EsCarpeta(RutaReal(real));
 }
+
+namespace {
+
 
 constexpr ACCESS_MASK kAccesoBorrar =
     DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | FILE_LIST_DIRECTORY | SYNCHRONIZE;
@@ -115,7 +116,8 @@ std::wstring Unir(const std::wstring& carpeta, const std::wstring& nombre) {
 // that nobody can move them away while the walk is inside. Wine follows
 // Unix links whatever is asked, and then deletes what they point to; there
 // the handle's real path tells, and such an entry is not opened at all.
-Manija AbrirEntrada(HANDLE padre, const std::wstring& caminoPadre, const std::wstring& nombre) {
+Manija AbrirEntrada(HANDLE padre, const std::wstring& caminoPadre, const std::wstring& nombre,
+                    ACCESS_MASK acceso = kAccesoBorrar, ULONG compartir = FILE_SHARE_READ | FILE_SHARE_WRITE) {
   UNICODE_STRING texto;
   texto.Buffer = const_cast<wchar_t*>(nombre.c_str());
   texto.Length = static_cast<USHORT>(nombre.size() * sizeof(wchar_t));
@@ -124,8 +126,7 @@ Manija AbrirEntrada(HANDLE padre, const std::wstring& caminoPadre, const std::ws
   InitializeObjectAttributes(&atributos, &texto, OBJ_CASE_INSENSITIVE, padre, nullptr);
   IO_STATUS_BLOCK estado{};
   HANDLE h = nullptr;
-  NTSTATUS r = NtOpenFile(&h, kAccesoBorrar, &atributos, &estado, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                          FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT |
+  NTSTATUS r = NtOpenFile(&h, acceso, &atributos, &estado, compartir, FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT |
                               FILE_SYNCHRONOUS_IO_NONALERT);
   if (r < 0) return Manija();
   Manija entrada(h);
@@ -145,8 +146,7 @@ struct Ubicacion {
   std::wstring nombre;
 };
 
-bool Ubicar(const std::string& camino, Ubicacion& u) {
-  std::wstring ruta = Ruta(camino);
+bool Ubicar(std::wstring ruta, Ubicacion& u) {
   while (ruta.size() > 1 && EsSeparador(ruta.back())) ruta.pop_back();
   std::size_t corte = ruta.find_last_of(L"\\/");
   std::wstring carpeta = corte == std::wstring::npos ? L"." : ruta.substr(0, corte + 1);
@@ -220,9 +220,9 @@ bool VaciarPorManija(HANDLE carpeta, const std::wstring& camino) {
 }
 
 // The entry `camino` names, opened as itself (see AbrirEntrada).
-Manija AbrirComoSi(const std::string& camino, std::wstring& real) {
+Manija AbrirComoSi(const std::wstring& ruta, std::wstring& real) {
   Ubicacion u;
-  if (!Ubicar(camino, u)) return Manija();
+  if (!Ubicar(ruta, u)) return Manija();
   real = Unir(u.caminoPadre, u.nombre);
   return AbrirEntrada(u.padre.get(), u.caminoPadre, u.nombre);
 }
@@ -249,22 +249,30 @@ bool CrearCarpetas(const std::string& camino) { return !camino.empty() && CrearC
 
 bool BorrarArchivo(const std::string& camino) {
   std::wstring real;
-  Manija h = AbrirComoSi(camino, real);
+  Manija h = AbrirComoSi(Ruta(camino), real);
   Datos datos;
   if (!h || !LeerDatos(h.get(), datos)) return false;
   if (datos.carpeta() && !datos.enlace()) return false;
   return BorrarPorManija(h.get(), datos.atributos);
 }
 
-bool BorrarCarpeta(const std::string& camino) {
+bool BorrarEntradaReal(const std::wstring& ruta) {
   std::wstring real;
-  Manija h = AbrirComoSi(camino, real);
+  Manija h = AbrirComoSi(ruta, real);
   return h && BorrarAbierta(h.get(), real);
+}
+
+bool BorrarCarpeta(const std::string& camino) { return BorrarEntradaReal(Ruta(camino)); }
+
+bool EsPropia(const std::wstring& ruta) {
+  Ubicacion u;
+  return Ubicar(ruta, u) && AbrirEntrada(u.padre.get(), u.caminoPadre, u.nombre, FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
 }
 
 bool BorrarDebajo(const std::string& carpeta, const std::string& relativo) {
   std::wstring real;
-  Manija h = AbrirComoSi(carpeta, real);
+  Manija h = AbrirComoSi(Ruta(carpeta), real);
   std::vector<std::wstring> partes;
   const std::wstring ancho = Ancho(relativo);
   for (std::size_t i = 0; i <= ancho.size();) {
