@@ -15,7 +15,7 @@ using plataforma::Utf8;
 
 std::wstring Largo(const std::string& camino) {
   std::wstring ancho = plataforma::CaminoCompleto(Ancho(camino));
-  return ancho.rfind(L"\\\\", 0) == 0 ? ancho : L"\\\\?\\" + ancho;
+  return ancho.starts_with(L"\\\\") ? ancho : L"\\\\?\\" + ancho;
 }
 
 // The attributes that tell what an entry is and how it may be used; the

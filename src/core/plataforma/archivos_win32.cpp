@@ -66,9 +66,9 @@ bool EsCarpeta(const std::wstring& ruta) {
 }  // namespace
 
 std::wstring RutaLarga(const std::wstring& ancho) {
-  if (ancho.size() < MAX_PATH - 12 || ancho.rfind(L"\\\\?\\", 0) == 0) return ancho;
+  if (ancho.size() < MAX_PATH - 12 || ancho.starts_with(L"\\\\?\\")) return ancho;
   std::wstring completo = CaminoCompleto(ancho);
-  if (completo.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + completo.substr(2);
+  if (completo.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + completo.substr(2);
   return L"\\\\?\\" + completo;
 }
 

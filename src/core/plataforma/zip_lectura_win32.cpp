@@ -117,8 +117,8 @@ std::wstring Resuelta(const std::wstring& ruta) {
                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   if (n == 0 || n >= real.size()) return ruta;
   real.resize(n);
-  if (real.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\" + real.substr(7);
-  if (real.rfind(L"\\\\?\\", 0) == 0 && real.size() >= 7 && real[5] == L':') return real.substr(4);
+  if (real.starts_with(L"\\\\?\\UNC\\")) return L"\\\\" + real.substr(8);
+  if (real.starts_with(L"\\\\?\\") && real.size() >= 7 && real[5] == L':') return real.substr(4);
   return real;
 }
 
