@@ -2,6 +2,7 @@
 // driver installers, the IDE's installer, the sandbox's line end and the
 // Wine link script.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "arduinoide.h"
 #include "componentes.h"
@@ -159,6 +160,18 @@ TEST_F(ComponentesWindows, ElSandboxTerminaEnCrLf) {
             "// Waiting code from Ardublock ...\r\n");
   EXPECT_EQ(Leer(Ruta("Mis Sketches/ardublock_sandbox/notas.txt")), "mias");
   EXPECT_TRUE(guion.eventos.empty());
+}
+
+// A sketch file that Windows will not let the installer write (read-only):
+// the box says so with Windows' own text, and nothing else changes.
+TEST_F(ComponentesWindows, ElSandboxQueNoSePuedeEscribirLoDiceConElTextoDeWindows) {
+  arduinoide::sketchbookDir = Ruta("Mis Sketches");
+  const std::string sketch = Escribir("Mis Sketches/ardublock_sandbox/ardublock_sandbox.ino", "mio\r\n", 0444);
+  componentes::CrearSandbox();
+  const std::vector<Caja> esperadas = {{"", "File handling error: " + plataforma::TextoError(ERROR_ACCESS_DENIED), {Boton::Ok}}};
+  EXPECT_EQ(guion.Cajas(), esperadas);
+  EXPECT_EQ(Leer(sketch), "mio\r\n");
+  EXPECT_NE(plataforma::TextoError(ERROR_ACCESS_DENIED).rfind("Error ", 0), 0u) << "the system's text, not a number";
 }
 
 // The link script is for the Unix shell: LF line ends in a Windows program

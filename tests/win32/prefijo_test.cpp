@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "arduinoide.h"
+#include "bitacora.h"
 #include "entorno_prueba.h"
 #include "plataforma/archivos.h"
 #include "plataforma/carpetas.h"
@@ -112,6 +113,31 @@ TEST_F(PruebaKova, LasDiezCarpetasDePreferencias) {
   arduinoide::BuscarPreferencias("");
   arduinoide::BuscarSketchbook();
   EXPECT_EQ(arduinoide::sketchbookDir, "C:\\Users\\Mu\xC3\xB1oz\\Documents\\Arduino");
+}
+
+// A preferences file that cannot be read: the diagnostic line carries
+// Windows' own text for the error.
+TEST_F(PruebaKova, UnaPreferenciaIlegibleDaElTextoDeWindows) {
+  arduinoide::preferencesFile = Ruta("no-existe.txt");
+  const std::string diagnostico = prueba::Diagnostico([] { arduinoide::BuscarSketchbook(); });
+  EXPECT_EQ(diagnostico, "File handling error: " + plataforma::TextoError(ERROR_FILE_NOT_FOUND) + "\n");
+  EXPECT_EQ(arduinoide::sketchbookDir, "");
+}
+
+// Each run's log stays in "KOVA Installer" of the user's local application
+// data folder, as the prefix reports it; the previous run's beside it. The
+// machine's root of the test holds the files.
+TEST_F(PruebaKova, ElLogQuedaEnLaCarpetaLocalDelUsuario) {
+  const std::string carpeta = plataforma::CarpetaEstadoInstalador();
+  EXPECT_EQ(carpeta, plataforma::CarpetaConfiguracionUsuario() + "KOVA Installer\\");
+  EXPECT_NE(carpeta.find("\\AppData\\Local\\KOVA Installer\\"), std::string::npos) << carpeta;
+  bitacora::GuardarCorrida({"primera corrida"}, "");
+  bitacora::GuardarCorrida({"segunda corrida"}, "");
+  const std::string log = plataforma::LeerArchivo(carpeta + "instalacion.log");
+  const std::string anterior = plataforma::LeerArchivo(carpeta + "instalacion.1.log");
+  EXPECT_NE(log.find("\nsegunda corrida\n"), std::string::npos) << log;
+  EXPECT_NE(anterior.find("\nprimera corrida\n"), std::string::npos) << anterior;
+  EXPECT_NE(log.find("\nSistema: Windows "), std::string::npos) << log;
 }
 
 }  // namespace
