@@ -91,7 +91,6 @@ bool CrearCarpetasEn(const std::string& real) {
 
 namespace {
 
-
 constexpr ACCESS_MASK kAccesoBorrar =
     DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | FILE_LIST_DIRECTORY | SYNCHRONIZE;
 
@@ -126,8 +125,8 @@ Manija AbrirEntrada(HANDLE padre, const std::wstring& caminoPadre, const std::ws
   InitializeObjectAttributes(&atributos, &texto, OBJ_CASE_INSENSITIVE, padre, nullptr);
   IO_STATUS_BLOCK estado{};
   HANDLE h = nullptr;
-  NTSTATUS r = NtOpenFile(&h, acceso, &atributos, &estado, compartir, FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT |
-                              FILE_SYNCHRONOUS_IO_NONALERT);
+  NTSTATUS r = NtOpenFile(&h, acceso, &atributos, &estado, compartir,
+                          FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT);
   if (r < 0) return Manija();
   Manija entrada(h);
   std::wstring real = CaminoFinal(entrada.get());
