@@ -18,6 +18,7 @@ done
 [ -f "$DEMO/kovaInstaller.ini" ] || { echo "no existe el paquete de demostración $DEMO"; exit 1; }
 
 TMP=$(mktemp -d /tmp/kova-e2e-XXXXXX)
+. "$(dirname "${BASH_SOURCE[0]}")/x.sh"
 PAQUETE="$TMP/paquete"
 CASA="$TMP/home/usuario"
 BIN_FALSO="$TMP/bin-falso"
@@ -30,7 +31,6 @@ mkdir -p "$PAQUETE" "$CASA" "$BIN_FALSO" "$USR_BIN"
 programa_real() { ln -s "$(command -v "$1")" "$USR_BIN/$1"; }
 programa_real sleep
 cp -pR "$DEMO/." "$PAQUETE/"
-XVFB_PID=
 APP_PID=
 
 # The installer builds home paths on Linux as "/home/" + USER; this user
@@ -61,10 +61,7 @@ limpiar() {
     kill "$APP_PID" 2>/dev/null
     wait "$APP_PID" 2>/dev/null
   fi
-  if [ -n "$XVFB_PID" ]; then
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-  fi
+  parar_x
   rm -rf "$TMP"
 }
 trap limpiar EXIT
@@ -80,27 +77,6 @@ fallar() {
 
 # Seconds for a wait that takes `$1` seconds at normal speed.
 plazo() { echo $(($1 * LENTITUD)); }
-
-# Starts Xvfb on the first free display from :90 on and exports DISPLAY.
-iniciar_x() {
-  local n i
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$TMP/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for i in $(seq 50); do
-      xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=
-  done
-  echo "no free X display: prueba omitida"
-  exit $SALTAR
-}
 
 # A fake program in the first PATH folder: `falso nombre 'cuerpo de sh'`.
 falso() {

@@ -1,0 +1,102 @@
+// The dialog shown when no Arduino IDE was found, on Windows: two links to
+// get it and a way to point at its executable. It checks nothing and
+// touches no shared state; the caller reads `caminoEjecutable` after it
+// closes.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "controles.h"
+#include "imagenes.h"
+#include "interfaz.h"
+
+namespace kova::win32 {
+
+// Addresses shown and opened by the dialog's two links: the download page,
+// and the installation guide for the system this window runs on.
+inline constexpr const char* kEnlaceDescarga = "https://www.arduino.cc/en/software";
+inline constexpr const char* kEnlaceInstrucciones =
+    "https://docs.arduino.cc/software/ide-v1/tutorials/Windows";
+
+inline constexpr COLORREF kColorEnlace = RGB(0xFF, 0, 0);
+inline constexpr COLORREF kColorEnlaceEncima = RGB(0, 0, 0xFF);
+
+// Control identifiers of the dialog. "Cancel" is IDCANCEL, so that Escape
+// presses it.
+inline constexpr int kIdBuscar = 301;
+inline constexpr int kIdEdit1 = 302;
+inline constexpr int kIdContinuar = 303;
+inline constexpr int kIdEnlaceDescarga = 304;
+inline constexpr int kIdEnlaceInstrucciones = 305;
+inline constexpr int kIdBevel1 = 306;
+inline constexpr int kIdBevel2 = 307;
+inline constexpr int kIdLabel1Arduide = 308;
+inline constexpr int kIdLabel2 = 309;
+inline constexpr int kIdLabel3 = 310;
+inline constexpr int kIdLabel4 = 311;
+
+class TFormArduIde {
+public:
+  // Created hidden, owned by `padre`.
+  explicit TFormArduIde(HWND padre);
+  ~TFormArduIde();
+  TFormArduIde(const TFormArduIde&) = delete;
+  TFormArduIde& operator=(const TFormArduIde&) = delete;
+
+  // Shows the dialog modally and returns how it was closed.
+  ResultadoModal ShowModal();
+
+  // Closes a showing dialog with `resultado`, as its buttons do.
+  void Cerrar(ResultadoModal resultado);
+  bool Visible() const;
+
+  // Event handlers.
+  void FormCreate();
+  void EnlaceDescargaClick();
+  void EnlaceInstruccionesClick();
+  void EnlaceDescargaMouseEnter();
+  void EnlaceInstruccionesMouseEnter();
+  void Bevel1MouseEnter();
+  void BotonBuscarClick();
+
+  // What a link click and the file dialog do; tests replace them.
+  std::function<void(const std::string&)> abrirEnlace;
+  std::function<std::optional<std::string>()> OpenDialog1;
+
+  std::string caminoEjecutable;
+
+  HWND FormArduIde = nullptr;
+  HWND Bevel1 = nullptr;
+  HWND Bevel2 = nullptr;
+  HWND Label1 = nullptr;
+  HWND Label2 = nullptr;
+  HWND EnlaceDescarga = nullptr;
+  HWND Label4 = nullptr;
+  HWND EnlaceInstrucciones = nullptr;
+  HWND Label3 = nullptr;
+  HWND BotonBuscar = nullptr;
+  HWND Edit1 = nullptr;
+  HWND BotonCancelar = nullptr;
+  HWND BotonContinuar = nullptr;
+
+private:
+  void CrearComponentes();
+  void CrearEnlacesYEtiquetas();
+  void CrearBotones();
+  void Abrir(HWND enlace);
+  void Comando(int id, int aviso);
+
+  static INT_PTR CALLBACK Procedimiento(HWND ventana, UINT mensaje, WPARAM w, LPARAM l);
+  INT_PTR Atender(UINT mensaje, WPARAM w, LPARAM l);
+
+  Imagen cancelar_, reintentar_;
+  Glifo glifoCancelar_, glifoContinuar_;
+  bool abierto_ = false;
+  ResultadoModal resultado_ = ResultadoModal::Cancel;
+};
+
+}  // namespace kova::win32

@@ -1,0 +1,272 @@
+#include "fmain.h"
+
+#include <commctrl.h>
+
+#include "configuracion.h"
+#include "informe_error.h"
+#include "instalacion.h"
+#include "recursos/recursos.h"
+
+namespace kova::win32 {
+
+namespace {
+
+constexpr wchar_t kFuentePreferida[] = L"DejaVu Sans";
+constexpr COLORREF kNegro = RGB(0, 0, 0);
+
+HFONT FuenteDeLaVentana(int pixeles, bool cursiva = false) {
+  static const std::wstring familia = FamiliaPreferida(kFuentePreferida);
+  return Fuente(familia, pixeles, cursiva);
+}
+
+// The log is read-only and only looked at: Tab and Return go to the
+// window (next control, default button) instead of into the text, Escape
+// does not close the window as it would from a multi-line box in a
+// dialog, focusing it by Tab selects nothing, and Ctrl+A selects it all.
+LRESULT CALLBACK ProcedimientoMemo(HWND memo, UINT mensaje, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
+  if (mensaje == WM_GETDLGCODE) {
+    return DefSubclassProc(memo, mensaje, w, l) & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_HASSETSEL);
+  }
+  if (mensaje == WM_CHAR && w == 1) {  // Ctrl+A
+    SendMessageW(memo, EM_SETSEL, 0, -1);
+    return 0;
+  }
+  return DefSubclassProc(memo, mensaje, w, l);
+}
+
+IconoPropio IconoDelPrograma(int lado) {
+  return IconoPropio(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(KOVA_ICONO),
+                                                   IMAGE_ICON, lado, lado, LR_DEFAULTCOLOR)));
+}
+
+}  // namespace
+
+TFormMain::TFormMain(std::function<void()> instalacion)
+    : instalacion_(instalacion ? std::move(instalacion) : [] { instalacion::EjecutarInstalacion(); }) {
+  logo_ = Imagen::DeRecurso(KOVA_LOGO);
+  flecha_ = Imagen::DeRecurso(KOVA_FLECHA);
+  cancelar_ = Imagen::DeRecurso(KOVA_GLIFO_CANCELAR);
+  cerrar_ = Imagen::DeRecurso(KOVA_GLIFO_CERRAR);
+  glifoInstalar_ = {&flecha_, 15, true};
+  glifoCancelar_ = {&cancelar_, 10, false};
+  glifoCerrar_ = {&cerrar_, 10, false};
+  FormMain = CrearDialogo(nullptr, Procedimiento, reinterpret_cast<LPARAM>(this),
+                          WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, WS_EX_APPWINDOW);
+  if (FormMain == nullptr) throw std::runtime_error("No se puede crear la ventana principal");
+  AtenderTeclado(FormMain);
+  FormCreate();
+}
+
+TFormMain::~TFormMain() {
+  if (!destruida_) DestroyWindow(FormMain);
+  DejarDeAtender(FormMain);
+}
+
+// Called from WM_INITDIALOG, so the window's controls exist before the
+// constructor goes on.
+void TFormMain::CrearComponentes() {
+  PonerTamanoCliente(FormMain, Escalar(660), Escalar(480));
+  iconoGrande_ = IconoDelPrograma(GetSystemMetrics(SM_CXICON));
+  iconoChico_ = IconoDelPrograma(GetSystemMetrics(SM_CXSMICON));
+  SendMessageW(FormMain, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(iconoGrande_.get()));
+  SendMessageW(FormMain, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(iconoChico_.get()));
+
+  // Creation order is the tab order: Memo1, then the three buttons.
+  Memo1 = CrearControl(FormMain, L"EDIT", "",
+                       WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
+                       kIdMemo1, {24, 88, 608, 319}, FuenteDelSistema(), WS_EX_CLIENTEDGE);
+  SendMessageW(Memo1, EM_SETLIMITTEXT, 0, 0);
+  SetWindowSubclass(Memo1, ProcedimientoMemo, 1, 0);
+  CrearBotones();
+
+  Image1 = CrearControl(FormMain, L"STATIC", "", WS_VISIBLE | SS_OWNERDRAW, kIdImage1, {24, 8, 170, 60},
+                        nullptr);
+  Label1 = CrearControl(FormMain, L"STATIC", "Installer", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, kIdLabel1,
+                        {232, 24, 100, 28}, FuenteDeLaVentana(24, true));
+  PonerColorTexto(Label1, kNegro);
+  LabelVers = CrearControl(FormMain, L"STATIC", "", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, kIdLabelVers,
+                           {352, 32, 84, 15}, FuenteDeLaVentana(13, true));
+  PonerColorTexto(LabelVers, kNegro);
+  SetFocus(Memo1);
+}
+
+void TFormMain::CrearBotones() {
+  const DWORD estilo = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+  BotonInstalar = CrearControl(FormMain, L"BUTTON", "Instalar", estilo, kIdInstalar, {368, 424, 184, 38},
+                               FuenteDeLaVentana(16));
+  PonerGlifo(BotonInstalar, &glifoInstalar_);
+  BotonCancelar = CrearControl(FormMain, L"BUTTON", "Cancelar", estilo, kIdCancelar, {96, 424, 160, 38},
+                               FuenteDeLaVentana(16));
+  PonerGlifo(BotonCancelar, &glifoCancelar_);
+  BotonCerrar = CrearControl(FormMain, L"BUTTON", "Cerrar", estilo, kIdCerrar, {232, 424, 176, 38},
+                             FuenteDeLaVentana(16));
+  PonerGlifo(BotonCerrar, &glifoCerrar_);
+}
+
+void TFormMain::FormCreate() {
+  CentrarEnPantalla(FormMain);
+  PonerTexto(FormMain, "KOVA Installer");
+  PonerTexto(LabelVers, "versión " KOVA_VERSION);
+  SendMessageW(Memo1, EM_SETREADONLY, TRUE, 0);
+  SetWindowTextW(Memo1, L"");
+  EstadoListo();
+  SendMessageW(FormMain, DM_SETDEFID, kIdCerrar, 0);
+}
+
+void TFormMain::Mostrar() {
+  ShowWindow(FormMain, SW_SHOW);
+  SetForegroundWindow(FormMain);
+  UpdateWindow(FormMain);
+  FormShow();
+}
+
+void TFormMain::FormShow() {
+  if (mostrada_) return;
+  mostrada_ = true;
+  if (ProtegerManejador(FormMain, [] { configuracion::Leer(); }) == DecisionError::Terminar) {
+    Terminar(1);
+  }
+}
+
+void TFormMain::BotonInstalarClick() {
+  // Pauses and repaints inside the sequence handle messages; the buttons
+  // are disabled then, but a click already queued must not start a second run.
+  if (ejecutando_) return;
+  EstadoEjecutando();
+  const DecisionError decision = ProtegerManejador(FormMain, instalacion_);
+  ejecutando_ = false;
+  switch (decision) {
+    case DecisionError::SinError:
+      EstadoTerminado();
+      break;
+    case DecisionError::Continuar:
+      EstadoListo();
+      break;
+    case DecisionError::Terminar:
+      Terminar(1);
+      break;
+  }
+}
+
+void TFormMain::BotonCancelarClick() {
+  if (ejecutando_) return;
+  DestroyWindow(FormMain);
+}
+
+void TFormMain::PonerCursorOcupado(bool ocupado) {
+  ocupado_ = ocupado;
+  // Takes effect at once; WM_SETCURSOR keeps it while the pointer moves.
+  SetCursor(LoadCursorW(nullptr, ocupado ? IDC_WAIT : IDC_ARROW));
+}
+
+// "Cerrar" is the default button even while hidden; keeping it disabled
+// then stops Return from closing the window in the Ready state.
+void TFormMain::EstadoListo() {
+  EnableWindow(BotonInstalar, TRUE);
+  EnableWindow(BotonCancelar, TRUE);
+  EnableWindow(BotonCerrar, FALSE);
+  ShowWindow(BotonInstalar, SW_SHOW);
+  ShowWindow(BotonCancelar, SW_SHOW);
+  ShowWindow(BotonCerrar, SW_HIDE);
+  PermitirCierre(true);
+}
+
+void TFormMain::EstadoEjecutando() {
+  ejecutando_ = true;
+  // A disabled control cannot keep the keyboard: the log takes it, so the
+  // user can still scroll it.
+  HWND foco = GetFocus();
+  if (foco == BotonInstalar || foco == BotonCancelar) {
+    SendMessageW(FormMain, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Memo1), TRUE);
+  }
+  EnableWindow(BotonInstalar, FALSE);
+  EnableWindow(BotonCancelar, FALSE);
+  PermitirCierre(false);
+}
+
+void TFormMain::EstadoTerminado() {
+  ShowWindow(BotonInstalar, SW_HIDE);
+  ShowWindow(BotonCancelar, SW_HIDE);
+  EnableWindow(BotonCerrar, TRUE);
+  ShowWindow(BotonCerrar, SW_SHOW);
+  SendMessageW(FormMain, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(BotonCerrar), TRUE);
+  PermitirCierre(true);
+  ProcesarPendientes();
+}
+
+// While the sequence runs the close box is greyed out, and closing by
+// other ways (Alt+F4, the task bar) is ignored.
+void TFormMain::PermitirCierre(bool permitido) {
+  EnableMenuItem(GetSystemMenu(FormMain, FALSE), SC_CLOSE,
+                 MF_BYCOMMAND | (permitido ? MF_ENABLED : MF_GRAYED));
+}
+
+void TFormMain::Terminar(int codigo) {
+  codigoSalida_ = codigo;
+  DestroyWindow(FormMain);
+}
+
+// The logo at its own size in the top-left corner, over the window's
+// background, never stretched.
+void TFormMain::DibujarLogo(const DRAWITEMSTRUCT& dibujo) const {
+  FillRect(dibujo.hDC, &dibujo.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+  logo_.Dibujar(dibujo.hDC, dibujo.rcItem.left, dibujo.rcItem.top);
+}
+
+INT_PTR CALLBACK TFormMain::Procedimiento(HWND ventana, UINT mensaje, WPARAM w, LPARAM l) {
+  if (mensaje == WM_INITDIALOG) {
+    auto* yo = reinterpret_cast<TFormMain*>(l);
+    SetWindowLongPtrW(ventana, DWLP_USER, l);
+    yo->FormMain = ventana;
+    yo->CrearComponentes();
+    return FALSE;  // the focus is set
+  }
+  auto* yo = reinterpret_cast<TFormMain*>(GetWindowLongPtrW(ventana, DWLP_USER));
+  return yo != nullptr ? yo->Atender(mensaje, w, l) : FALSE;
+}
+
+INT_PTR TFormMain::Atender(UINT mensaje, WPARAM w, LPARAM l) {
+  switch (mensaje) {
+    case WM_COMMAND:
+      if (HIWORD(w) != BN_CLICKED) return FALSE;
+      // Escape (IDCANCEL) closes nothing here: this is no dialog box.
+      if (LOWORD(w) == kIdInstalar) BotonInstalarClick();
+      if ((LOWORD(w) == kIdCancelar || LOWORD(w) == kIdCerrar) && IsWindowEnabled(reinterpret_cast<HWND>(l))) {
+        BotonCancelarClick();
+      }
+      return TRUE;
+    case WM_CLOSE:
+      // The window must outlive a running sequence: its close box waits.
+      if (!ejecutando_) DestroyWindow(FormMain);
+      return TRUE;
+    case WM_DESTROY:
+      destruida_ = true;
+      return FALSE;
+    case WM_SETCURSOR:
+      if (!ocupado_) return FALSE;
+      SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+      return Responder(FormMain, TRUE);
+    case WM_NOTIFY: {
+      const auto* aviso = reinterpret_cast<const NMHDR*>(l);
+      if (aviso->code != NM_CUSTOMDRAW) return FALSE;
+      auto respuesta = DibujarBoton(*reinterpret_cast<const NMCUSTOMDRAW*>(l));
+      return respuesta ? Responder(FormMain, *respuesta) : FALSE;
+    }
+    case WM_DRAWITEM:
+      if (w != kIdImage1) return FALSE;
+      DibujarLogo(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
+      return TRUE;
+    case WM_CTLCOLORSTATIC:
+      // The read-only log keeps the look of a text box, not of the window.
+      if (reinterpret_cast<HWND>(l) == Memo1) {
+        SetBkColor(reinterpret_cast<HDC>(w), GetSysColor(COLOR_WINDOW));
+        SetTextColor(reinterpret_cast<HDC>(w), GetSysColor(COLOR_WINDOWTEXT));
+        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_WINDOW));
+      }
+      return reinterpret_cast<INT_PTR>(ColorearEstatico(reinterpret_cast<HDC>(w), reinterpret_cast<HWND>(l)));
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace kova::win32

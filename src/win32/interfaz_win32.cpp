@@ -1,0 +1,115 @@
+#include "interfaz_win32.h"
+
+#include "cajas.h"
+
+namespace kova::win32 {
+
+namespace {
+
+constexpr char kTituloPrograma[] = "KOVA Installer";
+
+IconoCaja IconoDe(TipoMensaje tipo) {
+  switch (tipo) {
+    case TipoMensaje::Informacion: return IconoCaja::Informacion;
+    case TipoMensaje::Advertencia: return IconoCaja::Advertencia;
+    case TipoMensaje::Error: return IconoCaja::Error;
+    case TipoMensaje::Confirmacion: return IconoCaja::Pregunta;
+  }
+  return IconoCaja::Ninguno;
+}
+
+Boton BotonDeRespuesta(int respuesta, const std::vector<Boton>& botones) {
+  for (Boton boton : botones) {
+    if (DatosDe(boton).id == respuesta) return boton;
+  }
+  return Boton::Ninguno;
+}
+
+}  // namespace
+
+// The toolkit's own captions; the identifiers stay clear of IDOK and
+// IDCANCEL, which the dialog manager sends for Return and Escape.
+DatosBoton DatosDe(Boton boton) {
+  switch (boton) {
+    case Boton::Ok: return {"OK", 101};
+    case Boton::Cancel: return {"Cancel", 102};
+    case Boton::Yes: return {"&Yes", 103};
+    case Boton::No: return {"&No", 104};
+    case Boton::Retry: return {"&Retry", 105};
+    case Boton::Ninguno: break;
+  }
+  return {"", 0};
+}
+
+void InterfazWin32::LimpiarLog() { SetWindowTextW(formMain_.Memo1, L""); }
+
+void InterfazWin32::AgregarLinea(const std::string& linea) {
+  HWND memo = formMain_.Memo1;
+  const int largo = GetWindowTextLengthW(memo);
+  const std::wstring texto = (largo > 0 ? L"\r\n" : L"") + Ancho(linea);
+  SendMessageW(memo, EM_SETSEL, static_cast<WPARAM>(largo), largo);
+  SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(texto.c_str()));
+  SendMessageW(memo, EM_SCROLLCARET, 0, 0);
+}
+
+void InterfazWin32::Repintar() {
+  ProcesarPendientes();
+  UpdateWindow(formMain_.FormMain);
+}
+
+// A pause handles the window's messages until its time is up. Nothing of
+// the install sequence can start meanwhile: the buttons are disabled and
+// the close box is ignored while the sequence runs.
+void InterfazWin32::Esperar(int milisegundos) {
+  if (milisegundos > 0) Pausa(milisegundos);
+}
+
+// The program is looked at in short stretches and the window's messages
+// are handled in between, so a repaint waits at most one stretch.
+void InterfazWin32::EsperarPrograma(const std::function<bool(int)>& terminado) {
+  constexpr int kTramo = 20;
+  while (!terminado(kTramo)) ProcesarPendientes();
+}
+
+void InterfazWin32::CursorOcupado(bool ocupado) { formMain_.PonerCursorOcupado(ocupado); }
+
+Boton InterfazWin32::MessageDlg(const std::string& titulo, const std::string& texto, TipoMensaje tipo,
+                                const std::vector<Boton>& botones, Boton) {
+  std::vector<BotonCaja> enCaja;
+  for (Boton boton : botones) {
+    const DatosBoton datos = DatosDe(boton);
+    if (datos.id != 0) enCaja.push_back({datos.texto, datos.id});
+  }
+  // A box without a title of its own carries the program's, as the
+  // desktop's boxes do.
+  const int respuesta = MostrarCaja(formMain_.FormMain, titulo.empty() ? kTituloPrograma : titulo, texto,
+                                    IconoDe(tipo), enCaja);
+  return BotonDeRespuesta(respuesta, botones);
+}
+
+void InterfazWin32::ShowMessage(const std::string& texto) {
+  MostrarCaja(formMain_.FormMain, kTituloPrograma, texto, IconoCaja::Ninguno, {{"OK", DatosDe(Boton::Ok).id}});
+}
+
+std::optional<std::string> InterfazWin32::AbrirArchivo(const std::string& filtro) {
+  return ElegirArchivo(formMain_.FormMain, filtro);
+}
+
+ResultadoModal InterfazWin32::MostrarFormArduIde() { return formArduIde_.ShowModal(); }
+
+std::string InterfazWin32::CaminoEjecutable() const { return formArduIde_.caminoEjecutable; }
+
+std::vector<std::string> LineasDelLog(HWND memo) {
+  const std::string todo = TextoDe(memo);
+  std::vector<std::string> lineas;
+  if (todo.empty()) return lineas;
+  std::string::size_type desde = 0;
+  for (;;) {
+    const auto salto = todo.find("\r\n", desde);
+    lineas.push_back(todo.substr(desde, salto - desde));
+    if (salto == std::string::npos) return lineas;
+    desde = salto + 2;
+  }
+}
+
+}  // namespace kova::win32

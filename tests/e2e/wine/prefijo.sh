@@ -1,0 +1,54 @@
+# Wine prefixes for the tests that show windows under Wine. A clean prefix
+# is made once per build (wineboot, a few seconds and about 700 MB) and
+# kept as a template; each run works in a copy of its own, so nothing one
+# run writes (the registry, the user's folders) reaches another. Sourced.
+
+export WINEDEBUG=-all
+# No Mono or Gecko installers: the windows need neither.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# Makes the template `$1` unless it is there; two builds at once wait for
+# each other. The lock's descriptor is closed for everything started under
+# it, which may outlive the step.
+plantilla_wine() {
+  local plantilla=$1
+  mkdir -p "$(dirname "$plantilla")"
+  {
+    flock 9
+    if [ ! -f "$plantilla/.kova-listo" ]; then
+      rm -rf "$plantilla"
+      WINEPREFIX=$plantilla wineboot -i </dev/null >/dev/null 2>&1 9>&-
+      WINEPREFIX=$plantilla wineserver -w 9>&-
+      touch "$plantilla/.kova-listo"
+    fi
+  } 9>"$plantilla.cerrojo"
+}
+
+# Copies the template `$1` to `$2` and makes it the prefix of this shell.
+usar_copia_de() {
+  cp -a "$1" "$2" || return 1
+  export WINEPREFIX=$2
+}
+
+# Xvfb has no window manager, and Wine waits a second for one each time it
+# hides a window it left to one. Tests that show and hide many windows and
+# look at them only through Windows (not through X) make Wine place all its
+# windows itself. Before the prefix's server starts.
+ventanas_sin_gestor() {
+  printf '\n[Software\\\\Wine\\\\X11 Driver] 0\n"Managed"="N"\n' >>"$WINEPREFIX/user.reg"
+}
+
+# Starts the prefix's wine server and wine's own services with the display
+# set. Their standard streams go to /dev/null: they outlive the first
+# program, and holding the test's output open they would keep CTest waiting.
+arrancar_wine() {
+  wineserver -p </dev/null >/dev/null 2>&1
+  wine cmd /c exit </dev/null >/dev/null 2>&1
+}
+
+# Ends every program of the prefix, and its server.
+parar_wine() {
+  [ -n "${WINEPREFIX:-}" ] || return 0
+  wineserver -k </dev/null >/dev/null 2>&1
+  wineserver -w </dev/null >/dev/null 2>&1
+}
