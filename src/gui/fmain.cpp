@@ -2,7 +2,6 @@
 
 #include "configuracion.h"
 #include "informe_error.h"
-#include "instalacion.h"
 #include "version.h"
 
 namespace kova::gui {
@@ -15,8 +14,7 @@ void Repintar() { ProcesarPendientes(); }
 
 }  // namespace
 
-TFormMain::TFormMain(std::function<void()> instalacion)
-    : instalacion_(instalacion ? std::move(instalacion) : [] { instalacion::EjecutarInstalacion(); }) {
+TFormMain::TFormMain(std::function<void()> instalacion) : ciclo_(*this, std::move(instalacion)) {
   CrearComponentes();
   FormCreate();
 }
@@ -110,49 +108,22 @@ void TFormMain::FormCreate() {
   gtk_label_set_text(GTK_LABEL(LabelVers), kTextoVersion);
   gtk_text_view_set_editable(GTK_TEXT_VIEW(Memo1), FALSE);
   gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(Memo1)), "", 0);
-  EstadoListo();
+  ciclo_.Crear();
   // GTK drops a default widget that gets hidden, so this comes after.
   gtk_window_set_default(FormMain, BotonCerrar);
 }
 
 void TFormMain::Mostrar() { gtk_widget_show(GTK_WIDGET(FormMain)); }
 
-void TFormMain::FormShow() {
-  if (mostrada_) return;
-  mostrada_ = true;
-  if (ProtegerManejador(FormMain, [] { configuracion::Leer(); }) == DecisionError::Terminar) {
-    Terminar(1);
-  }
-}
+void TFormMain::FormShow() { ciclo_.Mostrada(); }
 
-void TFormMain::BotonInstalarClick() {
-  // Repaints inside the sequence let clicks through; the buttons are
-  // insensitive then, but a click already queued must not start a second run.
-  if (ejecutando_) return;
-  EstadoEjecutando();
-  const DecisionError decision = ProtegerManejador(FormMain, instalacion_);
-  ejecutando_ = false;
-  switch (decision) {
-    case DecisionError::SinError:
-      EstadoTerminado();
-      break;
-    case DecisionError::Continuar:
-      EstadoListo();
-      break;
-    case DecisionError::Terminar:
-      Terminar(1);
-      break;
-  }
-}
+void TFormMain::BotonInstalarClick() { ciclo_.Instalar(); }
 
-void TFormMain::BotonCancelarClick() {
-  if (ejecutando_) return;
-  gtk_widget_destroy(GTK_WIDGET(FormMain));
-}
+void TFormMain::BotonCancelarClick() { ciclo_.Cancelar(); }
 
 // "Cerrar" is the default button even while hidden; keeping it insensitive
 // then stops a Return key from closing the window in the Ready state.
-void TFormMain::EstadoListo() {
+void TFormMain::MostrarListo() {
   gtk_widget_set_sensitive(BotonInstalar, TRUE);
   gtk_widget_set_sensitive(BotonCancelar, TRUE);
   gtk_widget_set_sensitive(BotonCerrar, FALSE);
@@ -161,13 +132,12 @@ void TFormMain::EstadoListo() {
   gtk_widget_hide(BotonCerrar);
 }
 
-void TFormMain::EstadoEjecutando() {
-  ejecutando_ = true;
+void TFormMain::MostrarEjecutando() {
   gtk_widget_set_sensitive(BotonInstalar, FALSE);
   gtk_widget_set_sensitive(BotonCancelar, FALSE);
 }
 
-void TFormMain::EstadoTerminado() {
+void TFormMain::MostrarTerminado() {
   gtk_widget_hide(BotonInstalar);
   gtk_widget_hide(BotonCancelar);
   gtk_widget_set_sensitive(BotonCerrar, TRUE);
@@ -176,14 +146,15 @@ void TFormMain::EstadoTerminado() {
   Repintar();
 }
 
-void TFormMain::Terminar(int codigo) {
-  codigoSalida_ = codigo;
-  gtk_widget_destroy(GTK_WIDGET(FormMain));
+ventana::DecisionError TFormMain::InformarError(const std::string& mensaje) {
+  return MostrarInformeError(FormMain, mensaje);
 }
+
+void TFormMain::CerrarVentana() { gtk_widget_destroy(GTK_WIDGET(FormMain)); }
 
 gboolean TFormMain::AlPedirCierre(GtkWidget*, GdkEvent*, gpointer yo) {
   // The window must outlive a running sequence: its close box waits.
-  return static_cast<TFormMain*>(yo)->ejecutando_ ? TRUE : FALSE;
+  return static_cast<TFormMain*>(yo)->ciclo_.PuedeCerrarse() ? FALSE : TRUE;
 }
 
 void TFormMain::AlDestruir(GtkWidget*, gpointer yo) { static_cast<TFormMain*>(yo)->destruida_ = true; }

@@ -7,10 +7,11 @@
 #include <functional>
 
 #include "gtk_util.h"
+#include "ventana.h"
 
 namespace kova::gui {
 
-class TFormMain {
+class TFormMain : private ventana::CicloVentana::Vista {
 public:
   // `instalacion` is what "Instalar" runs; the real install sequence unless
   // a test gives another.
@@ -23,7 +24,7 @@ public:
   void Mostrar();
 
   // 0, or 1 when the user ended the program from the error report.
-  int CodigoSalida() const { return codigoSalida_; }
+  int CodigoSalida() const { return ciclo_.CodigoSalida(); }
   bool Destruida() const { return destruida_; }
 
   // Event handlers.
@@ -45,21 +46,21 @@ public:
 private:
   void CrearComponentes();
   void CrearBotones(GtkFixed* fijo);
-  void EstadoListo();
-  void EstadoEjecutando();
-  void EstadoTerminado();
-  void Terminar(int codigo);
+
+  // The states as this window shows them.
+  void MostrarListo() override;
+  void MostrarEjecutando() override;
+  void MostrarTerminado() override;
+  ventana::DecisionError InformarError(const std::string& mensaje) override;
+  void CerrarVentana() override;
 
   static gboolean AlPedirCierre(GtkWidget*, GdkEvent*, gpointer yo);
   static void AlDestruir(GtkWidget*, gpointer yo);
   static void AlMostrar(GtkWidget*, gpointer yo);
 
-  std::function<void()> instalacion_;
+  ventana::CicloVentana ciclo_;
   GObjectPtr<GtkWindow> dueno_;
-  bool mostrada_ = false;
-  bool ejecutando_ = false;
   bool destruida_ = false;
-  int codigoSalida_ = 0;
 };
 
 }  // namespace kova::gui

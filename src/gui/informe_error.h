@@ -5,12 +5,13 @@
 
 #include <gtk/gtk.h>
 
-#include <exception>
 #include <string>
+
+#include "ventana.h"
 
 namespace kova::gui {
 
-enum class DecisionError { SinError, Continuar, Terminar };
+using ventana::DecisionError;
 
 // Response ids of the report's two buttons.
 inline constexpr gint kRespuestaContinuar = 1;
@@ -24,14 +25,9 @@ DecisionError MostrarInformeError(GtkWindow* padre, const std::string& mensaje);
 // returns the user's decision. Never lets an exception reach GTK's C code.
 template <typename Manejador>
 DecisionError ProtegerManejador(GtkWindow* padre, Manejador&& manejador) noexcept {
-  try {
-    manejador();
-    return DecisionError::SinError;
-  } catch (const std::exception& e) {
-    return MostrarInformeError(padre, e.what());
-  } catch (...) {
-    return MostrarInformeError(padre, "Error desconocido.");
-  }
+  return ventana::Proteger(manejador, [padre](const std::string& mensaje) {
+    return MostrarInformeError(padre, mensaje);
+  });
 }
 
 }  // namespace kova::gui

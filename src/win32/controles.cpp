@@ -56,7 +56,8 @@ std::optional<LRESULT> DibujarBoton(const NMCUSTOMDRAW& dibujo) {
   HGDIOBJ fuenteAntes = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(boton, WM_GETFONT, 0, 0)));
   SIZE medida{};
   GetTextExtentPoint32W(dc, texto.c_str(), static_cast<int>(texto.size()), &medida);
-  const bool inactivo = (dibujo.uItemState & CDIS_DISABLED) != 0;
+  // Wine leaves CDIS_DISABLED out; the window itself says it.
+  const bool inactivo = (dibujo.uItemState & CDIS_DISABLED) != 0 || !IsWindowEnabled(boton);
   RECT cara = dibujo.rc;
   // A classic button's face moves down and right while it is pressed.
   if ((dibujo.uItemState & CDIS_SELECTED) != 0 && !IsAppThemed()) OffsetRect(&cara, 1, 1);
@@ -76,6 +77,13 @@ std::optional<LRESULT> DibujarBoton(const NMCUSTOMDRAW& dibujo) {
   }
   SelectObject(dc, fuenteAntes);
   return CDRF_SKIPDEFAULT;
+}
+
+INT_PTR AtenderDibujoDeBoton(HWND dialogo, LPARAM l) {
+  const auto* aviso = reinterpret_cast<const NMHDR*>(l);
+  if (aviso->code != NM_CUSTOMDRAW) return FALSE;
+  const std::optional<LRESULT> respuesta = DibujarBoton(*reinterpret_cast<const NMCUSTOMDRAW*>(l));
+  return respuesta ? Responder(dialogo, *respuesta) : FALSE;
 }
 
 // ---- Links and bevels ----------------------------------------------------
@@ -145,24 +153,40 @@ void PintarEnlace(HWND enlace, const Estado& estado) {
   EndPaint(enlace, &pintura);
 }
 
-LRESULT CALLBACK ProcedimientoEnlace(HWND enlace, UINT mensaje, WPARAM w, LPARAM l) {
-  if (mensaje == WM_NCCREATE) SetWindowLongPtrW(enlace, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Estado));
-  Estado* estado = EstadoDe(enlace);
-  if (estado == nullptr) return DefWindowProcW(enlace, mensaje, w, l);
+// Every link and bevel keeps an Estado from its creation to its end; the
+// pointer's entry is told the same way by both.
+template <LRESULT (*Atender)(HWND, Estado&, UINT, WPARAM, LPARAM)>
+LRESULT CALLBACK ConEstado(HWND ventana, UINT mensaje, WPARAM w, LPARAM l) {
+  if (mensaje == WM_NCCREATE) SetWindowLongPtrW(ventana, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Estado));
+  Estado* estado = EstadoDe(ventana);
+  if (estado == nullptr) return DefWindowProcW(ventana, mensaje, w, l);
   switch (mensaje) {
     case WM_NCDESTROY:
-      SetWindowLongPtrW(enlace, GWLP_USERDATA, 0);
+      SetWindowLongPtrW(ventana, GWLP_USERDATA, 0);
       delete estado;
-      break;
+      return DefWindowProcW(ventana, mensaje, w, l);
+    case WM_MOUSEMOVE:
+      SeguirPuntero(ventana, *estado);
+      return 0;
+    case WM_MOUSELEAVE:
+      estado->dentro = false;
+      return 0;
+    default:
+      return Atender(ventana, *estado, mensaje, w, l);
+  }
+}
+
+LRESULT AtenderEnlace(HWND enlace, Estado& estado, UINT mensaje, WPARAM w, LPARAM l) {
+  switch (mensaje) {
     case WM_PAINT:
-      PintarEnlace(enlace, *estado);
+      PintarEnlace(enlace, estado);
       return 0;
     case WM_SETFONT:
-      estado->fuente = reinterpret_cast<HFONT>(w);
+      estado.fuente = reinterpret_cast<HFONT>(w);
       if (LOWORD(l) != 0) InvalidateRect(enlace, nullptr, TRUE);
       return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(estado->fuente);
+      return reinterpret_cast<LRESULT>(estado.fuente);
     case WM_SETTEXT: {
       const LRESULT hecho = DefWindowProcW(enlace, mensaje, w, l);
       InvalidateRect(enlace, nullptr, TRUE);
@@ -171,19 +195,13 @@ LRESULT CALLBACK ProcedimientoEnlace(HWND enlace, UINT mensaje, WPARAM w, LPARAM
     case WM_SETCURSOR:
       SetCursor(LoadCursorW(nullptr, IDC_HAND));
       return TRUE;
-    case WM_MOUSEMOVE:
-      SeguirPuntero(enlace, *estado);
-      return 0;
-    case WM_MOUSELEAVE:
-      estado->dentro = false;
-      return 0;
     case WM_LBUTTONDOWN:
-      estado->pulsado = true;
+      estado.pulsado = true;
       SetCapture(enlace);
       return 0;
     case WM_LBUTTONUP: {
-      const bool pulsado = estado->pulsado;
-      estado->pulsado = false;
+      const bool pulsado = estado.pulsado;
+      estado.pulsado = false;
       if (GetCapture() == enlace) ReleaseCapture();
       RECT todo{};
       GetClientRect(enlace, &todo);
@@ -192,7 +210,7 @@ LRESULT CALLBACK ProcedimientoEnlace(HWND enlace, UINT mensaje, WPARAM w, LPARAM
       return 0;
     }
     case WM_CAPTURECHANGED:
-      estado->pulsado = false;
+      estado.pulsado = false;
       return 0;
     case WM_GETDLGCODE: {
       // Return and Space open the focused link; Tab still moves on.
@@ -219,35 +237,16 @@ LRESULT CALLBACK ProcedimientoEnlace(HWND enlace, UINT mensaje, WPARAM w, LPARAM
   return DefWindowProcW(enlace, mensaje, w, l);
 }
 
-LRESULT CALLBACK ProcedimientoMarco(HWND marco, UINT mensaje, WPARAM w, LPARAM l) {
-  if (mensaje == WM_NCCREATE) SetWindowLongPtrW(marco, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Estado));
-  Estado* estado = EstadoDe(marco);
-  if (estado == nullptr) return DefWindowProcW(marco, mensaje, w, l);
-  switch (mensaje) {
-    case WM_NCDESTROY:
-      SetWindowLongPtrW(marco, GWLP_USERDATA, 0);
-      delete estado;
-      break;
-    case WM_PAINT: {
-      PAINTSTRUCT pintura;
-      HDC dc = BeginPaint(marco, &pintura);
-      RECT todo{};
-      GetClientRect(marco, &todo);
-      FillRect(dc, &todo, FondoDelPadre(marco, dc));
-      DrawEdge(dc, &todo, EDGE_ETCHED, BF_RECT);
-      EndPaint(marco, &pintura);
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      SeguirPuntero(marco, *estado);
-      return 0;
-    case WM_MOUSELEAVE:
-      estado->dentro = false;
-      return 0;
-    default:
-      break;
-  }
-  return DefWindowProcW(marco, mensaje, w, l);
+LRESULT AtenderMarco(HWND marco, Estado&, UINT mensaje, WPARAM w, LPARAM l) {
+  if (mensaje != WM_PAINT) return DefWindowProcW(marco, mensaje, w, l);
+  PAINTSTRUCT pintura;
+  HDC dc = BeginPaint(marco, &pintura);
+  RECT todo{};
+  GetClientRect(marco, &todo);
+  FillRect(dc, &todo, FondoDelPadre(marco, dc));
+  DrawEdge(dc, &todo, EDGE_ETCHED, BF_RECT);
+  EndPaint(marco, &pintura);
+  return 0;
 }
 
 void RegistrarClase(const wchar_t* nombre, WNDPROC procedimiento, LPCWSTR cursor) {
@@ -265,7 +264,7 @@ void RegistrarClase(const wchar_t* nombre, WNDPROC procedimiento, LPCWSTR cursor
 
 HWND CrearEnlace(HWND padre, const std::string& texto, int id, const Lugar& lugar, HFONT fuente,
                  COLORREF color, bool tabulable) {
-  RegistrarClase(kClaseEnlace, ProcedimientoEnlace, IDC_HAND);
+  RegistrarClase(kClaseEnlace, ConEstado<AtenderEnlace>, IDC_HAND);
   HWND enlace = CrearControl(padre, kClaseEnlace, texto, WS_VISIBLE | (tabulable ? WS_TABSTOP : 0),
                              id, lugar, fuente);
   if (enlace != nullptr) EstadoDe(enlace)->color = color;
@@ -285,7 +284,7 @@ COLORREF ColorEnlace(HWND enlace) {
 }
 
 HWND CrearMarco(HWND padre, int id, const Lugar& lugar) {
-  RegistrarClase(kClaseMarco, ProcedimientoMarco, IDC_ARROW);
+  RegistrarClase(kClaseMarco, ConEstado<AtenderMarco>, IDC_ARROW);
   HWND marco = CrearControl(padre, kClaseMarco, "", WS_VISIBLE | WS_CLIPSIBLINGS, id, lugar, nullptr);
   SetWindowPos(marco, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return marco;

@@ -43,6 +43,10 @@ Disposicion Disponer(const RECT& boton, SIZE texto, SIZE glifo, int espacio, boo
 // button has no glyph.
 std::optional<LRESULT> DibujarBoton(const NMCUSTOMDRAW& dibujo);
 
+// What a dialog procedure returns for WM_NOTIFY with `l`: the custom draw
+// of its glyph buttons, FALSE (not handled) for anything else.
+INT_PTR AtenderDibujoDeBoton(HWND dialogo, LPARAM l);
+
 // ---- Links and bevels ----------------------------------------------------
 
 // Notification codes a link or a bevel sends its parent in WM_COMMAND, with

@@ -58,7 +58,8 @@ TFormArduIde::TFormArduIde(HWND padre)
   reintentar_ = Imagen::DeRecurso(KOVA_GLIFO_REINTENTAR);
   glifoCancelar_ = {&cancelar_, 4, false};
   glifoContinuar_ = {&reintentar_, 4, false};
-  FormArduIde = CrearDialogo(padre, Procedimiento, reinterpret_cast<LPARAM>(this),
+  FormArduIde = CrearDialogo(padre, ProcedimientoDe<TFormArduIde, &TFormArduIde::FormArduIde>,
+                             reinterpret_cast<LPARAM>(this),
                              WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN,
                              WS_EX_DLGMODALFRAME);
   if (FormArduIde == nullptr) throw std::runtime_error("No se puede crear la ventana FormArduIde");
@@ -206,18 +207,6 @@ void TFormArduIde::Comando(int id, int aviso) {
   }
 }
 
-INT_PTR CALLBACK TFormArduIde::Procedimiento(HWND ventana, UINT mensaje, WPARAM w, LPARAM l) {
-  if (mensaje == WM_INITDIALOG) {
-    auto* yo = reinterpret_cast<TFormArduIde*>(l);
-    SetWindowLongPtrW(ventana, DWLP_USER, l);
-    yo->FormArduIde = ventana;
-    yo->CrearComponentes();
-    return FALSE;  // the focus is set
-  }
-  auto* yo = reinterpret_cast<TFormArduIde*>(GetWindowLongPtrW(ventana, DWLP_USER));
-  return yo != nullptr ? yo->Atender(mensaje, w, l) : FALSE;
-}
-
 INT_PTR TFormArduIde::Atender(UINT mensaje, WPARAM w, LPARAM l) {
   switch (mensaje) {
     case WM_COMMAND:
@@ -226,12 +215,8 @@ INT_PTR TFormArduIde::Atender(UINT mensaje, WPARAM w, LPARAM l) {
     case WM_CLOSE:  // the title bar's close box: the same answer as "Cancel"
       Cerrar(ResultadoModal::Cancel);
       return TRUE;
-    case WM_NOTIFY: {
-      const auto* aviso = reinterpret_cast<const NMHDR*>(l);
-      if (aviso->code != NM_CUSTOMDRAW) return FALSE;
-      auto respuesta = DibujarBoton(*reinterpret_cast<const NMCUSTOMDRAW*>(l));
-      return respuesta ? Responder(FormArduIde, *respuesta) : FALSE;
-    }
+    case WM_NOTIFY:
+      return AtenderDibujoDeBoton(FormArduIde, l);
     case WM_CTLCOLORSTATIC:
       return reinterpret_cast<INT_PTR>(ColorearEstatico(reinterpret_cast<HDC>(w), reinterpret_cast<HWND>(l)));
     default:

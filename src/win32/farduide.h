@@ -83,15 +83,15 @@ public:
   HWND BotonCancelar = nullptr;
   HWND BotonContinuar = nullptr;
 
-private:
+  // Called on WM_INITDIALOG, and then with every message of the window.
   void CrearComponentes();
+  INT_PTR Atender(UINT mensaje, WPARAM w, LPARAM l);
+
+private:
   void CrearEnlacesYEtiquetas();
   void CrearBotones();
   void Abrir(HWND enlace);
   void Comando(int id, int aviso);
-
-  static INT_PTR CALLBACK Procedimiento(HWND ventana, UINT mensaje, WPARAM w, LPARAM l);
-  INT_PTR Atender(UINT mensaje, WPARAM w, LPARAM l);
 
   Imagen cancelar_, reintentar_;
   Glifo glifoCancelar_, glifoContinuar_;

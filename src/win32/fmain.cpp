@@ -4,8 +4,8 @@
 
 #include "configuracion.h"
 #include "informe_error.h"
-#include "instalacion.h"
 #include "recursos/recursos.h"
+#include "version.h"
 
 namespace kova::win32 {
 
@@ -41,8 +41,7 @@ IconoPropio IconoDelPrograma(int lado) {
 
 }  // namespace
 
-TFormMain::TFormMain(std::function<void()> instalacion)
-    : instalacion_(instalacion ? std::move(instalacion) : [] { instalacion::EjecutarInstalacion(); }) {
+TFormMain::TFormMain(std::function<void()> instalacion) : ciclo_(*this, std::move(instalacion)) {
   logo_ = Imagen::DeRecurso(KOVA_LOGO);
   flecha_ = Imagen::DeRecurso(KOVA_FLECHA);
   cancelar_ = Imagen::DeRecurso(KOVA_GLIFO_CANCELAR);
@@ -50,7 +49,8 @@ TFormMain::TFormMain(std::function<void()> instalacion)
   glifoInstalar_ = {&flecha_, 15, true};
   glifoCancelar_ = {&cancelar_, 10, false};
   glifoCerrar_ = {&cerrar_, 10, false};
-  FormMain = CrearDialogo(nullptr, Procedimiento, reinterpret_cast<LPARAM>(this),
+  FormMain = CrearDialogo(nullptr, ProcedimientoDe<TFormMain, &TFormMain::FormMain>,
+                          reinterpret_cast<LPARAM>(this),
                           WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, WS_EX_APPWINDOW);
   if (FormMain == nullptr) throw std::runtime_error("No se puede crear la ventana principal");
   AtenderTeclado(FormMain);
@@ -106,10 +106,10 @@ void TFormMain::CrearBotones() {
 void TFormMain::FormCreate() {
   CentrarEnPantalla(FormMain);
   PonerTexto(FormMain, "KOVA Installer");
-  PonerTexto(LabelVers, "versión " KOVA_VERSION);
+  PonerTexto(LabelVers, kTextoVersion);
   SendMessageW(Memo1, EM_SETREADONLY, TRUE, 0);
   SetWindowTextW(Memo1, L"");
-  EstadoListo();
+  ciclo_.Crear();
   SendMessageW(FormMain, DM_SETDEFID, kIdCerrar, 0);
 }
 
@@ -120,38 +120,11 @@ void TFormMain::Mostrar() {
   FormShow();
 }
 
-void TFormMain::FormShow() {
-  if (mostrada_) return;
-  mostrada_ = true;
-  if (ProtegerManejador(FormMain, [] { configuracion::Leer(); }) == DecisionError::Terminar) {
-    Terminar(1);
-  }
-}
+void TFormMain::FormShow() { ciclo_.Mostrada(); }
 
-void TFormMain::BotonInstalarClick() {
-  // Pauses and repaints inside the sequence handle messages; the buttons
-  // are disabled then, but a click already queued must not start a second run.
-  if (ejecutando_) return;
-  EstadoEjecutando();
-  const DecisionError decision = ProtegerManejador(FormMain, instalacion_);
-  ejecutando_ = false;
-  switch (decision) {
-    case DecisionError::SinError:
-      EstadoTerminado();
-      break;
-    case DecisionError::Continuar:
-      EstadoListo();
-      break;
-    case DecisionError::Terminar:
-      Terminar(1);
-      break;
-  }
-}
+void TFormMain::BotonInstalarClick() { ciclo_.Instalar(); }
 
-void TFormMain::BotonCancelarClick() {
-  if (ejecutando_) return;
-  DestroyWindow(FormMain);
-}
+void TFormMain::BotonCancelarClick() { ciclo_.Cancelar(); }
 
 void TFormMain::PonerCursorOcupado(bool ocupado) {
   ocupado_ = ocupado;
@@ -161,7 +134,7 @@ void TFormMain::PonerCursorOcupado(bool ocupado) {
 
 // "Cerrar" is the default button even while hidden; keeping it disabled
 // then stops Return from closing the window in the Ready state.
-void TFormMain::EstadoListo() {
+void TFormMain::MostrarListo() {
   EnableWindow(BotonInstalar, TRUE);
   EnableWindow(BotonCancelar, TRUE);
   EnableWindow(BotonCerrar, FALSE);
@@ -171,8 +144,7 @@ void TFormMain::EstadoListo() {
   PermitirCierre(true);
 }
 
-void TFormMain::EstadoEjecutando() {
-  ejecutando_ = true;
+void TFormMain::MostrarEjecutando() {
   // A disabled control cannot keep the keyboard: the log takes it, so the
   // user can still scroll it.
   HWND foco = GetFocus();
@@ -184,7 +156,7 @@ void TFormMain::EstadoEjecutando() {
   PermitirCierre(false);
 }
 
-void TFormMain::EstadoTerminado() {
+void TFormMain::MostrarTerminado() {
   ShowWindow(BotonInstalar, SW_HIDE);
   ShowWindow(BotonCancelar, SW_HIDE);
   EnableWindow(BotonCerrar, TRUE);
@@ -201,28 +173,17 @@ void TFormMain::PermitirCierre(bool permitido) {
                  MF_BYCOMMAND | (permitido ? MF_ENABLED : MF_GRAYED));
 }
 
-void TFormMain::Terminar(int codigo) {
-  codigoSalida_ = codigo;
-  DestroyWindow(FormMain);
+ventana::DecisionError TFormMain::InformarError(const std::string& mensaje) {
+  return MostrarInformeError(FormMain, mensaje);
 }
+
+void TFormMain::CerrarVentana() { DestroyWindow(FormMain); }
 
 // The logo at its own size in the top-left corner, over the window's
 // background, never stretched.
 void TFormMain::DibujarLogo(const DRAWITEMSTRUCT& dibujo) const {
   FillRect(dibujo.hDC, &dibujo.rcItem, GetSysColorBrush(COLOR_BTNFACE));
   logo_.Dibujar(dibujo.hDC, dibujo.rcItem.left, dibujo.rcItem.top);
-}
-
-INT_PTR CALLBACK TFormMain::Procedimiento(HWND ventana, UINT mensaje, WPARAM w, LPARAM l) {
-  if (mensaje == WM_INITDIALOG) {
-    auto* yo = reinterpret_cast<TFormMain*>(l);
-    SetWindowLongPtrW(ventana, DWLP_USER, l);
-    yo->FormMain = ventana;
-    yo->CrearComponentes();
-    return FALSE;  // the focus is set
-  }
-  auto* yo = reinterpret_cast<TFormMain*>(GetWindowLongPtrW(ventana, DWLP_USER));
-  return yo != nullptr ? yo->Atender(mensaje, w, l) : FALSE;
 }
 
 INT_PTR TFormMain::Atender(UINT mensaje, WPARAM w, LPARAM l) {
@@ -237,7 +198,7 @@ INT_PTR TFormMain::Atender(UINT mensaje, WPARAM w, LPARAM l) {
       return TRUE;
     case WM_CLOSE:
       // The window must outlive a running sequence: its close box waits.
-      if (!ejecutando_) DestroyWindow(FormMain);
+      if (ciclo_.PuedeCerrarse()) CerrarVentana();
       return TRUE;
     case WM_DESTROY:
       destruida_ = true;
@@ -246,12 +207,8 @@ INT_PTR TFormMain::Atender(UINT mensaje, WPARAM w, LPARAM l) {
       if (!ocupado_) return FALSE;
       SetCursor(LoadCursorW(nullptr, IDC_WAIT));
       return Responder(FormMain, TRUE);
-    case WM_NOTIFY: {
-      const auto* aviso = reinterpret_cast<const NMHDR*>(l);
-      if (aviso->code != NM_CUSTOMDRAW) return FALSE;
-      auto respuesta = DibujarBoton(*reinterpret_cast<const NMCUSTOMDRAW*>(l));
-      return respuesta ? Responder(FormMain, *respuesta) : FALSE;
-    }
+    case WM_NOTIFY:
+      return AtenderDibujoDeBoton(FormMain, l);
     case WM_DRAWITEM:
       if (w != kIdImage1) return FALSE;
       DibujarLogo(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));

@@ -8,6 +8,7 @@
 
 #include "controles.h"
 #include "imagenes.h"
+#include "ventana.h"
 #include "win32_util.h"
 
 namespace kova::win32 {
@@ -21,7 +22,7 @@ inline constexpr int kIdImage1 = 105;
 inline constexpr int kIdLabel1 = 106;
 inline constexpr int kIdLabelVers = 107;
 
-class TFormMain {
+class TFormMain : private ventana::CicloVentana::Vista {
 public:
   // `instalacion` is what "Instalar" runs; the real install sequence unless
   // a test gives another.
@@ -34,8 +35,8 @@ public:
   void Mostrar();
 
   // 0, or 1 when the user ended the program from the error report.
-  int CodigoSalida() const { return codigoSalida_; }
-  bool Ejecutando() const { return ejecutando_; }
+  int CodigoSalida() const { return ciclo_.CodigoSalida(); }
+  bool Ejecutando() const { return ciclo_.Ejecutando(); }
   bool Destruida() const { return destruida_; }
 
   // The busy cursor over the whole window, until it is taken back.
@@ -57,28 +58,28 @@ public:
   HWND BotonCancelar = nullptr;
   HWND BotonCerrar = nullptr;
 
-private:
+  // Called on WM_INITDIALOG, and then with every message of the window.
   void CrearComponentes();
-  void CrearBotones();
-  void EstadoListo();
-  void EstadoEjecutando();
-  void EstadoTerminado();
-  void PermitirCierre(bool permitido);
-  void Terminar(int codigo);
-  void DibujarLogo(const DRAWITEMSTRUCT& dibujo) const;
-
-  static INT_PTR CALLBACK Procedimiento(HWND ventana, UINT mensaje, WPARAM w, LPARAM l);
   INT_PTR Atender(UINT mensaje, WPARAM w, LPARAM l);
 
-  std::function<void()> instalacion_;
+private:
+  void CrearBotones();
+  void PermitirCierre(bool permitido);
+  void DibujarLogo(const DRAWITEMSTRUCT& dibujo) const;
+
+  // The states as this window shows them.
+  void MostrarListo() override;
+  void MostrarEjecutando() override;
+  void MostrarTerminado() override;
+  ventana::DecisionError InformarError(const std::string& mensaje) override;
+  void CerrarVentana() override;
+
+  ventana::CicloVentana ciclo_;
   Imagen logo_, flecha_, cancelar_, cerrar_;
   Glifo glifoInstalar_, glifoCancelar_, glifoCerrar_;
   IconoPropio iconoGrande_, iconoChico_;
-  bool mostrada_ = false;
-  bool ejecutando_ = false;
   bool destruida_ = false;
   bool ocupado_ = false;
-  int codigoSalida_ = 0;
 };
 
 }  // namespace kova::win32

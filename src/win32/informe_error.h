@@ -5,12 +5,13 @@
 
 #include <windows.h>
 
-#include <exception>
 #include <string>
+
+#include "ventana.h"
 
 namespace kova::win32 {
 
-enum class DecisionError { SinError, Continuar, Terminar };
+using ventana::DecisionError;
 
 // Identifiers of the report's two buttons.
 inline constexpr int kIdInformeTerminar = 201;
@@ -25,14 +26,9 @@ DecisionError MostrarInformeError(HWND padre, const std::string& mensaje);
 // procedures of Windows.
 template <typename Manejador>
 DecisionError ProtegerManejador(HWND padre, Manejador&& manejador) noexcept {
-  try {
-    manejador();
-    return DecisionError::SinError;
-  } catch (const std::exception& e) {
-    return MostrarInformeError(padre, e.what());
-  } catch (...) {
-    return MostrarInformeError(padre, "Error desconocido.");
-  }
+  return ventana::Proteger(manejador, [padre](const std::string& mensaje) {
+    return MostrarInformeError(padre, mensaje);
+  });
 }
 
 }  // namespace kova::win32

@@ -107,6 +107,22 @@ INT_PTR CorrerDialogo(HWND duenio, DLGPROC procedimiento, LPARAM dato, DWORD est
 // A dialog procedure's answer to a message that returns a value.
 INT_PTR Responder(HWND dialogo, LRESULT valor);
 
+// The dialog procedure of a window object of class `Forma`: WM_INITDIALOG
+// carries the object, which gets its window in `Ventana` and makes its
+// controls (CrearComponentes); every later message goes to its Atender.
+template <typename Forma, HWND Forma::*Ventana>
+INT_PTR CALLBACK ProcedimientoDe(HWND ventana, UINT mensaje, WPARAM w, LPARAM l) {
+  if (mensaje == WM_INITDIALOG) {
+    auto* forma = reinterpret_cast<Forma*>(l);
+    SetWindowLongPtrW(ventana, DWLP_USER, l);
+    forma->*Ventana = ventana;
+    forma->CrearComponentes();
+    return FALSE;  // the focus is set
+  }
+  auto* forma = reinterpret_cast<Forma*>(GetWindowLongPtrW(ventana, DWLP_USER));
+  return forma != nullptr ? forma->Atender(mensaje, w, l) : FALSE;
+}
+
 // ---- Message pump --------------------------------------------------------
 
 // Modeless windows whose keys go through the dialog manager (Tab, Return,

@@ -34,8 +34,10 @@ listar() {
 }
 
 # The sketchbook must hold exactly what unzip makes of the demo archives:
-# same names, bytes, modes and times.
+# same names, bytes, modes and times. `$1`: the sandbox sketch's line end,
+# the system's own ("\n" unless given).
 comprobar_archivos() {
+  local fin=${1:-$'\n'}
   mkdir -p "$ESPERADO/libraries" "$ESPERADO/tools/RodeDodavUZAdov/tool"
   unzip -q "$PAQUETE/installer/cv/Corvane-Arduino-1.3.1.zip" -d "$ESPERADO/libraries"
   unzip -q "$PAQUETE/installer/cv/Corvane-Ardublock-2.0.1.zip" -d "$ESPERADO/tools/RodeDodavUZAdov/tool"
@@ -49,7 +51,7 @@ comprobar_archivos() {
   [ -n "$(listar "$SKETCHBOOK/libraries/Corvane")" ] || fallar "la librería está vacía"
   local sandbox="$SKETCHBOOK/ardublock_sandbox/ardublock_sandbox.ino"
   [ -f "$sandbox" ] || fallar "no existe $sandbox"
-  cmp -s "$sandbox" <(printf '// Waiting code from Ardublock ...\n') ||
+  cmp -s "$sandbox" <(printf '// Waiting code from Ardublock ...%s' "$fin") ||
     fallar "sandbox distinto: $(od -c "$sandbox" | head)"
 }
 

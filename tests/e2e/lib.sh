@@ -6,7 +6,7 @@ set -u
 
 SALTAR=77
 : "${KOVA_BUILD:?KOVA_BUILD must name the build folder}"
-INSTALADOR="$KOVA_BUILD/kvainstaller"
+INSTALADOR="${KOVA_INSTALADOR:-$KOVA_BUILD/kvainstaller}"
 MAQUINA="$KOVA_BUILD/tests/kova_maquina"
 DEMO="$KOVA_BUILD/paquete"
 
@@ -14,7 +14,6 @@ for programa in Xvfb xdotool xclip; do
   command -v "$programa" >/dev/null || { echo "falta $programa: prueba omitida"; exit $SALTAR; }
 done
 [ -x "$INSTALADOR" ] || { echo "no existe $INSTALADOR"; exit 1; }
-[ -x "$MAQUINA" ] || { echo "no existe $MAQUINA"; exit 1; }
 [ -f "$DEMO/kovaInstaller.ini" ] || { echo "no existe el paquete de demostración $DEMO"; exit 1; }
 
 TMP=$(mktemp -d /tmp/kova-e2e-XXXXXX)
@@ -61,6 +60,9 @@ limpiar() {
     kill "$APP_PID" 2>/dev/null
     wait "$APP_PID" 2>/dev/null
   fi
+  # A test can end what it started besides the installer (wine/lib.sh: the
+  # Wine prefix's programs).
+  declare -F al_limpiar >/dev/null && al_limpiar
   parar_x
   rm -rf "$TMP"
 }
@@ -93,6 +95,7 @@ falso() {
 ide_falso() {
   local version=${1:-1.8.15}
   local ide="$TMP/opt/arduino-$version"
+  [ -x "$MAQUINA" ] || fallar "no existe $MAQUINA"
   export KOVA_IDE_LOG="$TMP/ide.log" KOVA_IDE_ESCRIBE=1 KOVA_SKETCHBOOK="$SKETCHBOOK"
   "$MAQUINA" ide "$ide" "$version" || fallar "no se pudo crear el IDE falso"
   ln -s "$ide/arduino" "$BIN_FALSO/arduino"

@@ -7,6 +7,17 @@ export WINEDEBUG=-all
 # No Mono or Gecko installers: the windows need neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
+# Wine links the user's folders of a new prefix (Documents, Desktop ...) to
+# the Unix home; in the tests' prefixes they are folders of the prefix, so
+# nothing a test writes there reaches a real home.
+quitar_enlaces_a_casa() {
+  local enlace
+  for enlace in "$1"/drive_c/users/*/*; do
+    [ -L "$enlace" ] || continue
+    rm -f "$enlace" && mkdir "$enlace"
+  done
+}
+
 # Makes the template `$1` unless it is there; two builds at once wait for
 # each other. The lock's descriptor is closed for everything started under
 # it, which may outlive the step.
@@ -19,6 +30,7 @@ plantilla_wine() {
       rm -rf "$plantilla"
       WINEPREFIX=$plantilla wineboot -i </dev/null >/dev/null 2>&1 9>&-
       WINEPREFIX=$plantilla wineserver -w 9>&-
+      quitar_enlaces_a_casa "$plantilla"
       touch "$plantilla/.kova-listo"
     fi
   } 9>"$plantilla.cerrojo"

@@ -185,6 +185,7 @@ TEST_F(FormMainPrueba, LeeElArchivoDeAjustesSoloAlMostrarseLaPrimeraVez) {
 // sequence, taken once while it runs.
 struct VistoDuranteLaEjecucion {
   bool instalarActivo = true;
+  bool instalarConTextoNegro = true;
   bool cancelarActivo = true;
   bool cierreGris = false;
   bool sigueViva = false;
@@ -197,6 +198,7 @@ TEST_F(FormMainPrueba, InstalarPasaDeListoAEjecutandoATerminado) {
   TFormMain real([&] {
     ++visto.ejecuciones;
     visto.instalarActivo = IsWindowEnabled(forma->BotonInstalar);
+    visto.instalarConTextoNegro = HayColorEn(forma->FormMain, win32::LugarEnPadre(forma->BotonInstalar), RGB(0, 0, 0), 30);
     visto.cancelarActivo = IsWindowEnabled(forma->BotonCancelar);
     visto.cierreGris = (GetMenuState(GetSystemMenu(forma->FormMain, FALSE), SC_CLOSE, MF_BYCOMMAND) &
                         MF_GRAYED) != 0;
@@ -214,12 +216,14 @@ TEST_F(FormMainPrueba, InstalarPasaDeListoAEjecutandoATerminado) {
   real.Mostrar();
   Asentar();
   SetFocus(real.BotonInstalar);
+  ASSERT_TRUE(HayColorEn(real.FormMain, win32::LugarEnPadre(real.BotonInstalar), RGB(0, 0, 0), 30));
 
   SendMessageW(real.BotonInstalar, BM_CLICK, 0, 0);
   Asentar();
 
   EXPECT_EQ(visto.ejecuciones, 1);
   EXPECT_FALSE(visto.instalarActivo);
+  EXPECT_FALSE(visto.instalarConTextoNegro) << "a disabled button shows a grey caption";
   EXPECT_FALSE(visto.cancelarActivo);
   EXPECT_TRUE(visto.cierreGris);
   EXPECT_TRUE(visto.sigueViva);

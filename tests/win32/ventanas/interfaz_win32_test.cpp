@@ -61,6 +61,9 @@ TEST_F(InterfazWin32Prueba, ElLogSigueALaUltimaLineaYNoSeEdita) {
   EXPECT_EQ(win32::LineasDelLog(forma.Memo1).size(), static_cast<std::size_t>(kLineas));
 }
 
+int disparos = 0;
+void CALLBACK Contar(HWND, UINT, UINT_PTR, DWORD) { ++disparos; }
+
 // A timer of the window stands for its messages (repaints, the desktop's
 // pings): it must keep firing through a pause and through the wait for a
 // program, and each wait still lasts as long as it did.
@@ -77,10 +80,9 @@ TEST_F(InterfazWin32Prueba, PausasYProgramasEsperadosDuranLoMismoYLaVentanaSigue
       {"waited program", [] { sisop::EjecutarComando("lento", true); }},
       {"captured program", [&] { salida = sisop::EjecutarYLeer("lento"); }},
   };
-  static int disparos = 0;
   for (const Caso& caso : casos) {
     disparos = 0;
-    const UINT_PTR reloj = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { ++disparos; });
+    const UINT_PTR reloj = SetTimer(nullptr, 0, 20, Contar);
     const auto inicio = std::chrono::steady_clock::now();
     caso.esperar();
     const auto duracion = std::chrono::steady_clock::now() - inicio;

@@ -1,0 +1,51 @@
+#include "ventana.h"
+
+#include "configuracion.h"
+#include "instalacion.h"
+
+namespace kova::ventana {
+
+CicloVentana::CicloVentana(Vista& vista, std::function<void()> secuencia)
+    : vista_(vista), secuencia_(secuencia ? std::move(secuencia) : [] { instalacion::EjecutarInstalacion(); }) {}
+
+void CicloVentana::Crear() { vista_.MostrarListo(); }
+
+void CicloVentana::Mostrada() {
+  if (mostrada_) return;
+  mostrada_ = true;
+  if (Protegido([] { configuracion::Leer(); }) == DecisionError::Terminar) Terminar(1);
+}
+
+void CicloVentana::Instalar() {
+  if (ejecutando_) return;
+  ejecutando_ = true;
+  vista_.MostrarEjecutando();
+  const DecisionError decision = Protegido(secuencia_);
+  ejecutando_ = false;
+  switch (decision) {
+    case DecisionError::SinError:
+      vista_.MostrarTerminado();
+      break;
+    case DecisionError::Continuar:
+      vista_.MostrarListo();
+      break;
+    case DecisionError::Terminar:
+      Terminar(1);
+      break;
+  }
+}
+
+void CicloVentana::Cancelar() {
+  if (!ejecutando_) vista_.CerrarVentana();
+}
+
+DecisionError CicloVentana::Protegido(const std::function<void()>& manejador) {
+  return Proteger(manejador, [this](const std::string& mensaje) { return vista_.InformarError(mensaje); });
+}
+
+void CicloVentana::Terminar(int codigo) {
+  codigoSalida_ = codigo;
+  vista_.CerrarVentana();
+}
+
+}  // namespace kova::ventana

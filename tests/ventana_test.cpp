@@ -1,0 +1,111 @@
+// The main window's life that every front end shares: its states, the
+// presses and close requests it takes or ignores, and the error report.
+#include "ventana.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "configuracion.h"
+#include "entorno_prueba.h"
+
+namespace kova::prueba {
+namespace {
+
+using ventana::CicloVentana;
+using ventana::DecisionError;
+
+// A front end that only notes what it was asked to show.
+class VistaAnotada : public CicloVentana::Vista {
+public:
+  void MostrarListo() override { pasos.push_back("listo"); }
+  void MostrarEjecutando() override { pasos.push_back("ejecutando"); }
+  void MostrarTerminado() override { pasos.push_back("terminado"); }
+  DecisionError InformarError(const std::string& mensaje) override {
+    pasos.push_back("informe: " + mensaje);
+    return decision;
+  }
+  void CerrarVentana() override { pasos.push_back("cerrada"); }
+
+  std::vector<std::string> pasos;
+  DecisionError decision = DecisionError::Continuar;
+};
+
+using Pasos = std::vector<std::string>;
+
+class Ventana : public PruebaKova {
+protected:
+  void SetUp() override {
+    PruebaKova::SetUp();
+    Trabajar(tmp);
+  }
+  VistaAnotada vista;
+};
+
+TEST_F(Ventana, InstalarVaDeListoAEjecutandoATerminadoYSoloUnaVez) {
+  CicloVentana* ciclo = nullptr;
+  int corridas = 0;
+  bool cerrable = true;
+  CicloVentana real(vista, [&] {
+    ++corridas;
+    cerrable = ciclo->PuedeCerrarse();
+    // Presses that slip through a repaint inside the sequence.
+    ciclo->Instalar();
+    ciclo->Cancelar();
+  });
+  ciclo = &real;
+  real.Crear();
+  real.Instalar();
+  EXPECT_EQ(corridas, 1);
+  EXPECT_FALSE(cerrable);
+  EXPECT_TRUE(real.PuedeCerrarse());
+  EXPECT_EQ(vista.pasos, (Pasos{"listo", "ejecutando", "terminado"}));
+  EXPECT_EQ(real.CodigoSalida(), 0);
+
+  real.Cancelar();
+  EXPECT_EQ(vista.pasos.back(), "cerrada");
+}
+
+TEST_F(Ventana, UnErrorSeInformaYLaDecisionDelUsuarioManda) {
+  struct Caso {
+    DecisionError decision;
+    Pasos pasos;
+    int codigo;
+  };
+  const Caso casos[] = {
+      {DecisionError::Continuar, {"listo", "ejecutando", "informe: roto", "listo"}, 0},
+      {DecisionError::Terminar, {"listo", "ejecutando", "informe: roto", "cerrada"}, 1},
+  };
+  for (const Caso& caso : casos) {
+    VistaAnotada otra;
+    otra.decision = caso.decision;
+    CicloVentana ciclo(otra, [] { throw std::runtime_error("roto"); });
+    ciclo.Crear();
+    ciclo.Instalar();
+    EXPECT_EQ(otra.pasos, caso.pasos);
+    EXPECT_EQ(ciclo.CodigoSalida(), caso.codigo);
+    EXPECT_TRUE(ciclo.PuedeCerrarse());
+  }
+
+  VistaAnotada sinTexto;
+  CicloVentana ciclo(sinTexto, [] { throw 7; });
+  ciclo.Instalar();
+  EXPECT_EQ(sinTexto.pasos.at(1), "informe: Error desconocido.");
+}
+
+TEST_F(Ventana, LosAjustesSeLeenAlMostrarseLaPrimeraVez) {
+  Escribir("kovaInstaller.ini", "[Installer]\nLastArduino=9.9.9\n");
+  CicloVentana ciclo(vista, [] {});
+  ciclo.Crear();
+  EXPECT_EQ(configuracion::lastArduino, "1.8.15");
+  ciclo.Mostrada();
+  EXPECT_EQ(configuracion::lastArduino, "9.9.9");
+  Escribir("kovaInstaller.ini", "[Installer]\nLastArduino=7.7.7\n");
+  ciclo.Mostrada();
+  EXPECT_EQ(configuracion::lastArduino, "9.9.9");
+}
+
+}  // namespace
+}  // namespace kova::prueba
