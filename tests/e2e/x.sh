@@ -4,24 +4,26 @@
 
 XVFB_PID=
 
-# Starts Xvfb on the first free display from :90 on and exports DISPLAY.
+# Starts Xvfb on a free display and exports DISPLAY. The server picks the
+# display itself and says which (-displayfd): tests of other builds start
+# theirs at the same time, and a display tried from here could be taken
+# by another server between the try and the start.
 iniciar_x() {
-  local n i
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$TMP/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for i in $(seq 50); do
+  local i n
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$TMP/xvfb.pantalla" >"$TMP/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for i in $(seq 100); do
+    n=$(head -n 1 "$TMP/xvfb.pantalla" 2>/dev/null)
+    if [ -n "$n" ]; then
+      export DISPLAY=":$n"
       xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
-  echo "no free X display: prueba omitida"
+  parar_x
+  echo "no se pudo iniciar Xvfb: prueba omitida"
+  cat "$TMP/xvfb.log"
   exit $SALTAR
 }
 
