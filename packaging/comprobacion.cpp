@@ -30,6 +30,7 @@ struct Archivo {
   std::string marca;        // the file the installer relies on afterwards
   bool marcaEjecutable;     // started directly, so it needs its execute bit
   std::string primerNivel;  // the one entry expected at the archive's top
+  bool comprimido = true;   // a ZIP archive; otherwise a program shipped as it is
 };
 
 std::string Minusculas(std::string s) {
@@ -93,9 +94,15 @@ bool LeerAjustes(const std::string& ajustes, Comprobacion& r) {
 
 std::string EnElSketchbook(const char* carpeta) { return std::string(carpeta) + "/ del sketchbook"; }
 
-std::vector<Archivo> ArchivosLinux(const std::string& arch) {
-  const std::string ide = "arduino-" + configuracion::lastArduino;
-  const bool forzado = configuracion::ArduinoForzado();
+// A program path as the Windows installer names it ("installer\\windows\\...")
+// as a package path.
+std::string RutaDePaquete(std::string camino) {
+  std::replace(camino.begin(), camino.end(), '\\', '/');
+  return camino;
+}
+
+// The library and the tool: the same archives on every system.
+std::vector<Archivo> ArchivosComunes() {
   return {
       {componentes::ArchivoLibreria(), "la librería Corvane",
        "LastCorvane=" + configuracion::lastCorvane, true, "", EnElSketchbook(componentes::kDestinoLibreria),
@@ -104,14 +111,46 @@ std::vector<Archivo> ArchivosLinux(const std::string& arch) {
        "LastArdublock=" + configuracion::lastArdublock, true, "",
        EnElSketchbook(componentes::kDestinoHerramienta), componentes::kMarcaHerramienta, false,
        componentes::kMarcaHerramienta},
-      {componentes::PaqueteArduinoLinux(arch),
-       "el Arduino IDE para Linux de " + arch + " bits" +
-           (forzado ? ", que ForceArduino=true manda instalar en cada computadora" : ""),
-       "LastArduino=" + configuracion::lastArduino, forzado,
-       "quien tenga un Arduino IDE 1.6.12 o más viejo y acepte actualizarlo verá un error y la "
-       "instalación no terminará",
-       "~/bin/", ide + "/install.sh", true, ide},
   };
+}
+
+// A program shipped as it is: only its presence is checked.
+Archivo Programa(const std::string& instalador, const std::string& descripcion, const std::string& version,
+                 bool obligatorio, const std::string& siFalta) {
+  return {RutaDePaquete(instalador), descripcion, version, obligatorio, siFalta, "", "", false, "", false};
+}
+
+std::vector<Archivo> ArchivosWindows(const std::string& arch) {
+  const bool forzado = configuracion::ArduinoForzado();
+  std::vector<Archivo> archivos = ArchivosComunes();
+  archivos.push_back(Programa(
+      componentes::InstaladorArduinoWindows(),
+      "el instalador del Arduino IDE para Windows" +
+          std::string(forzado ? ", que ForceArduino=true manda instalar en cada computadora" : ""),
+      "LastArduino=" + configuracion::lastArduino, forzado,
+      "quien tenga un Arduino IDE 1.6.12 o más viejo y acepte actualizarlo verá un error"));
+  for (const char* driver : {"CP2102", "PL2303", "CH340"}) {
+    archivos.push_back(Programa(componentes::ProgramaDriver(driver, arch),
+                                std::string("el instalador del driver ") + driver,
+                                "Windows de " + arch + " bits", false,
+                                "quien acepte instalar los drivers verá un error y deberá instalar "
+                                "ese a mano"));
+  }
+  return archivos;
+}
+
+std::vector<Archivo> ArchivosLinux(const std::string& arch) {
+  const std::string ide = "arduino-" + configuracion::lastArduino;
+  const bool forzado = configuracion::ArduinoForzado();
+  std::vector<Archivo> archivos = ArchivosComunes();
+  archivos.push_back({componentes::PaqueteArduinoLinux(arch),
+                      "el Arduino IDE para Linux de " + arch + " bits" +
+                          (forzado ? ", que ForceArduino=true manda instalar en cada computadora" : ""),
+                      "LastArduino=" + configuracion::lastArduino, forzado,
+                      "quien tenga un Arduino IDE 1.6.12 o más viejo y acepte actualizarlo verá un "
+                      "error y la instalación no terminará",
+                      "~/bin/", ide + "/install.sh", true, ide});
+  return archivos;
 }
 
 std::vector<std::string> PrimerNivel(const std::string& carpeta) {
@@ -170,14 +209,16 @@ void ComprobarArchivo(const Archivo& a, const std::string& carpeta, const std::s
     return;
   }
   const std::size_t errores = r.errores.size();
-  ComprobarContenido(a, camino, prueba, r);
+  if (a.comprimido) ComprobarContenido(a, camino, prueba, r);
   if (r.errores.size() == errores) r.archivos.push_back(a.ruta);
 }
 
 }  // namespace
 
-Comprobacion ComprobarPaqueteLinux(const std::string& ajustes, const std::string& carpeta,
-                                   const std::string& arch, const std::string& temporal) {
+namespace {
+
+Comprobacion Comprobar(const std::string& ajustes, const std::string& carpeta, const std::string& temporal,
+                       std::vector<Archivo> (*archivos)(const std::string&), const std::string& arch) {
   Comprobacion r;
   if (!LeerAjustes(ajustes, r)) return r;
   if (!plataforma::ExisteCarpeta(carpeta + "/installer")) {
@@ -191,11 +232,23 @@ Comprobacion ComprobarPaqueteLinux(const std::string& ajustes, const std::string
   std::error_code ec;
   fs::remove_all(temporal, ec);
   int n = 0;
-  for (const Archivo& a : ArchivosLinux(arch)) {
+  for (const Archivo& a : archivos(arch)) {
     ComprobarArchivo(a, carpeta, temporal + "/" + std::to_string(++n), r);
   }
   fs::remove_all(temporal, ec);
   return r;
+}
+
+}  // namespace
+
+Comprobacion ComprobarPaqueteLinux(const std::string& ajustes, const std::string& carpeta,
+                                   const std::string& arch, const std::string& temporal) {
+  return Comprobar(ajustes, carpeta, temporal, ArchivosLinux, arch);
+}
+
+Comprobacion ComprobarPaqueteWindows(const std::string& ajustes, const std::string& carpeta,
+                                     const std::string& arch, const std::string& temporal) {
+  return Comprobar(ajustes, carpeta, temporal, ArchivosWindows, arch);
 }
 
 }  // namespace kova::empaquetado

@@ -29,4 +29,12 @@ struct Comprobacion {
 Comprobacion ComprobarPaqueteLinux(const std::string& ajustes, const std::string& carpeta,
                                    const std::string& arch, const std::string& temporal);
 
+// The same for the Windows installer: the library and the tool archive as
+// on Linux; the IDE's installer program must be there only when the
+// settings force its installation, and the three driver installers for
+// `arch` should be (each one missing is only a warning: users who accept
+// the drivers are told to install that one by hand).
+Comprobacion ComprobarPaqueteWindows(const std::string& ajustes, const std::string& carpeta,
+                                     const std::string& arch, const std::string& temporal);
+
 }  // namespace kova::empaquetado

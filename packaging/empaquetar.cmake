@@ -24,8 +24,9 @@ file(MAKE_DIRECTORY "${SALIDA}")
 file(REMOVE "${resultado}" "${parcial}")
 file(REMOVE_RECURSE "${carpeta}")
 
+# A cross build runs its checker through its emulator (Wine).
 execute_process(
-  COMMAND "${COMPROBADOR}" "${AJUSTES}" "${ARCHIVOS}" "${DESTINO}" "${SALIDA}/.${nombre}.prueba"
+  COMMAND ${EMULADOR} "${COMPROBADOR}" "${AJUSTES}" "${ARCHIVOS}" "${DESTINO}" "${SALIDA}/.${nombre}.prueba"
   OUTPUT_VARIABLE archivos
   RESULT_VARIABLE estado)
 if(NOT estado EQUAL 0)
@@ -33,6 +34,8 @@ if(NOT estado EQUAL 0)
                       "  Archivos del fabricante: ${ARCHIVOS}\n"
                       "  Ajustes: ${AJUSTES}")
 endif()
+# A Windows checker ends its lines in CR LF.
+string(REPLACE "\r" "" archivos "${archivos}")
 string(STRIP "${archivos}" archivos)
 string(REPLACE "\n" ";" archivos "${archivos}")
 

@@ -250,5 +250,35 @@ TEST_F(Paquete, LaMaquinaDe32BitsLlevaSuPropioIde) {
   EXPECT_TRUE(r.errores.empty()) << ::testing::PrintToString(r.errores);
 }
 
+// The Windows package: the same two archives, the IDE's installer program
+// and the driver installers for its architecture, each only looked for.
+TEST_F(Paquete, ElDeWindowsLlevaLosProgramasQueEncuentraYAvisaDeLosQueFaltan) {
+  const std::string ide = "installer/windows/arduino-1.8.15-windows.exe";
+  const std::string cp2102 = "installer/windows/drivers/CP2102/CP210xVCPInstaller_x64.exe";
+  const std::string pl2303 = "installer/windows/drivers/PL2303/PL2303_Prolific_DriverInstaller_v1190.exe";
+  const std::string ch340 = "installer/windows/drivers/CH340/DRVSETUP64.exe";
+  for (const std::string& programa : {ide, cp2102, ch340}) Escribir(carpeta + "/" + programa, "MZ");
+  Escribir(carpeta + "/installer/windows/drivers/CH340/SETUP.EXE", "MZ");  // the 32-bit one
+
+  empaquetado::Comprobacion r = empaquetado::ComprobarPaqueteWindows(ajustes, carpeta, "64", Ruta("prueba"));
+  EXPECT_EQ(r.archivos, (std::vector<std::string>{kLibreria, kHerramienta, ide, cp2102, ch340}));
+  EXPECT_TRUE(r.errores.empty()) << ::testing::PrintToString(r.errores);
+  EXPECT_EQ(SinTmp(r.avisos),
+            std::vector<std::string>{"No hay " + pl2303 +
+                                     " (el instalador del driver PL2303, Windows de 64 bits): quien acepte "
+                                     "instalar los drivers verá un error y deberá instalar ese a mano."});
+
+  // Forced, the IDE's installer must be there; 32 bits take their own drivers.
+  Escribir("ajustes.ini", "[Installer]\nForceArduino=true\n");
+  Borrar(ide);
+  r = empaquetado::ComprobarPaqueteWindows(ajustes, carpeta, "32", Ruta("prueba"));
+  EXPECT_EQ(SinTmp(r.errores), std::vector<std::string>{
+                                   "Falta " + ide +
+                                   ": el instalador del Arduino IDE para Windows, que ForceArduino=true manda "
+                                   "instalar en cada computadora (LastArduino=1.8.15)."});
+  EXPECT_EQ(r.archivos, (std::vector<std::string>{kLibreria, kHerramienta,
+                                                 "installer/windows/drivers/CH340/SETUP.EXE"}));
+}
+
 }  // namespace
 }  // namespace kova

@@ -13,6 +13,11 @@ std::string ArchivoLibreria();
 std::string ArchivoHerramienta();
 // The Linux IDE package for an architecture text ("32" or "64").
 std::string PaqueteArduinoLinux(const std::string& arch);
+// The IDE's own installer program, for Windows and Wine.
+std::string InstaladorArduinoWindows();
+// The installer program of a USB-serial driver ("CP2102", "PL2303",
+// "CH340") for an architecture text; "" for an unknown name or architecture.
+std::string ProgramaDriver(const std::string& nombre, const std::string& arch);
 
 // The folder each archive is unpacked into, relative to the sketchbook,
 // and the file it must hold, relative to that folder.

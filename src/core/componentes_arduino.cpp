@@ -46,7 +46,8 @@ void InstalarArduinoLinux() {
 }
 
 void InstalarArduinoWindows() {
-  const std::string programa = "installer\\windows\\arduino-" + VersionDelPaquete() + "-windows.exe";
+  VersionDelPaquete();  // refused before anything runs unless it is a version
+  const std::string programa = InstaladorArduinoWindows();
   EjecutarInstalador(sisop::CitarArgumento(programa), programa);
   // 740: the program needs elevated rights.
   if (sisop::ultimoCodigo == 740) {
@@ -58,6 +59,10 @@ void InstalarArduinoWindows() {
 
 std::string PaqueteArduinoLinux(const std::string& arch) {
   return "installer/linux" + arch + "/arduino-" + configuracion::lastArduino + "-linux" + arch + ".zip";
+}
+
+std::string InstaladorArduinoWindows() {
+  return "installer\\windows\\arduino-" + configuracion::lastArduino + "-windows.exe";
 }
 
 void InstalarArduino() {

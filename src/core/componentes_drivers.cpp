@@ -67,6 +67,11 @@ std::string ScriptEnlaces(const std::string& prefijo) {
 
 }  // namespace
 
+std::string ProgramaDriver(const std::string& nombre, const std::string& arch) {
+  std::optional<Driver> driver = BuscarDriver(nombre, arch);
+  return driver ? driver->programa : "";
+}
+
 void InstalarDriver(const std::string& nombre) {
   sisop::ultimoCodigo = 0;
   std::optional<Driver> driver = BuscarDriver(nombre, sisop::NombreArch());

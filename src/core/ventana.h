@@ -69,7 +69,6 @@ public:
   // Whether a close request (the close box, Alt+F4) may close the window.
   bool PuedeCerrarse() const { return !ejecutando_; }
 
-  bool Ejecutando() const { return ejecutando_; }
   // 0, or 1 when the user ended the program from the error report.
   int CodigoSalida() const { return codigoSalida_; }
 

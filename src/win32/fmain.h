@@ -36,7 +36,6 @@ public:
 
   // 0, or 1 when the user ended the program from the error report.
   int CodigoSalida() const { return ciclo_.CodigoSalida(); }
-  bool Ejecutando() const { return ciclo_.Ejecutando(); }
   bool Destruida() const { return destruida_; }
 
   // The busy cursor over the whole window, until it is taken back.
