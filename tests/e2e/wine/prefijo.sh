@@ -7,29 +7,31 @@ export WINEDEBUG=-all
 # No Mono or Gecko installers: the windows need neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# Wine links the user's folders of a new prefix (Documents, Desktop ...) to
-# the Unix home; in the tests' prefixes they are folders of the prefix, so
-# nothing a test writes there reaches a real home.
+# Wine links the user's folders of a new prefix (Documents, Desktop,
+# Templates ...) to the Unix home. In the tests' prefixes each becomes an
+# empty folder of the prefix, so nothing a test writes there (a sketchbook
+# in Documents above all) can reach a real home.
 quitar_enlaces_a_casa() {
   local enlace
-  for enlace in "$1"/drive_c/users/*/*; do
-    [ -L "$enlace" ] || continue
+  find "$1/drive_c" -type l -print0 | while IFS= read -r -d '' enlace; do
     rm -f "$enlace" && mkdir "$enlace"
   done
 }
 
 # Makes the template `$1` unless it is there; two builds at once wait for
 # each other. The lock's descriptor is closed for everything started under
-# it, which may outlive the step.
+# it, which may outlive the step. Wine makes it with a throw-away home.
 plantilla_wine() {
-  local plantilla=$1
+  local plantilla=$1 casa
   mkdir -p "$(dirname "$plantilla")"
   {
     flock 9
     if [ ! -f "$plantilla/.kova-listo" ]; then
       rm -rf "$plantilla"
-      WINEPREFIX=$plantilla wineboot -i </dev/null >/dev/null 2>&1 9>&-
-      WINEPREFIX=$plantilla wineserver -w 9>&-
+      casa=$(mktemp -d /tmp/kova-wine-casa-XXXXXX)
+      HOME=$casa WINEPREFIX=$plantilla wineboot -i </dev/null >/dev/null 2>&1 9>&-
+      HOME=$casa WINEPREFIX=$plantilla wineserver -w 9>&-
+      rm -rf "$casa"
       quitar_enlaces_a_casa "$plantilla"
       touch "$plantilla/.kova-listo"
     fi
@@ -37,8 +39,15 @@ plantilla_wine() {
 }
 
 # Copies the template `$1` to `$2` and makes it the prefix of this shell.
+# Every copy is made safe on its own, whatever made the template, and
+# refused if a link is left below drive_c.
 usar_copia_de() {
   cp -a "$1" "$2" || return 1
+  quitar_enlaces_a_casa "$2"
+  if [ -n "$(find "$2/drive_c" -type l)" ]; then
+    echo "quedan enlaces en el prefijo de Wine: $(find "$2/drive_c" -type l)"
+    return 1
+  fi
   export WINEPREFIX=$2
 }
 
