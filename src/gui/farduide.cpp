@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "informe_error.h"
+#include "textos_ventanas.h"
 
 namespace kova::gui {
 
@@ -77,9 +78,11 @@ struct Enlaces {
 
 const Enlaces& LosEnlaces() {
   static const Enlaces enlaces{
-      {kEnlaceDescarga, 128, 104, 352, 26, G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceDescargaMouseEnter>),
+      {textos::kEnlaceDescarga, 128, 104, 352, 26,
+       G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceDescargaMouseEnter>),
        G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceDescargaClick>)},
-      {kEnlaceInstrucciones, 128, 152, 358, 18, G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceInstruccionesMouseEnter>),
+      {textos::kEnlaceInstruccionesLinux, 128, 152, 358, 18,
+       G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceInstruccionesMouseEnter>),
        G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceInstruccionesClick>)},
   };
   return enlaces;
@@ -120,7 +123,7 @@ void TFormArduIde::CrearComponentes() {
   FormArduIde = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   dueno_ = Retener(FormArduIde);
   gtk_widget_set_name(GTK_WIDGET(FormArduIde), "FormArduIde");
-  gtk_window_set_title(FormArduIde, "FormArduIde");
+  gtk_window_set_title(FormArduIde, textos::kTituloFormArduIde);
   gtk_window_set_type_hint(FormArduIde, GDK_WINDOW_TYPE_HINT_DIALOG);
   g_signal_connect(FormArduIde, "delete-event",
                    G_CALLBACK(+[](GtkWidget*, GdkEvent*, TFormArduIde* yo) -> gboolean {
@@ -166,12 +169,12 @@ void TFormArduIde::CrearComponentes() {
 }
 
 void TFormArduIde::CrearEnlacesYEtiquetas(GtkFixed* fijo) {
-  Label1 = NuevaEtiqueta("El programa ARDUINO IDE no fue encontrado !!");
+  Label1 = NuevaEtiqueta(textos::kNoEncontrado);
   PonerFuente(Label1, kFuente, 19);
   PonerColorTexto(Label1, "#800000");
   Colocar(fijo, Label1, 16, 16, 457, 23);
 
-  Label2 = NuevaEtiqueta("Si no lo tiene, proceda a descargarlo desde el siguiente enlace :");
+  Label2 = NuevaEtiqueta(textos::kSiNoLoTiene);
   PonerFuente(Label2, kFuente, 15);
   Colocar(fijo, EnCaja(Label2), 48, 79, 485, 18);
 
@@ -180,7 +183,7 @@ void TFormArduIde::CrearEnlacesYEtiquetas(GtkFixed* fijo) {
   EnlaceDescargaCaja = descarga.caja;
   GTK_WIDGET_SET_FLAGS(EnlaceDescargaCaja, GTK_CAN_FOCUS);  // it is in the tab order
 
-  Label4 = NuevaEtiqueta("Una vez descargado proceda a instalarlo siguiendo las instrucciones :");
+  Label4 = NuevaEtiqueta(textos::kUnaVezDescargado);
   PonerFuente(Label4, kFuente, 15);
   Colocar(fijo, EnCaja(Label4), 48, 128, 528, 18);
 
@@ -188,9 +191,7 @@ void TFormArduIde::CrearEnlacesYEtiquetas(GtkFixed* fijo) {
   EnlaceInstrucciones = instrucciones.etiqueta;
   EnlaceInstruccionesCaja = instrucciones.caja;
 
-  Label3 = NuevaEtiqueta(
-      "Si ya está instalado por favor indique el camino completo donde se encuentra el archivo "
-      "ejecutable de nombre \"arduino\" :");
+  Label3 = NuevaEtiqueta(textos::kSiYaEstaInstalado);
   PonerFuente(Label3, kFuente, 16);
   gtk_label_set_line_wrap(GTK_LABEL(Label3), TRUE);
   Colocar(fijo, Label3, 48, 224, 562, 48);
@@ -200,7 +201,7 @@ void TFormArduIde::CrearEnlacesYEtiquetas(GtkFixed* fijo) {
 }
 
 void TFormArduIde::CrearBotones(GtkFixed* fijo) {
-  BotonBuscar = gtk_button_new_with_label("Buscar");
+  BotonBuscar = gtk_button_new_with_label(textos::kBuscar);
   Colocar(fijo, BotonBuscar, 80, 275, 75, 30);
   g_signal_connect_swapped(BotonBuscar, "clicked", G_CALLBACK(+[](TFormArduIde* yo) {
                              Manejar(yo->FormArduIde, [yo] { yo->BotonBuscarClick(); });
@@ -217,7 +218,7 @@ void TFormArduIde::CrearBotones(GtkFixed* fijo) {
                            this);
 
   BotonContinuar = gtk_button_new();
-  LlenarBoton(GTK_BUTTON(BotonContinuar), "Continuar",
+  LlenarBoton(GTK_BUTTON(BotonContinuar), textos::kContinuar,
               gtk_image_new_from_stock(GTK_STOCK_REFRESH, GTK_ICON_SIZE_BUTTON), 4);
   Colocar(fijo, BotonContinuar, 430, 360, 130, 38);
   g_signal_connect_swapped(BotonContinuar, "clicked", G_CALLBACK(+[](TFormArduIde* yo) {

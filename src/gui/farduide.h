@@ -14,11 +14,6 @@
 
 namespace kova::gui {
 
-// Addresses shown and opened by the dialog's two links.
-inline constexpr const char* kEnlaceDescarga = "https://www.arduino.cc/en/software";
-inline constexpr const char* kEnlaceInstrucciones =
-    "https://docs.arduino.cc/software/ide-v1/tutorials/Linux";
-
 inline constexpr const char* kColorEnlace = "#FF0000";
 inline constexpr const char* kColorEnlaceEncima = "#0000FF";
 

@@ -2,6 +2,7 @@
 
 #include "configuracion.h"
 #include "informe_error.h"
+#include "textos_ventanas.h"
 #include "version.h"
 
 namespace kova::gui {
@@ -40,7 +41,7 @@ void TFormMain::CrearComponentes() {
   gtk_misc_set_alignment(GTK_MISC(Image1), 0.0f, 0.0f);
   Colocar(fijo, Image1, 24, 8, 170, 60);
 
-  Label1 = NuevaEtiqueta("Installer");
+  Label1 = NuevaEtiqueta(textos::kLabel1);
   PonerFuente(Label1, kFuente, 24, true);
   PonerColorTexto(Label1, "#000000");
   Colocar(fijo, Label1, 232, 24, 100, 28);
@@ -78,7 +79,7 @@ void TFormMain::CrearBotones(GtkFixed* fijo) {
   BotonInstalar = gtk_button_new();
   gtk_widget_set_name(BotonInstalar, "BotonInstalar");
   GtkWidget* flecha = gtk_image_new_from_pixbuf(Imagen("flecha.png").get());
-  PonerFuente(LlenarBoton(GTK_BUTTON(BotonInstalar), "Instalar", flecha, 15, true), kFuente, 16);
+  PonerFuente(LlenarBoton(GTK_BUTTON(BotonInstalar), textos::kInstalar, flecha, 15, true), kFuente, 16);
   Colocar(fijo, BotonInstalar, 368, 424, 184, 38);
   g_signal_connect_swapped(BotonInstalar, "clicked",
                            G_CALLBACK(+[](TFormMain* yo) { yo->BotonInstalarClick(); }), this);
@@ -86,13 +87,13 @@ void TFormMain::CrearBotones(GtkFixed* fijo) {
   BotonCancelar = gtk_button_new();
   gtk_widget_set_name(BotonCancelar, "BotonCancelar");
   GtkWidget* cancelar = gtk_image_new_from_stock(GTK_STOCK_CANCEL, GTK_ICON_SIZE_BUTTON);
-  PonerFuente(LlenarBoton(GTK_BUTTON(BotonCancelar), "Cancelar", cancelar, 10), kFuente, 16);
+  PonerFuente(LlenarBoton(GTK_BUTTON(BotonCancelar), textos::kCancelar, cancelar, 10), kFuente, 16);
   Colocar(fijo, BotonCancelar, 96, 424, 160, 38);
 
   BotonCerrar = gtk_button_new();
   gtk_widget_set_name(BotonCerrar, "BotonCerrar");
   GtkWidget* cerrar = gtk_image_new_from_stock(GTK_STOCK_CLOSE, GTK_ICON_SIZE_BUTTON);
-  PonerFuente(LlenarBoton(GTK_BUTTON(BotonCerrar), "Cerrar", cerrar, 10), kFuente, 16);
+  PonerFuente(LlenarBoton(GTK_BUTTON(BotonCerrar), textos::kCerrar, cerrar, 10), kFuente, 16);
   GTK_WIDGET_SET_FLAGS(BotonCerrar, GTK_CAN_DEFAULT);
   Colocar(fijo, BotonCerrar, 232, 424, 176, 38);
 
@@ -104,7 +105,7 @@ void TFormMain::CrearBotones(GtkFixed* fijo) {
 
 void TFormMain::FormCreate() {
   gtk_window_set_position(FormMain, GTK_WIN_POS_CENTER);
-  gtk_window_set_title(FormMain, "KOVA Installer");
+  gtk_window_set_title(FormMain, textos::kTituloFormMain);
   gtk_label_set_text(GTK_LABEL(LabelVers), kTextoVersion);
   gtk_text_view_set_editable(GTK_TEXT_VIEW(Memo1), FALSE);
   gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(Memo1)), "", 0);

@@ -1,6 +1,7 @@
 #include "informe_error.h"
 
 #include "gtk_util.h"
+#include "textos_ventanas.h"
 
 namespace kova::gui {
 
@@ -8,10 +9,10 @@ DecisionError MostrarInformeError(GtkWindow* padre, const std::string& mensaje) 
   GtkWidget* caja = gtk_message_dialog_new(padre, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
                                            GTK_BUTTONS_NONE, "%s", TextoMostrable(mensaje).c_str());
   auto dueno = Retener(caja);
-  gtk_window_set_title(GTK_WINDOW(caja), "Error");
+  gtk_window_set_title(GTK_WINDOW(caja), textos::kTituloError);
   // Packed from the right: "Continuar" ends up last, where the eye lands.
-  gtk_dialog_add_button(GTK_DIALOG(caja), "_Continuar", kRespuestaContinuar);
-  gtk_dialog_add_button(GTK_DIALOG(caja), "_Terminar", kRespuestaTerminar);
+  gtk_dialog_add_button(GTK_DIALOG(caja), (std::string("_") + textos::kContinuar).c_str(), kRespuestaContinuar);
+  gtk_dialog_add_button(GTK_DIALOG(caja), (std::string("_") + textos::kTerminar).c_str(), kRespuestaTerminar);
   gtk_dialog_set_default_response(GTK_DIALOG(caja), kRespuestaContinuar);
   const gint respuesta = gtk_dialog_run(GTK_DIALOG(caja));
   gtk_widget_destroy(caja);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "plataforma/texto.h"
+#include "textos_ventanas.h"
 
 namespace kova::gui {
 
@@ -118,7 +119,7 @@ Boton InterfazGtk::MessageDlg(const std::string& titulo, const std::string& text
 }
 
 void InterfazGtk::ShowMessage(const std::string& texto) {
-  CorrerCaja(formMain_.FormMain, "KOVA Installer", texto, GTK_MESSAGE_OTHER, {Boton::Ok});
+  CorrerCaja(formMain_.FormMain, textos::kNombrePrograma, texto, GTK_MESSAGE_OTHER, {Boton::Ok});
 }
 
 std::optional<std::string> InterfazGtk::AbrirArchivo(const std::string& filtro) {

@@ -7,6 +7,7 @@
 
 #include "informe_error.h"
 #include "recursos/recursos.h"
+#include "textos_ventanas.h"
 
 namespace kova::win32 {
 
@@ -73,7 +74,7 @@ TFormArduIde::~TFormArduIde() {
 }
 
 void TFormArduIde::CrearComponentes() {
-  PonerTexto(FormArduIde, "FormArduIde");
+  PonerTexto(FormArduIde, textos::kTituloFormArduIde);
   PonerTamanoCliente(FormArduIde, Escalar(672), Escalar(419));
   // Creation order is the tab order: "Continuar", "Cancel", the path box,
   // the download link, "Buscar". The rest takes no keyboard focus.
@@ -88,7 +89,7 @@ void TFormArduIde::CrearComponentes() {
 
 void TFormArduIde::CrearBotones() {
   const DWORD estilo = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-  BotonContinuar = CrearControl(FormArduIde, L"BUTTON", "Continuar", estilo, kIdContinuar,
+  BotonContinuar = CrearControl(FormArduIde, L"BUTTON", textos::kContinuar, estilo, kIdContinuar,
                                 {430, 360, 130, 38}, FuenteDelSistema());
   PonerGlifo(BotonContinuar, &glifoContinuar_);
   BotonCancelar = CrearControl(FormArduIde, L"BUTTON", "Cancel", estilo, IDCANCEL, {224, 360, 120, 39},
@@ -96,33 +97,29 @@ void TFormArduIde::CrearBotones() {
   PonerGlifo(BotonCancelar, &glifoCancelar_);
   Edit1 = CrearControl(FormArduIde, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, kIdEdit1,
                        {182, 280, 419, 25}, FuenteDelSistema(), WS_EX_CLIENTEDGE);
-  EnlaceDescarga = CrearEnlace(FormArduIde, kEnlaceDescarga, kIdEnlaceDescarga, {128, 104, 352, 26},
+  EnlaceDescarga = CrearEnlace(FormArduIde, textos::kEnlaceDescarga, kIdEnlaceDescarga, {128, 104, 352, 26},
                                FuenteSans(15), kColorEnlace, true);
   Ensanchar(EnlaceDescarga);
-  BotonBuscar = CrearControl(FormArduIde, L"BUTTON", "Buscar", estilo, kIdBuscar, {80, 275, 75, 30},
+  BotonBuscar = CrearControl(FormArduIde, L"BUTTON", textos::kBuscar, estilo, kIdBuscar, {80, 275, 75, 30},
                              FuenteDelSistema());
 }
 
 void TFormArduIde::CrearEnlacesYEtiquetas() {
   const DWORD etiqueta = WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
-  Label1 = CrearControl(FormArduIde, L"STATIC", "El programa ARDUINO IDE no fue encontrado !!", etiqueta,
+  Label1 = CrearControl(FormArduIde, L"STATIC", textos::kNoEncontrado, etiqueta,
                         kIdLabel1Arduide, {16, 16, 457, 23}, FuenteSans(19));
   PonerColorTexto(Label1, kGranate);
   // The two labels inside the first frame take the pointer themselves, so
   // that the pointer over them is not over the frame.
-  Label2 = CrearControl(FormArduIde, L"STATIC",
-                        "Si no lo tiene, proceda a descargarlo desde el siguiente enlace :",
+  Label2 = CrearControl(FormArduIde, L"STATIC", textos::kSiNoLoTiene,
                         etiqueta | SS_NOTIFY, kIdLabel2, {48, 79, 485, 18}, FuenteSans(15));
-  Label4 = CrearControl(FormArduIde, L"STATIC",
-                        "Una vez descargado proceda a instalarlo siguiendo las instrucciones :",
+  Label4 = CrearControl(FormArduIde, L"STATIC", textos::kUnaVezDescargado,
                         etiqueta | SS_NOTIFY, kIdLabel4, {48, 128, 528, 18}, FuenteSans(15));
-  EnlaceInstrucciones = CrearEnlace(FormArduIde, kEnlaceInstrucciones, kIdEnlaceInstrucciones,
+  EnlaceInstrucciones = CrearEnlace(FormArduIde, textos::kEnlaceInstruccionesWindows, kIdEnlaceInstrucciones,
                                     {128, 152, 358, 18}, FuenteSans(15), kColorEnlace, false);
   Ensanchar(EnlaceInstrucciones);
   // A plain static label wraps its words within its width.
-  Label3 = CrearControl(FormArduIde, L"STATIC",
-                        "Si ya está instalado por favor indique el camino completo donde se encuentra "
-                        "el archivo ejecutable de nombre \"arduino\" :",
+  Label3 = CrearControl(FormArduIde, L"STATIC", textos::kSiYaEstaInstalado,
                         etiqueta, kIdLabel3, {48, 224, 562, 48}, FuenteSans(16));
 }
 

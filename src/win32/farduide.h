@@ -16,12 +16,6 @@
 
 namespace kova::win32 {
 
-// Addresses shown and opened by the dialog's two links: the download page,
-// and the installation guide for the system this window runs on.
-inline constexpr const char* kEnlaceDescarga = "https://www.arduino.cc/en/software";
-inline constexpr const char* kEnlaceInstrucciones =
-    "https://docs.arduino.cc/software/ide-v1/tutorials/Windows";
-
 inline constexpr COLORREF kColorEnlace = RGB(0xFF, 0, 0);
 inline constexpr COLORREF kColorEnlaceEncima = RGB(0, 0, 0xFF);
 

@@ -2,9 +2,9 @@
 
 #include <commctrl.h>
 
-#include "configuracion.h"
 #include "informe_error.h"
 #include "recursos/recursos.h"
+#include "textos_ventanas.h"
 #include "version.h"
 
 namespace kova::win32 {
@@ -81,7 +81,7 @@ void TFormMain::CrearComponentes() {
 
   Image1 = CrearControl(FormMain, L"STATIC", "", WS_VISIBLE | SS_OWNERDRAW, kIdImage1, {24, 8, 170, 60},
                         nullptr);
-  Label1 = CrearControl(FormMain, L"STATIC", "Installer", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, kIdLabel1,
+  Label1 = CrearControl(FormMain, L"STATIC", textos::kLabel1, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, kIdLabel1,
                         {232, 24, 100, 28}, FuenteDeLaVentana(24, true));
   PonerColorTexto(Label1, kNegro);
   LabelVers = CrearControl(FormMain, L"STATIC", "", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, kIdLabelVers,
@@ -92,20 +92,20 @@ void TFormMain::CrearComponentes() {
 
 void TFormMain::CrearBotones() {
   const DWORD estilo = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-  BotonInstalar = CrearControl(FormMain, L"BUTTON", "Instalar", estilo, kIdInstalar, {368, 424, 184, 38},
+  BotonInstalar = CrearControl(FormMain, L"BUTTON", textos::kInstalar, estilo, kIdInstalar, {368, 424, 184, 38},
                                FuenteDeLaVentana(16));
   PonerGlifo(BotonInstalar, &glifoInstalar_);
-  BotonCancelar = CrearControl(FormMain, L"BUTTON", "Cancelar", estilo, kIdCancelar, {96, 424, 160, 38},
+  BotonCancelar = CrearControl(FormMain, L"BUTTON", textos::kCancelar, estilo, kIdCancelar, {96, 424, 160, 38},
                                FuenteDeLaVentana(16));
   PonerGlifo(BotonCancelar, &glifoCancelar_);
-  BotonCerrar = CrearControl(FormMain, L"BUTTON", "Cerrar", estilo, kIdCerrar, {232, 424, 176, 38},
+  BotonCerrar = CrearControl(FormMain, L"BUTTON", textos::kCerrar, estilo, kIdCerrar, {232, 424, 176, 38},
                              FuenteDeLaVentana(16));
   PonerGlifo(BotonCerrar, &glifoCerrar_);
 }
 
 void TFormMain::FormCreate() {
   CentrarEnPantalla(FormMain);
-  PonerTexto(FormMain, "KOVA Installer");
+  PonerTexto(FormMain, textos::kTituloFormMain);
   PonerTexto(LabelVers, kTextoVersion);
   SendMessageW(Memo1, EM_SETREADONLY, TRUE, 0);
   SetWindowTextW(Memo1, L"");

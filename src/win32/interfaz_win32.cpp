@@ -1,12 +1,11 @@
 #include "interfaz_win32.h"
 
 #include "cajas.h"
+#include "textos_ventanas.h"
 
 namespace kova::win32 {
 
 namespace {
-
-constexpr char kTituloPrograma[] = "KOVA Installer";
 
 IconoCaja IconoDe(TipoMensaje tipo) {
   switch (tipo) {
@@ -82,13 +81,13 @@ Boton InterfazWin32::MessageDlg(const std::string& titulo, const std::string& te
   }
   // A box without a title of its own carries the program's, as the
   // desktop's boxes do.
-  const int respuesta = MostrarCaja(formMain_.FormMain, titulo.empty() ? kTituloPrograma : titulo, texto,
+  const int respuesta = MostrarCaja(formMain_.FormMain, titulo.empty() ? textos::kNombrePrograma : titulo, texto,
                                     IconoDe(tipo), enCaja);
   return BotonDeRespuesta(respuesta, botones);
 }
 
 void InterfazWin32::ShowMessage(const std::string& texto) {
-  MostrarCaja(formMain_.FormMain, kTituloPrograma, texto, IconoCaja::Ninguno, {{"OK", DatosDe(Boton::Ok).id}});
+  MostrarCaja(formMain_.FormMain, textos::kNombrePrograma, texto, IconoCaja::Ninguno, {{"OK", DatosDe(Boton::Ok).id}});
 }
 
 std::optional<std::string> InterfazWin32::AbrirArchivo(const std::string& filtro) {

@@ -3,6 +3,7 @@
 #include <gdk/gdkkeysyms.h>
 
 #include "prueba_gui.h"
+#include "textos_ventanas.h"
 
 namespace kova::prueba {
 namespace {
@@ -202,7 +203,7 @@ TEST_F(FormArduIdePrueba, LosEnlacesAbrenSuTextoVisibleYElDialogoSigueAbierto) {
     seguiaAbierto = dialogo->Visible();
     dialogo->Cerrar(ResultadoModal::Cancel);
   });
-  EXPECT_EQ(abiertos, (std::vector<std::string>{gui::kEnlaceDescarga, gui::kEnlaceInstrucciones}));
+  EXPECT_EQ(abiertos, (std::vector<std::string>{textos::kEnlaceDescarga, textos::kEnlaceInstruccionesLinux}));
   EXPECT_TRUE(seguiaAbierto);
 }
 
