@@ -7,8 +7,6 @@
 
 namespace kova::win32 {
 
-// ---- Buttons with a glyph ------------------------------------------------
-
 namespace {
 
 constexpr wchar_t kPropiedadGlifo[] = L"kova.glifo";
@@ -85,8 +83,6 @@ INT_PTR AtenderDibujoDeBoton(HWND dialogo, LPARAM l) {
   const std::optional<LRESULT> respuesta = DibujarBoton(*reinterpret_cast<const NMCUSTOMDRAW*>(l));
   return respuesta ? Responder(dialogo, *respuesta) : FALSE;
 }
-
-// ---- Links and bevels ----------------------------------------------------
 
 namespace {
 

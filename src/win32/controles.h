@@ -15,8 +15,6 @@
 
 namespace kova::win32 {
 
-// ---- Buttons with a glyph ------------------------------------------------
-
 // What a button shows beside its caption: the picture, the gap between the
 // two and on which side of the caption the picture goes.
 struct Glifo {
@@ -46,8 +44,6 @@ std::optional<LRESULT> DibujarBoton(const NMCUSTOMDRAW& dibujo);
 // What a dialog procedure returns for WM_NOTIFY with `l`: the custom draw
 // of its glyph buttons, FALSE (not handled) for anything else.
 INT_PTR AtenderDibujoDeBoton(HWND dialogo, LPARAM l);
-
-// ---- Links and bevels ----------------------------------------------------
 
 // Notification codes a link or a bevel sends its parent in WM_COMMAND, with
 // its identifier in the low word as buttons do.

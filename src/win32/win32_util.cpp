@@ -10,8 +10,6 @@
 
 namespace kova::win32 {
 
-// ---- Texts ---------------------------------------------------------------
-
 std::string TextoDe(HWND ventana) {
   std::wstring texto(static_cast<std::size_t>(GetWindowTextLengthW(ventana)) + 1, L'\0');
   texto.resize(static_cast<std::size_t>(GetWindowTextW(ventana, texto.data(), static_cast<int>(texto.size()))));
@@ -33,8 +31,6 @@ std::wstring TextoConSaltos(const std::string& texto) {
   return resultado;
 }
 
-// ---- Sizes ---------------------------------------------------------------
-
 namespace {
 
 int PuntosPorPulgada() {
@@ -50,8 +46,6 @@ int PuntosPorPulgada() {
 }  // namespace
 
 int Escalar(int pixeles) { return MulDiv(pixeles, PuntosPorPulgada(), 96); }
-
-// ---- Fonts ---------------------------------------------------------------
 
 namespace {
 
@@ -113,8 +107,6 @@ HFONT FuenteDelSistema() {
   }());
   return fuente.get();
 }
-
-// ---- Controls ------------------------------------------------------------
 
 HWND CrearControl(HWND padre, const wchar_t* clase, const std::string& texto, DWORD estilo, int id,
                   const Lugar& lugar, HFONT fuente, DWORD estiloEx) {
@@ -216,8 +208,6 @@ HBRUSH ColorearEstatico(HDC dc, HWND control) {
   return GetSysColorBrush(COLOR_BTNFACE);
 }
 
-// ---- Dialog windows ------------------------------------------------------
-
 namespace {
 
 // A dialog template with no controls, no menu, the dialog class and no
@@ -254,8 +244,6 @@ INT_PTR Responder(HWND dialogo, LRESULT valor) {
   SetWindowLongPtrW(dialogo, DWLP_MSGRESULT, valor);
   return TRUE;
 }
-
-// ---- Message pump --------------------------------------------------------
 
 namespace {
 
@@ -316,8 +304,6 @@ void CicloModal(const std::function<bool()>& listo) {
     Despachar(mensaje);
   }
 }
-
-// ---- Dialogs -------------------------------------------------------------
 
 std::wstring FiltroWin32(const std::string& filtro) {
   std::vector<std::wstring> partes;

@@ -13,6 +13,7 @@
 #include <string>
 #include <type_traits>
 
+#include "liberador.h"
 #include "plataforma/comun_win32.h"
 
 namespace kova::win32 {
@@ -20,20 +21,10 @@ namespace kova::win32 {
 using plataforma::Ancho;
 using plataforma::Utf8;
 
-// ---- Owners --------------------------------------------------------------
-
-struct BorrarObjetoGdi {
-  void operator()(void* objeto) const { DeleteObject(static_cast<HGDIOBJ>(objeto)); }
-};
+// Owners of GDI objects (fonts, bitmaps) and of icons.
 template <typename T>
-using ObjetoGdi = std::unique_ptr<std::remove_pointer_t<T>, BorrarObjetoGdi>;
-
-struct DestruirIcono {
-  void operator()(HICON icono) const { DestroyIcon(icono); }
-};
-using IconoPropio = std::unique_ptr<std::remove_pointer_t<HICON>, DestruirIcono>;
-
-// ---- Texts ---------------------------------------------------------------
+using ObjetoGdi = Propio<std::remove_pointer_t<T>, DeleteObject>;
+using IconoPropio = Propio<std::remove_pointer_t<HICON>, DestroyIcon>;
 
 std::string TextoDe(HWND ventana);
 void PonerTexto(HWND ventana, const std::string& texto);
@@ -41,8 +32,6 @@ void PonerTexto(HWND ventana, const std::string& texto);
 // A message text as Windows controls show it: "\r", "\n" and "\r\n" all
 // become "\r\n".
 std::wstring TextoConSaltos(const std::string& texto);
-
-// ---- Sizes ---------------------------------------------------------------
 
 // `pixeles` at the screen's DPI: the windows are designed for 96 DPI, where
 // every size stays as given.
@@ -52,8 +41,6 @@ struct Lugar {
   int x, y, ancho, alto;
   bool operator==(const Lugar&) const = default;
 };
-
-// ---- Fonts ---------------------------------------------------------------
 
 bool FuenteInstalada(const std::wstring& familia);
 
@@ -69,8 +56,6 @@ HFONT Fuente(const std::wstring& familia, int pixeles, bool cursiva = false);
 
 // The desktop's message font, as message boxes use it.
 HFONT FuenteDelSistema();
-
-// ---- Controls ------------------------------------------------------------
 
 // A child control at `lugar` (in 96-DPI pixels) with `fuente`.
 HWND CrearControl(HWND padre, const wchar_t* clase, const std::string& texto, DWORD estilo, int id,
@@ -93,8 +78,6 @@ void CentrarSobre(HWND ventana, HWND otra);
 void PonerColorTexto(HWND control, COLORREF color);
 std::optional<COLORREF> ColorTexto(HWND control);
 HBRUSH ColorearEstatico(HDC dc, HWND control);
-
-// ---- Dialog windows ------------------------------------------------------
 
 // A window of the dialog class from an empty template, so that the dialog
 // manager gives it keyboard navigation, a default button and focus
@@ -123,8 +106,6 @@ INT_PTR CALLBACK ProcedimientoDe(HWND ventana, UINT mensaje, WPARAM w, LPARAM l)
   return forma != nullptr ? forma->Atender(mensaje, w, l) : FALSE;
 }
 
-// ---- Message pump --------------------------------------------------------
-
 // Modeless windows whose keys go through the dialog manager (Tab, Return,
 // Escape) when the pumps below dispatch them.
 void AtenderTeclado(HWND ventana);
@@ -140,8 +121,6 @@ void Pausa(int milisegundos);
 
 // Handles messages until `listo()` holds, or a WM_QUIT comes (it stays queued).
 void CicloModal(const std::function<bool()>& listo);
-
-// ---- Dialogs -------------------------------------------------------------
 
 // "Name|*.ext|Other|*.a;*.b" as the file dialog wants it: each name and
 // pattern ending in a NUL, the list in one more. "" gives "".
