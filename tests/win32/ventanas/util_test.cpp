@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
+
 #include "controles.h"
 #include "prueba_ventanas.h"
 
@@ -75,6 +77,33 @@ TEST(Manifiesto, ControlesComunes6TextosUtf8YPuntosPorPulgada) {
                  << GetACP() << ")";
   }
   EXPECT_EQ(GetACP(), static_cast<UINT>(CP_UTF8));
+}
+
+// The manifest the installer itself carries, read from its file.
+std::string ManifiestoDelInstalador() {
+  HMODULE programa = LoadLibraryExW(win32::Ancho(KOVA_INSTALADOR).c_str(), nullptr,
+                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (programa == nullptr) return "";
+  std::string texto;
+  if (HRSRC recurso = FindResourceW(programa, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {  // RT_MANIFEST
+    HGLOBAL cargado = LoadResource(programa, recurso);
+    const auto* datos = static_cast<const char*>(LockResource(cargado));
+    if (datos != nullptr) texto.assign(datos, SizeofResource(programa, recurso));
+  }
+  FreeLibrary(programa);
+  return texto;
+}
+
+// Runs with the user's own rights: the IDE's installer asks for more
+// itself, and a start refused with 740 brings the administrator box.
+TEST(Manifiesto, ElInstaladorPideLosDerechosDeQuienLoInicia) {
+  const std::string manifiesto = ManifiestoDelInstalador();
+  ASSERT_FALSE(manifiesto.empty()) << KOVA_INSTALADOR;
+  for (const char* pieza : {"level=\"asInvoker\"", "Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+                            ">UTF-8</activeCodePage>", ">true</dpiAware>"}) {
+    EXPECT_NE(manifiesto.find(pieza), std::string::npos) << pieza;
+  }
+  EXPECT_EQ(manifiesto.find("requireAdministrator"), std::string::npos);
 }
 
 }  // namespace
