@@ -102,6 +102,18 @@ ide_falso() {
   "$MAQUINA" preferencias "$CASA" "$SKETCHBOOK" || fallar "no se pudieron escribir las preferencias"
 }
 
+# Packs the demo package with the packing script of the build's
+# configuration $CONFIGURACION into SALIDA ($TMP/salida), as a maker does;
+# sets VERSION to the package's version.
+empaquetar_demo() {
+  SALIDA="$TMP/salida"
+  cmake -DCONFIGURACION="$CONFIGURACION" -DARCHIVOS="$DEMO" \
+    -DAJUSTES="$KOVA_SOURCE/demo/kovaInstaller.ini" -DSALIDA="$SALIDA" \
+    -P "$KOVA_SOURCE/packaging/empaquetar.cmake" >"$TMP/empaquetar.log" 2>&1 ||
+    fallar "no se hizo el paquete:"$'\n'"$(cat "$TMP/empaquetar.log")"
+  VERSION=$(sed -n 's/^set(VERSION "\(.*\)")$/\1/p' "$CONFIGURACION")
+}
+
 # Starts the installer from the package folder with the given arguments.
 iniciar_instalador() {
   [ "/home/$USUARIO" -ef "$CASA" ] || fallar "\"/home/$USUARIO\" no lleva a $CASA"

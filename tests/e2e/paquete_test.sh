@@ -13,13 +13,7 @@ for programa in tar readelf objdump; do
   command -v "$programa" >/dev/null || { echo "falta $programa: prueba omitida"; exit $SALTAR; }
 done
 
-SALIDA="$TMP/salida"
-cmake -DCONFIGURACION="$CONFIGURACION" -DARCHIVOS="$DEMO" \
-  -DAJUSTES="$KOVA_SOURCE/demo/kovaInstaller.ini" -DSALIDA="$SALIDA" \
-  -P "$KOVA_SOURCE/packaging/empaquetar.cmake" >"$TMP/empaquetar.log" 2>&1 ||
-  fallar "no se hizo el paquete:"$'\n'"$(cat "$TMP/empaquetar.log")"
-
-VERSION=$(sed -n 's/^set(VERSION "\(.*\)")$/\1/p' "$CONFIGURACION")
+empaquetar_demo
 case "$(uname -m)" in
   x86_64) ARQ=x64 ;;
   *) ARQ=x86 ;;
