@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, then the same
 # suite built with AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# core built for Windows with its suite run under wine64, then a short run
-# of every fuzz target. Each phase's time goes to standard error.
+# installer built for Windows with its suite run under wine64, then a short
+# run of every fuzz target. Each phase's time goes to standard error.
 set -euo pipefail
 source "$(dirname "$0")/scripts/preparar.sh"
 
@@ -26,10 +26,12 @@ pruebas_asan() {
     pruebas_linux "$raiz/build-asan" -LE e2e "$@"
 }
 
-# Windows: the core and its suite cross-built with mingw-w64 (libarchive and
-# GoogleTest are built once and cached), the suite run under wine64 with no
-# display, in a Wine prefix of the build's own; the 32-bit build is only
-# compiled and linked, as this machine runs no 32-bit programs.
+# Windows: the installer and its suite cross-built with mingw-w64
+# (libarchive and GoogleTest are built once and cached), the core suite run
+# under wine64 with no display in a Wine prefix of the build's own, the
+# Win32 windows and the end-to-end runs under Wine each in an Xvfb of their
+# own; the 32-bit build is only compiled and linked, as this machine runs
+# no 32-bit programs.
 dependencias_windows() {
   local arquitectura
   for arquitectura in x86_64 i686; do
