@@ -20,8 +20,8 @@ namespace {
 // The windows and the event loop. Returns the program's exit status.
 int Ejecutar() {
   kova::gui::TFormMain formMain;
-  g_signal_connect(formMain.FormMain, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  kova::gui::TFormArduIde formArduIde(formMain.FormMain);
+  g_signal_connect(formMain.Ventana(), "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  kova::gui::TFormArduIde formArduIde(formMain.Ventana());
   kova::gui::InterfazGtk interfaz(formMain, formArduIde);
   kova::InstalarInterfaz(&interfaz);
   struct Desinstalar {

@@ -6,10 +6,12 @@
 #include "bitacora.h"
 #include "entorno_prueba.h"
 #include "instalacion.h"
+#include "interfaz_guion.h"
 #include "plataforma/archivos.h"
 #include "plataforma/carpetas.h"
 #include "plataforma/sistema.h"
 #include "secuencia.h"
+#include "ventana.h"
 
 using namespace kova;
 using kova::prueba::Diagnostico;
@@ -190,6 +192,19 @@ TEST_F(LogDeLaCorrida, UnInformeDeErrorTambienDejaElLogConElError) {
   ASSERT_FALSE(error.empty());
   EXPECT_EQ(guion.log.back(), "Instalando librería Corvane ...");
   EXPECT_EQ(SinFecha(Guardado()), Esperado(error));
+}
+
+// The user ended the program from an error report inside the not-found
+// dialog: the run stops there, nothing after the dialog runs, and its log
+// is left with the reported error, as after the main window's report.
+TEST_F(LogDeLaCorrida, TerminarDentroDelDialogoCortaLaCorridaYDejaElLog) {
+  QuitarIdeDelPath();
+  guion.respuestasArduIde.push_back(
+      {ResultadoModal::Retry, std::nullopt, [] { throw ventana::TerminacionPedida("roto"); }});
+  EXPECT_THROW(instalacion::EjecutarInstalacion(), ventana::TerminacionPedida);
+  EXPECT_EQ(guion.log.back(), "-- Arduino IDE NO fue encontrado.");
+  EXPECT_EQ(guion.eventos.back().tipo, prueba::Evento::ArduIde);
+  EXPECT_EQ(SinFecha(Guardado()), Esperado("roto"));
 }
 
 TEST_F(LogDeLaCorrida, UnLogQueNoSePuedeGuardarNoCambiaLaCorrida) {

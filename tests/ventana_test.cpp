@@ -95,6 +95,46 @@ TEST_F(Ventana, UnErrorSeInformaYLaDecisionDelUsuarioManda) {
   EXPECT_EQ(sinTexto.pasos.at(1), "informe: Error desconocido.");
 }
 
+// "Terminar" chosen in a report inside a dialog of the sequence comes out
+// of it as a request: it ends the program without a second report.
+TEST_F(Ventana, UnaTerminacionPedidaDesdeUnDialogoCierraSinOtroInforme) {
+  CicloVentana ciclo(vista, [] { throw ventana::TerminacionPedida("roto"); });
+  ciclo.Crear();
+  ciclo.Instalar();
+  EXPECT_EQ(vista.pasos, (Pasos{"listo", "ejecutando", "cerrada"}));
+  EXPECT_EQ(ciclo.CodigoSalida(), 1);
+}
+
+TEST_F(Ventana, UnDialogoGuardaElTerminarHastaQueSuBucleVuelve) {
+  struct Caso {
+    DecisionError decision;
+    bool terminar;
+  };
+  const Caso casos[] = {{DecisionError::Continuar, false}, {DecisionError::Terminar, true}};
+  for (const Caso& caso : casos) {
+    ventana::TerminacionPendiente pendiente;
+    std::vector<std::string> informes;
+    auto informar = [&](const std::string& mensaje) {
+      informes.push_back(mensaje);
+      return caso.decision;
+    };
+    EXPECT_FALSE(pendiente.Proteger([] {}, informar));
+    EXPECT_EQ(pendiente.Proteger([] { throw std::runtime_error("roto"); }, informar), caso.terminar);
+    EXPECT_EQ(informes, std::vector<std::string>{"roto"});
+    if (!caso.terminar) {
+      EXPECT_NO_THROW(pendiente.Lanzar());
+      continue;
+    }
+    try {
+      pendiente.Lanzar();
+      ADD_FAILURE() << "the kept request should have been thrown";
+    } catch (const ventana::TerminacionPedida& e) {
+      EXPECT_STREQ(e.what(), "roto");
+    }
+    EXPECT_NO_THROW(pendiente.Lanzar());  // thrown once
+  }
+}
+
 TEST_F(Ventana, LosAjustesSeLeenAlMostrarseLaPrimeraVez) {
   Escribir("kovaInstaller.ini", "[Installer]\nLastArduino=9.9.9\n");
   CicloVentana ciclo(vista, [] {});

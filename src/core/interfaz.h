@@ -69,7 +69,9 @@ public:
   virtual std::optional<std::string> AbrirArchivo(const std::string& filtro) = 0;
 
   // The Arduino-not-found dialog, shown modally. Its field
-  // `caminoEjecutable` survives between showings.
+  // `caminoEjecutable` survives between showings. When the user ends the
+  // program from an error report inside it, it throws
+  // `ventana::TerminacionPedida` once it has closed (see ventana.h).
   virtual ResultadoModal MostrarFormArduIde() = 0;
   virtual std::string CaminoEjecutable() const = 0;
 

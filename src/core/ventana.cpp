@@ -5,6 +5,13 @@
 
 namespace kova::ventana {
 
+void TerminacionPendiente::Lanzar() {
+  if (!pendiente_) return;
+  const std::string mensaje = *pendiente_;
+  pendiente_.reset();
+  throw TerminacionPedida(mensaje);
+}
+
 CicloVentana::CicloVentana(Vista& vista, std::function<void()> secuencia)
     : vista_(vista), secuencia_(secuencia ? std::move(secuencia) : [] { instalacion::EjecutarInstalacion(); }) {}
 

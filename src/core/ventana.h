@@ -12,6 +12,8 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace kova::ventana {
@@ -20,20 +22,59 @@ namespace kova::ventana {
 // in the standard error report.
 enum class DecisionError { SinError, Continuar, Terminar };
 
+// "Terminar" chosen in an error report inside a dialog that the install
+// sequence shows. The choice cannot act where it is made, under the
+// toolkit's C code and the dialog's own loop: the dialog keeps it, closes,
+// and once its loop has returned throws this. It unwinds the sequence,
+// which saves its log with the reported error (the text carried here), up
+// to the window's cycle, which ends the program as after its own report.
+class TerminacionPedida : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
 // Runs `manejador`; an exception that escapes it is shown by `informar`
 // (the front end's report, given the message), whose answer is returned.
+// A `TerminacionPedida` was reported already and is `Terminar` at once.
 // Nothing escapes: event handlers run inside the toolkit's C code.
 template <typename Manejador, typename Informe>
 DecisionError Proteger(Manejador&& manejador, Informe&& informar) noexcept {
   try {
     manejador();
     return DecisionError::SinError;
+  } catch (const TerminacionPedida&) {
+    return DecisionError::Terminar;
   } catch (const std::exception& e) {
     return informar(std::string(e.what()));
   } catch (...) {
     return informar(std::string("Error desconocido."));
   }
 }
+
+// What a dialog keeps of a "Terminar" until its own loop has returned.
+class TerminacionPendiente {
+public:
+  // Runs `manejador` as `Proteger` does; true when the user chose to end
+  // the program, which is then kept.
+  template <typename Manejador, typename Informe>
+  bool Proteger(Manejador&& manejador, Informe&& informar) noexcept {
+    std::string reportado;
+    const DecisionError decision = ventana::Proteger(manejador, [&](const std::string& mensaje) {
+      reportado = mensaje;
+      return informar(mensaje);
+    });
+    if (decision != DecisionError::Terminar) return false;
+    if (!pendiente_) pendiente_ = reportado;
+    return true;
+  }
+
+  // Throws the kept request as a `TerminacionPedida`, and forgets it. Only
+  // outside the toolkit's C code: once the dialog's loop has returned.
+  void Lanzar();
+
+private:
+  std::optional<std::string> pendiente_;
+};
 
 class CicloVentana {
 public:

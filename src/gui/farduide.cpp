@@ -2,8 +2,6 @@
 
 #include <gdk/gdkkeysyms.h>
 
-#include <cstdlib>
-
 #include "informe_error.h"
 #include "textos_ventanas.h"
 
@@ -12,20 +10,6 @@ namespace kova::gui {
 namespace {
 
 constexpr const char* kFuente = "Sans";
-
-void AbrirEnNavegador(const std::string& direccion) {
-  // The desktop decides what opens the address; its answer is not checked.
-  GError* crudo = nullptr;
-  gtk_show_uri(nullptr, direccion.c_str(), GDK_CURRENT_TIME, &crudo);
-  GErrorPtr descartado(crudo);
-}
-
-// This dialog runs inside the install sequence, which cannot be unwound
-// through GTK; ending the program from the error report leaves at once.
-template <typename Manejador>
-void Manejar(GtkWindow* ventana, Manejador&& manejador) {
-  if (ProtegerManejador(ventana, manejador) == DecisionError::Terminar) std::exit(EXIT_FAILURE);
-}
 
 // A label in an event box of its own: it receives the pointer, so that the
 // pointer over it is not over the frame below.
@@ -36,21 +20,6 @@ GtkWidget* EnCaja(GtkWidget* etiqueta) {
   gtk_widget_add_events(caja, GDK_ENTER_NOTIFY_MASK | GDK_BUTTON_PRESS_MASK |
                                   GDK_BUTTON_RELEASE_MASK);
   return caja;
-}
-
-template <void (TFormArduIde::*Manejador)()>
-gboolean AlEntrar(GtkWidget*, GdkEventCrossing*, gpointer yo) {
-  auto* forma = static_cast<TFormArduIde*>(yo);
-  Manejar(forma->FormArduIde, [forma] { (forma->*Manejador)(); });
-  return FALSE;
-}
-
-template <void (TFormArduIde::*Manejador)()>
-gboolean AlSoltar(GtkWidget*, GdkEventButton* evento, gpointer yo) {
-  if (evento->button != 1) return FALSE;
-  auto* forma = static_cast<TFormArduIde*>(yo);
-  Manejar(forma->FormArduIde, [forma] { (forma->*Manejador)(); });
-  return TRUE;
 }
 
 // A link is as wide as its place, or wider when its address needs it: the
@@ -76,18 +45,6 @@ struct Enlaces {
   DatosEnlace descarga, instrucciones;
 };
 
-const Enlaces& LosEnlaces() {
-  static const Enlaces enlaces{
-      {textos::kEnlaceDescarga, 128, 104, 352, 26,
-       G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceDescargaMouseEnter>),
-       G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceDescargaClick>)},
-      {textos::kEnlaceInstruccionesLinux, 128, 152, 358, 18,
-       G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceInstruccionesMouseEnter>),
-       G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceInstruccionesClick>)},
-  };
-  return enlaces;
-}
-
 struct Enlace {
   GtkWidget* etiqueta;  // GtkLabel showing the address
   GtkWidget* caja;      // the event box that takes its pointer entries and clicks
@@ -109,9 +66,42 @@ Enlace CrearEnlace(GtkFixed* fijo, const DatosEnlace& datos, TFormArduIde* forma
 
 }  // namespace
 
-TFormArduIde::TFormArduIde(GtkWindow* padre)
-    : abrirEnlace(AbrirEnNavegador),
-      OpenDialog1([this] { return ElegirArchivo(FormArduIde, ""); }) {
+void AbrirEnNavegador(const std::string& direccion) {
+  // The desktop decides what opens the address; its answer is not checked.
+  GError* crudo = nullptr;
+  gtk_show_uri(nullptr, direccion.c_str(), GDK_CURRENT_TIME, &crudo);
+  GErrorPtr descartado(crudo);
+}
+
+std::optional<std::string> ElegirEjecutable(GtkWindow* padre) { return ElegirArchivo(padre, ""); }
+
+// This dialog runs inside the install sequence, which cannot be unwound
+// through GTK: "Terminar" closes the dialog and ShowModal acts on it.
+template <typename Manejador>
+void TFormArduIde::Manejar(Manejador&& manejador) {
+  const bool terminar = terminacion_.Proteger(manejador, [this](const std::string& mensaje) {
+    return MostrarInformeError(FormArduIde, mensaje);
+  });
+  if (terminar) Cerrar(ResultadoModal::Cancel);
+}
+
+template <void (TFormArduIde::*Manejador)()>
+gboolean TFormArduIde::AlEntrar(GtkWidget*, GdkEventCrossing*, gpointer yo) {
+  auto* forma = static_cast<TFormArduIde*>(yo);
+  forma->Manejar([forma] { (forma->*Manejador)(); });
+  return FALSE;
+}
+
+template <void (TFormArduIde::*Manejador)()>
+gboolean TFormArduIde::AlSoltar(GtkWidget*, GdkEventButton* evento, gpointer yo) {
+  if (evento->button != 1) return FALSE;
+  auto* forma = static_cast<TFormArduIde*>(yo);
+  forma->Manejar([forma] { (forma->*Manejador)(); });
+  return TRUE;
+}
+
+TFormArduIde::TFormArduIde(GtkWindow* padre, AbridorEnlaces abrirEnlace, SelectorArchivo elegirArchivo)
+    : abrirEnlace_(std::move(abrirEnlace)), OpenDialog1(std::move(elegirArchivo)) {
   CrearComponentes();
   gtk_window_set_transient_for(FormArduIde, padre);
   FormCreate();
@@ -169,6 +159,15 @@ void TFormArduIde::CrearComponentes() {
 }
 
 void TFormArduIde::CrearEnlacesYEtiquetas(GtkFixed* fijo) {
+  static const Enlaces enlaces{
+      {textos::kEnlaceDescarga, 128, 104, 352, 26,
+       G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceDescargaMouseEnter>),
+       G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceDescargaClick>)},
+      {textos::kEnlaceInstruccionesLinux, 128, 152, 358, 18,
+       G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceInstruccionesMouseEnter>),
+       G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceInstruccionesClick>)},
+  };
+
   Label1 = NuevaEtiqueta(textos::kNoEncontrado);
   PonerFuente(Label1, kFuente, 19);
   PonerColorTexto(Label1, "#800000");
@@ -178,7 +177,7 @@ void TFormArduIde::CrearEnlacesYEtiquetas(GtkFixed* fijo) {
   PonerFuente(Label2, kFuente, 15);
   Colocar(fijo, EnCaja(Label2), 48, 79, 485, 18);
 
-  Enlace descarga = CrearEnlace(fijo, LosEnlaces().descarga, this);
+  Enlace descarga = CrearEnlace(fijo, enlaces.descarga, this);
   EnlaceDescarga = descarga.etiqueta;
   EnlaceDescargaCaja = descarga.caja;
   GTK_WIDGET_SET_FLAGS(EnlaceDescargaCaja, GTK_CAN_FOCUS);  // it is in the tab order
@@ -187,7 +186,7 @@ void TFormArduIde::CrearEnlacesYEtiquetas(GtkFixed* fijo) {
   PonerFuente(Label4, kFuente, 15);
   Colocar(fijo, EnCaja(Label4), 48, 128, 528, 18);
 
-  Enlace instrucciones = CrearEnlace(fijo, LosEnlaces().instrucciones, this);
+  Enlace instrucciones = CrearEnlace(fijo, enlaces.instrucciones, this);
   EnlaceInstrucciones = instrucciones.etiqueta;
   EnlaceInstruccionesCaja = instrucciones.caja;
 
@@ -204,7 +203,7 @@ void TFormArduIde::CrearBotones(GtkFixed* fijo) {
   BotonBuscar = gtk_button_new_with_label(textos::kBuscar);
   Colocar(fijo, BotonBuscar, 80, 275, 75, 30);
   g_signal_connect_swapped(BotonBuscar, "clicked", G_CALLBACK(+[](TFormArduIde* yo) {
-                             Manejar(yo->FormArduIde, [yo] { yo->BotonBuscarClick(); });
+                             yo->Manejar([yo] { yo->BotonBuscarClick(); });
                            }),
                            this);
 
@@ -231,7 +230,7 @@ void TFormArduIde::FormCreate() {
   gtk_window_set_resizable(FormArduIde, FALSE);
   gtk_window_set_position(FormArduIde, GTK_WIN_POS_CENTER);
   gtk_entry_set_text(GTK_ENTRY(Edit1), "");
-  caminoEjecutable = "";
+  caminoEjecutable_ = "";
 }
 
 ResultadoModal TFormArduIde::ShowModal() {
@@ -243,6 +242,7 @@ ResultadoModal TFormArduIde::ShowModal() {
   bucle_.reset();
   gtk_widget_hide(GTK_WIDGET(FormArduIde));
   gtk_window_set_modal(FormArduIde, FALSE);
+  terminacion_.Lanzar();
   return resultado_;
 }
 
@@ -254,7 +254,7 @@ void TFormArduIde::Cerrar(ResultadoModal resultado) {
 bool TFormArduIde::Visible() const { return GTK_WIDGET_VISIBLE(FormArduIde); }
 
 void TFormArduIde::Abrir(GtkWidget* enlace) {
-  abrirEnlace(gtk_label_get_text(GTK_LABEL(enlace)));
+  abrirEnlace_(gtk_label_get_text(GTK_LABEL(enlace)));
 }
 
 void TFormArduIde::EnlaceDescargaClick() { Abrir(EnlaceDescarga); }
@@ -275,8 +275,8 @@ void TFormArduIde::Bevel1MouseEnter() {
 void TFormArduIde::BotonBuscarClick() {
   // The field shows the path; the path handed back keeps the file
   // system's own bytes.
-  caminoEjecutable = OpenDialog1().value_or("");
-  gtk_entry_set_text(GTK_ENTRY(Edit1), TextoMostrable(caminoEjecutable).c_str());
+  caminoEjecutable_ = OpenDialog1(FormArduIde).value_or("");
+  gtk_entry_set_text(GTK_ENTRY(Edit1), TextoMostrable(caminoEjecutable_).c_str());
 }
 
 }  // namespace kova::gui

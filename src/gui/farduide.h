@@ -1,6 +1,6 @@
 // The dialog shown when no Arduino IDE was found: two links to get it and a
 // way to point at its executable. It checks nothing and touches no shared
-// state; the caller reads `caminoEjecutable` after it closes.
+// state; the caller reads `CaminoEjecutable()` after it closes.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -11,26 +11,60 @@
 
 #include "gtk_util.h"
 #include "interfaz.h"
+#include "ventana.h"
 
 namespace kova::gui {
 
 inline constexpr const char* kColorEnlace = "#FF0000";
 inline constexpr const char* kColorEnlaceEncima = "#0000FF";
 
+// Opens an address for the user: the desktop's browser.
+using AbridorEnlaces = std::function<void(const std::string& direccion)>;
+// Asks for the IDE's executable over `padre`: the file chooser. Nothing
+// when the user cancelled.
+using SelectorArchivo = std::function<std::optional<std::string>(GtkWindow* padre)>;
+
+void AbrirEnNavegador(const std::string& direccion);
+std::optional<std::string> ElegirEjecutable(GtkWindow* padre);
+
 class TFormArduIde {
 public:
   // Created hidden, over `padre`.
-  explicit TFormArduIde(GtkWindow* padre);
+  explicit TFormArduIde(GtkWindow* padre, AbridorEnlaces abrirEnlace = AbrirEnNavegador,
+                        SelectorArchivo elegirArchivo = ElegirEjecutable);
   ~TFormArduIde();
   TFormArduIde(const TFormArduIde&) = delete;
   TFormArduIde& operator=(const TFormArduIde&) = delete;
 
-  // Shows the dialog modally and returns how it was closed.
+  // Shows the dialog modally and returns how it was closed. Throws
+  // `ventana::TerminacionPedida`, once the dialog is hidden, when the user
+  // ended the program from an error report inside it.
   ResultadoModal ShowModal();
 
   // Closes a showing dialog with `resultado`, as its buttons do.
   void Cerrar(ResultadoModal resultado);
   bool Visible() const;
+
+  // The executable chosen with "Buscar"; "" when none was.
+  const std::string& CaminoEjecutable() const { return caminoEjecutable_; }
+
+private:
+  friend struct SondaFormArduIde;  // the tests' access to the widgets
+
+  void CrearComponentes();
+  void CrearEnlacesYEtiquetas(GtkFixed* fijo);
+  void CrearBotones(GtkFixed* fijo);
+  void Abrir(GtkWidget* enlace);
+
+  // Runs an event handler; an error it lets out is reported over the
+  // dialog, and "Terminar" there closes the dialog and is kept for
+  // ShowModal.
+  template <typename Manejador>
+  void Manejar(Manejador&& manejador);
+  template <void (TFormArduIde::*Manejador)()>
+  static gboolean AlEntrar(GtkWidget*, GdkEventCrossing*, gpointer yo);
+  template <void (TFormArduIde::*Manejador)()>
+  static gboolean AlSoltar(GtkWidget*, GdkEventButton* evento, gpointer yo);
 
   // Event handlers.
   void FormCreate();
@@ -41,11 +75,9 @@ public:
   void Bevel1MouseEnter();
   void BotonBuscarClick();
 
-  // What a link click and the file dialog do; tests replace them.
-  std::function<void(const std::string&)> abrirEnlace;
-  std::function<std::optional<std::string>()> OpenDialog1;
-
-  std::string caminoEjecutable;
+  AbridorEnlaces abrirEnlace_;
+  SelectorArchivo OpenDialog1;
+  std::string caminoEjecutable_;
 
   GtkWindow* FormArduIde = nullptr;
   GtkWidget* Bevel1 = nullptr;  // GtkEventBox around its GtkFrame
@@ -64,15 +96,10 @@ public:
   GtkWidget* EnlaceDescargaCaja = nullptr;
   GtkWidget* EnlaceInstruccionesCaja = nullptr;
 
-private:
-  void CrearComponentes();
-  void CrearEnlacesYEtiquetas(GtkFixed* fijo);
-  void CrearBotones(GtkFixed* fijo);
-  void Abrir(GtkWidget* enlace);
-
   GObjectPtr<GtkWindow> dueno_;
   BuclePtr bucle_;
   ResultadoModal resultado_ = ResultadoModal::Cancel;
+  ventana::TerminacionPendiente terminacion_;
 };
 
 }  // namespace kova::gui

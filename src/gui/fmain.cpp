@@ -108,7 +108,7 @@ void TFormMain::FormCreate() {
   gtk_window_set_title(FormMain, textos::kTituloFormMain);
   gtk_label_set_text(GTK_LABEL(LabelVers), kTextoVersion);
   gtk_text_view_set_editable(GTK_TEXT_VIEW(Memo1), FALSE);
-  gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(Memo1)), "", 0);
+  LimpiarLog();
   ciclo_.Crear();
   // GTK drops a default widget that gets hidden, so this comes after.
   gtk_window_set_default(FormMain, BotonCerrar);
@@ -117,6 +117,34 @@ void TFormMain::FormCreate() {
 void TFormMain::Mostrar() { gtk_widget_show(GTK_WIDGET(FormMain)); }
 
 void TFormMain::FormShow() { ciclo_.Mostrada(); }
+
+void TFormMain::LimpiarLog() {
+  gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(Memo1)), "", 0);
+}
+
+void TFormMain::AgregarLinea(const std::string& linea) {
+  GtkTextBuffer* log = gtk_text_view_get_buffer(GTK_TEXT_VIEW(Memo1));
+  GtkTextIter fin;
+  gtk_text_buffer_get_end_iter(log, &fin);
+  const std::string mostrable = TextoMostrable(linea);
+  const std::string texto = gtk_text_buffer_get_char_count(log) > 0 ? "\n" + mostrable : mostrable;
+  gtk_text_buffer_insert(log, &fin, texto.c_str(), static_cast<gint>(texto.size()));
+  gtk_text_buffer_get_end_iter(log, &fin);
+  gtk_text_buffer_place_cursor(log, &fin);
+  gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(Memo1), gtk_text_buffer_get_insert(log), 0.0, FALSE, 0.0, 0.0);
+}
+
+void TFormMain::PonerCursorOcupado(bool ocupado) {
+  GdkWindow* ventana = GTK_WIDGET(FormMain)->window;
+  if (ventana == nullptr) return;
+  if (ocupado) {
+    CursorPtr reloj(gdk_cursor_new(GDK_WATCH));
+    gdk_window_set_cursor(ventana, reloj.get());
+  } else {
+    gdk_window_set_cursor(ventana, nullptr);
+  }
+  gdk_flush();
+}
 
 void TFormMain::BotonInstalarClick() { ciclo_.Instalar(); }
 

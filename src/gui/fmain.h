@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <string>
 
 #include "gtk_util.h"
 #include "ventana.h"
@@ -27,6 +28,19 @@ public:
   int CodigoSalida() const { return ciclo_.CodigoSalida(); }
   bool Destruida() const { return destruida_; }
 
+  // The window itself: the parent of boxes and dialogs.
+  GtkWindow* Ventana() const { return FormMain; }
+
+  // The log.
+  void LimpiarLog();
+  void AgregarLinea(const std::string& linea);
+
+  // The busy cursor over the whole window, until it is taken back.
+  void PonerCursorOcupado(bool ocupado);
+
+private:
+  friend struct SondaFormMain;  // the tests' access to the widgets
+
   // Event handlers.
   void FormCreate();
   void FormShow();
@@ -43,7 +57,6 @@ public:
   GtkWidget* BotonCancelar = nullptr;
   GtkWidget* BotonCerrar = nullptr;
 
-private:
   void CrearComponentes();
   void CrearBotones(GtkFixed* fijo);
 

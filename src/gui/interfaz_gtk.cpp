@@ -59,24 +59,9 @@ Boton CorrerCaja(GtkWindow* padre, const std::string& titulo, const std::string&
 
 }  // namespace
 
-GtkTextBuffer* InterfazGtk::Log() const {
-  return gtk_text_view_get_buffer(GTK_TEXT_VIEW(formMain_.Memo1));
-}
+void InterfazGtk::LimpiarLog() { formMain_.LimpiarLog(); }
 
-void InterfazGtk::LimpiarLog() { gtk_text_buffer_set_text(Log(), "", 0); }
-
-void InterfazGtk::AgregarLinea(const std::string& linea) {
-  GtkTextBuffer* log = Log();
-  GtkTextIter fin;
-  gtk_text_buffer_get_end_iter(log, &fin);
-  const std::string mostrable = TextoMostrable(linea);
-  const std::string texto = gtk_text_buffer_get_char_count(log) > 0 ? "\n" + mostrable : mostrable;
-  gtk_text_buffer_insert(log, &fin, texto.c_str(), static_cast<gint>(texto.size()));
-  gtk_text_buffer_get_end_iter(log, &fin);
-  gtk_text_buffer_place_cursor(log, &fin);
-  gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(formMain_.Memo1), gtk_text_buffer_get_insert(log),
-                               0.0, FALSE, 0.0, 0.0);
-}
+void InterfazGtk::AgregarLinea(const std::string& linea) { formMain_.AgregarLinea(linea); }
 
 void InterfazGtk::Repintar() { ProcesarPendientes(); }
 
@@ -100,35 +85,25 @@ void InterfazGtk::EsperarPrograma(const std::function<bool(int)>& terminado) {
   while (!terminado(kTramo)) ProcesarPendientes();
 }
 
-void InterfazGtk::CursorOcupado(bool ocupado) {
-  GdkWindow* ventana = GTK_WIDGET(formMain_.FormMain)->window;
-  if (ventana == nullptr) return;
-  if (ocupado) {
-    CursorPtr reloj(gdk_cursor_new(GDK_WATCH));
-    gdk_window_set_cursor(ventana, reloj.get());
-  } else {
-    gdk_window_set_cursor(ventana, nullptr);
-  }
-  gdk_flush();
-}
+void InterfazGtk::CursorOcupado(bool ocupado) { formMain_.PonerCursorOcupado(ocupado); }
 
 // Someone sits at the window: the unattended answer is not used.
 Boton InterfazGtk::MessageDlg(const std::string& titulo, const std::string& texto,
                               TipoMensaje tipo, const std::vector<Boton>& botones, Boton) {
-  return CorrerCaja(formMain_.FormMain, titulo, texto, TipoGtk(tipo), botones);
+  return CorrerCaja(formMain_.Ventana(), titulo, texto, TipoGtk(tipo), botones);
 }
 
 void InterfazGtk::ShowMessage(const std::string& texto) {
-  CorrerCaja(formMain_.FormMain, textos::kNombrePrograma, texto, GTK_MESSAGE_OTHER, {Boton::Ok});
+  CorrerCaja(formMain_.Ventana(), textos::kNombrePrograma, texto, GTK_MESSAGE_OTHER, {Boton::Ok});
 }
 
 std::optional<std::string> InterfazGtk::AbrirArchivo(const std::string& filtro) {
-  return ElegirArchivo(formMain_.FormMain, filtro);
+  return ElegirArchivo(formMain_.Ventana(), filtro);
 }
 
 ResultadoModal InterfazGtk::MostrarFormArduIde() { return formArduIde_.ShowModal(); }
 
-std::string InterfazGtk::CaminoEjecutable() const { return formArduIde_.caminoEjecutable; }
+std::string InterfazGtk::CaminoEjecutable() const { return formArduIde_.CaminoEjecutable(); }
 
 std::vector<std::string> LineasDelLog(GtkTextView* memo) {
   GtkTextBuffer* log = gtk_text_view_get_buffer(memo);

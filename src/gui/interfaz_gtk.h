@@ -1,5 +1,5 @@
-// The screen seam done for real with GTK: the log is the main window's
-// Memo1, boxes are GtkMessageDialogs; during pauses and waited-for programs
+// The screen seam done for real with GTK: the log is the main window's,
+// boxes are GtkMessageDialogs; during pauses and waited-for programs
 // the window keeps handling its events, so it repaints and answers the
 // desktop's pings.
 #pragma once
@@ -29,8 +29,6 @@ public:
   std::string CaminoEjecutable() const override;
 
 private:
-  GtkTextBuffer* Log() const;
-
   TFormMain& formMain_;
   TFormArduIde& formArduIde_;
 };

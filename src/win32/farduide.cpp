@@ -3,7 +3,6 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "informe_error.h"
 #include "recursos/recursos.h"
@@ -19,18 +18,6 @@ constexpr COLORREF kGranate = RGB(0x80, 0, 0);
 HFONT FuenteSans(int pixeles) {
   static const std::wstring familia = FamiliaDelSistema();
   return Fuente(familia, pixeles);
-}
-
-void AbrirEnNavegador(const std::string& direccion) {
-  // The desktop decides what opens the address; its answer is not checked.
-  ShellExecuteW(nullptr, L"open", Ancho(direccion).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
-
-// This dialog runs inside the install sequence; ending the program from
-// the error report leaves at once.
-template <typename Manejador>
-void Manejar(HWND ventana, Manejador&& manejador) {
-  if (ProtegerManejador(ventana, manejador) == DecisionError::Terminar) std::exit(EXIT_FAILURE);
 }
 
 // A link is as wide as its place, or wider when its address needs it: the
@@ -53,8 +40,26 @@ void Ensanchar(HWND enlace) {
 
 }  // namespace
 
-TFormArduIde::TFormArduIde(HWND padre)
-    : abrirEnlace(AbrirEnNavegador), OpenDialog1([this] { return ElegirArchivo(FormArduIde, ""); }) {
+void AbrirEnNavegador(const std::string& direccion) {
+  // The desktop decides what opens the address; its answer is not checked.
+  ShellExecuteW(nullptr, L"open", Ancho(direccion).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+std::optional<std::string> ElegirEjecutable(HWND padre) { return ElegirArchivo(padre, ""); }
+
+// This dialog runs inside the install sequence, which cannot be unwound
+// through the window procedures: "Terminar" closes the dialog and
+// ShowModal acts on it.
+template <typename Manejador>
+void TFormArduIde::Manejar(Manejador&& manejador) {
+  const bool terminar = terminacion_.Proteger(manejador, [this](const std::string& mensaje) {
+    return MostrarInformeError(FormArduIde, mensaje);
+  });
+  if (terminar) Cerrar(ResultadoModal::Cancel);
+}
+
+TFormArduIde::TFormArduIde(HWND padre, AbridorEnlaces abrirEnlace, SelectorArchivo elegirArchivo)
+    : abrirEnlace_(std::move(abrirEnlace)), OpenDialog1(std::move(elegirArchivo)) {
   cancelar_ = Imagen::DeRecurso(KOVA_GLIFO_CANCELAR);
   reintentar_ = Imagen::DeRecurso(KOVA_GLIFO_REINTENTAR);
   glifoCancelar_ = {&cancelar_, 4, false};
@@ -126,7 +131,7 @@ void TFormArduIde::CrearEnlacesYEtiquetas() {
 void TFormArduIde::FormCreate() {
   CentrarEnPantalla(FormArduIde);
   SetWindowTextW(Edit1, L"");
-  caminoEjecutable = "";
+  caminoEjecutable_ = "";
 }
 
 ResultadoModal TFormArduIde::ShowModal() {
@@ -144,6 +149,7 @@ ResultadoModal TFormArduIde::ShowModal() {
   ShowWindow(FormArduIde, SW_HIDE);
   if (duenio != nullptr) SetActiveWindow(duenio);
   abierto_ = false;
+  terminacion_.Lanzar();
   return resultado_;
 }
 
@@ -154,7 +160,7 @@ void TFormArduIde::Cerrar(ResultadoModal resultado) {
 
 bool TFormArduIde::Visible() const { return IsWindowVisible(FormArduIde) != FALSE; }
 
-void TFormArduIde::Abrir(HWND enlace) { abrirEnlace(TextoDe(enlace)); }
+void TFormArduIde::Abrir(HWND enlace) { abrirEnlace_(TextoDe(enlace)); }
 
 void TFormArduIde::EnlaceDescargaClick() { Abrir(EnlaceDescarga); }
 
@@ -172,26 +178,26 @@ void TFormArduIde::Bevel1MouseEnter() {
 }
 
 void TFormArduIde::BotonBuscarClick() {
-  const std::optional<std::string> elegido = OpenDialog1();
+  const std::optional<std::string> elegido = OpenDialog1(FormArduIde);
   PonerTexto(Edit1, elegido.value_or(""));
-  caminoEjecutable = TextoDe(Edit1);
+  caminoEjecutable_ = TextoDe(Edit1);
 }
 
 void TFormArduIde::Comando(int id, int aviso) {
   switch (id) {
     case kIdEnlaceDescarga:
-      if (aviso == kAvisoClic) Manejar(FormArduIde, [this] { EnlaceDescargaClick(); });
+      if (aviso == kAvisoClic) Manejar([this] { EnlaceDescargaClick(); });
       if (aviso == kAvisoEntrada) EnlaceDescargaMouseEnter();
       break;
     case kIdEnlaceInstrucciones:
-      if (aviso == kAvisoClic) Manejar(FormArduIde, [this] { EnlaceInstruccionesClick(); });
+      if (aviso == kAvisoClic) Manejar([this] { EnlaceInstruccionesClick(); });
       if (aviso == kAvisoEntrada) EnlaceInstruccionesMouseEnter();
       break;
     case kIdBevel1:
       if (aviso == kAvisoEntrada) Bevel1MouseEnter();
       break;
     case kIdBuscar:
-      if (aviso == BN_CLICKED) Manejar(FormArduIde, [this] { BotonBuscarClick(); });
+      if (aviso == BN_CLICKED) Manejar([this] { BotonBuscarClick(); });
       break;
     case kIdContinuar:
       if (aviso == BN_CLICKED) Cerrar(ResultadoModal::Retry);

@@ -1,6 +1,6 @@
 // The dialog shown when no Arduino IDE was found, on Windows: two links to
 // get it and a way to point at its executable. It checks nothing and
-// touches no shared state; the caller reads `caminoEjecutable` after it
+// touches no shared state; the caller reads `CaminoEjecutable()` after it
 // closes.
 #pragma once
 
@@ -13,6 +13,8 @@
 #include "controles.h"
 #include "imagenes.h"
 #include "interfaz.h"
+#include "ventana.h"
+#include "win32_util.h"
 
 namespace kova::win32 {
 
@@ -33,20 +35,38 @@ inline constexpr int kIdLabel2 = 309;
 inline constexpr int kIdLabel3 = 310;
 inline constexpr int kIdLabel4 = 311;
 
+// Opens an address for the user: the desktop's browser.
+using AbridorEnlaces = std::function<void(const std::string& direccion)>;
+// Asks for the IDE's executable over `padre`: the file dialog. Nothing when
+// the user cancelled.
+using SelectorArchivo = std::function<std::optional<std::string>(HWND padre)>;
+
+void AbrirEnNavegador(const std::string& direccion);
+std::optional<std::string> ElegirEjecutable(HWND padre);
+
 class TFormArduIde {
 public:
   // Created hidden, owned by `padre`.
-  explicit TFormArduIde(HWND padre);
+  explicit TFormArduIde(HWND padre, AbridorEnlaces abrirEnlace = AbrirEnNavegador,
+                        SelectorArchivo elegirArchivo = ElegirEjecutable);
   ~TFormArduIde();
   TFormArduIde(const TFormArduIde&) = delete;
   TFormArduIde& operator=(const TFormArduIde&) = delete;
 
-  // Shows the dialog modally and returns how it was closed.
+  // Shows the dialog modally and returns how it was closed. Throws
+  // `ventana::TerminacionPedida`, once the dialog is hidden, when the user
+  // ended the program from an error report inside it.
   ResultadoModal ShowModal();
 
   // Closes a showing dialog with `resultado`, as its buttons do.
   void Cerrar(ResultadoModal resultado);
   bool Visible() const;
+
+  // The executable chosen with "Buscar"; "" when none was.
+  const std::string& CaminoEjecutable() const { return caminoEjecutable_; }
+
+private:
+  friend struct SondaFormArduIde;  // the tests' access to the controls
 
   // Event handlers.
   void FormCreate();
@@ -57,11 +77,9 @@ public:
   void Bevel1MouseEnter();
   void BotonBuscarClick();
 
-  // What a link click and the file dialog do; tests replace them.
-  std::function<void(const std::string&)> abrirEnlace;
-  std::function<std::optional<std::string>()> OpenDialog1;
-
-  std::string caminoEjecutable;
+  AbridorEnlaces abrirEnlace_;
+  SelectorArchivo OpenDialog1;
+  std::string caminoEjecutable_;
 
   HWND FormArduIde = nullptr;
   HWND Bevel1 = nullptr;
@@ -78,10 +96,17 @@ public:
   HWND BotonContinuar = nullptr;
 
   // Called on WM_INITDIALOG, and then with every message of the window.
+  friend INT_PTR CALLBACK ProcedimientoDe<TFormArduIde, &TFormArduIde::FormArduIde>(HWND, UINT, WPARAM,
+                                                                                  LPARAM);
   void CrearComponentes();
   INT_PTR Atender(UINT mensaje, WPARAM w, LPARAM l);
 
-private:
+  // Runs an event handler; an error it lets out is reported over the
+  // dialog, and "Terminar" there closes the dialog and is kept for
+  // ShowModal.
+  template <typename Manejador>
+  void Manejar(Manejador&& manejador);
+
   void CrearEnlacesYEtiquetas();
   void CrearBotones();
   void Abrir(HWND enlace);
@@ -91,6 +116,7 @@ private:
   Glifo glifoCancelar_, glifoContinuar_;
   bool abierto_ = false;
   ResultadoModal resultado_ = ResultadoModal::Cancel;
+  ventana::TerminacionPendiente terminacion_;
 };
 
 }  // namespace kova::win32

@@ -108,7 +108,7 @@ void TFormMain::FormCreate() {
   PonerTexto(FormMain, textos::kTituloFormMain);
   PonerTexto(LabelVers, kTextoVersion);
   SendMessageW(Memo1, EM_SETREADONLY, TRUE, 0);
-  SetWindowTextW(Memo1, L"");
+  LimpiarLog();
   ciclo_.Crear();
   SendMessageW(FormMain, DM_SETDEFID, kIdCerrar, 0);
 }
@@ -125,6 +125,16 @@ void TFormMain::FormShow() { ciclo_.Mostrada(); }
 void TFormMain::BotonInstalarClick() { ciclo_.Instalar(); }
 
 void TFormMain::BotonCancelarClick() { ciclo_.Cancelar(); }
+
+void TFormMain::LimpiarLog() { SetWindowTextW(Memo1, L""); }
+
+void TFormMain::AgregarLinea(const std::string& linea) {
+  const int largo = GetWindowTextLengthW(Memo1);
+  const std::wstring texto = (largo > 0 ? L"\r\n" : L"") + Ancho(linea);
+  SendMessageW(Memo1, EM_SETSEL, static_cast<WPARAM>(largo), largo);
+  SendMessageW(Memo1, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(texto.c_str()));
+  SendMessageW(Memo1, EM_SCROLLCARET, 0, 0);
+}
 
 void TFormMain::PonerCursorOcupado(bool ocupado) {
   ocupado_ = ocupado;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 #include "controles.h"
 #include "imagenes.h"
@@ -38,9 +39,19 @@ public:
   int CodigoSalida() const { return ciclo_.CodigoSalida(); }
   bool Destruida() const { return destruida_; }
 
+  // The window itself: the owner of boxes and dialogs.
+  HWND Ventana() const { return FormMain; }
+
+  // The log.
+  void LimpiarLog();
+  void AgregarLinea(const std::string& linea);
+
   // The busy cursor over the whole window, until it is taken back.
   void PonerCursorOcupado(bool ocupado);
   bool CursorOcupado() const { return ocupado_; }
+
+private:
+  friend struct SondaFormMain;  // the tests' access to the controls
 
   // Event handlers.
   void FormCreate();
@@ -58,10 +69,10 @@ public:
   HWND BotonCerrar = nullptr;
 
   // Called on WM_INITDIALOG, and then with every message of the window.
+  friend INT_PTR CALLBACK ProcedimientoDe<TFormMain, &TFormMain::FormMain>(HWND, UINT, WPARAM, LPARAM);
   void CrearComponentes();
   INT_PTR Atender(UINT mensaje, WPARAM w, LPARAM l);
 
-private:
   void CrearBotones();
   void PermitirCierre(bool permitido);
   void DibujarLogo(const DRAWITEMSTRUCT& dibujo) const;

@@ -40,20 +40,13 @@ DatosBoton DatosDe(Boton boton) {
   return {"", 0};
 }
 
-void InterfazWin32::LimpiarLog() { SetWindowTextW(formMain_.Memo1, L""); }
+void InterfazWin32::LimpiarLog() { formMain_.LimpiarLog(); }
 
-void InterfazWin32::AgregarLinea(const std::string& linea) {
-  HWND memo = formMain_.Memo1;
-  const int largo = GetWindowTextLengthW(memo);
-  const std::wstring texto = (largo > 0 ? L"\r\n" : L"") + Ancho(linea);
-  SendMessageW(memo, EM_SETSEL, static_cast<WPARAM>(largo), largo);
-  SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(texto.c_str()));
-  SendMessageW(memo, EM_SCROLLCARET, 0, 0);
-}
+void InterfazWin32::AgregarLinea(const std::string& linea) { formMain_.AgregarLinea(linea); }
 
 void InterfazWin32::Repintar() {
   ProcesarPendientes();
-  UpdateWindow(formMain_.FormMain);
+  UpdateWindow(formMain_.Ventana());
 }
 
 // A pause handles the window's messages until its time is up. Nothing of
@@ -81,22 +74,22 @@ Boton InterfazWin32::MessageDlg(const std::string& titulo, const std::string& te
   }
   // A box without a title of its own carries the program's, as the
   // desktop's boxes do.
-  const int respuesta = MostrarCaja(formMain_.FormMain, titulo.empty() ? textos::kNombrePrograma : titulo, texto,
+  const int respuesta = MostrarCaja(formMain_.Ventana(), titulo.empty() ? textos::kNombrePrograma : titulo, texto,
                                     IconoDe(tipo), enCaja);
   return BotonDeRespuesta(respuesta, botones);
 }
 
 void InterfazWin32::ShowMessage(const std::string& texto) {
-  MostrarCaja(formMain_.FormMain, textos::kNombrePrograma, texto, IconoCaja::Ninguno, {{"OK", DatosDe(Boton::Ok).id}});
+  MostrarCaja(formMain_.Ventana(), textos::kNombrePrograma, texto, IconoCaja::Ninguno, {{"OK", DatosDe(Boton::Ok).id}});
 }
 
 std::optional<std::string> InterfazWin32::AbrirArchivo(const std::string& filtro) {
-  return ElegirArchivo(formMain_.FormMain, filtro);
+  return ElegirArchivo(formMain_.Ventana(), filtro);
 }
 
 ResultadoModal InterfazWin32::MostrarFormArduIde() { return formArduIde_.ShowModal(); }
 
-std::string InterfazWin32::CaminoEjecutable() const { return formArduIde_.caminoEjecutable; }
+std::string InterfazWin32::CaminoEjecutable() const { return formArduIde_.CaminoEjecutable(); }
 
 std::vector<std::string> LineasDelLog(HWND memo) {
   const std::string todo = TextoDe(memo);

@@ -1,5 +1,5 @@
 // The screen seam done for real with the Win32 API: the log is the main
-// window's Memo1, boxes are our own message boxes; during pauses and
+// window's, boxes are our own message boxes; during pauses and
 // waited-for programs the window keeps handling its messages, so it
 // repaints and never looks frozen to the desktop.
 #pragma once

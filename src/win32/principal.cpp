@@ -59,7 +59,7 @@ void AbrirSalidaDeConsola(bool crear) {
 // The windows and the message loop. Returns the program's exit status.
 int Ejecutar() {
   kova::win32::TFormMain formMain;
-  kova::win32::TFormArduIde formArduIde(formMain.FormMain);
+  kova::win32::TFormArduIde formArduIde(formMain.Ventana());
   kova::win32::InterfazWin32 interfaz(formMain, formArduIde);
   kova::InstalarInterfaz(&interfaz);
   struct Desinstalar {

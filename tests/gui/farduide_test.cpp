@@ -3,6 +3,7 @@
 #include <gdk/gdkkeysyms.h>
 
 #include "prueba_gui.h"
+#include "sondas.h"
 #include "textos_ventanas.h"
 
 namespace kova::prueba {
@@ -15,8 +16,12 @@ protected:
   void SetUp() override {
     PruebaKova::SetUp();
     padre = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-    dialogo = std::make_unique<TFormArduIde>(padre);
-    dialogo->abrirEnlace = [this](const std::string& d) { abiertos.push_back(d); };
+    dialogo = std::make_unique<TFormArduIde>(
+        padre, [this](const std::string& d) { abiertos.push_back(d); },
+        [this](GtkWindow* sobre) {
+          EXPECT_EQ(sobre, Sonda(*dialogo).FormArduIde);
+          return elegir();
+        });
   }
   void TearDown() override {
     dialogo.reset();
@@ -39,33 +44,35 @@ protected:
   GtkWindow* padre = nullptr;
   std::unique_ptr<TFormArduIde> dialogo;
   std::vector<std::string> abiertos;
+  // What the file chooser answers.
+  std::function<std::optional<std::string>()> elegir = [] { return std::nullopt; };
 };
 
 TEST_F(FormArduIdePrueba, SeCreaOcultoYSeMuestraConSuDisenoExacto) {
   TFormArduIde& d = *dialogo;
   EXPECT_FALSE(d.Visible());
   Mostrar([&] {
-    EXPECT_STREQ(gtk_window_get_title(d.FormArduIde), "FormArduIde");
-    EXPECT_FALSE(gtk_window_get_resizable(d.FormArduIde));
-    EXPECT_TRUE(gtk_window_get_modal(d.FormArduIde));
-    EXPECT_EQ(Lugar(gtk_bin_get_child(GTK_BIN(d.FormArduIde))), (Rect{0, 0, 672, 419}));
+    EXPECT_STREQ(gtk_window_get_title(Sonda(d).FormArduIde), "FormArduIde");
+    EXPECT_FALSE(gtk_window_get_resizable(Sonda(d).FormArduIde));
+    EXPECT_TRUE(gtk_window_get_modal(Sonda(d).FormArduIde));
+    EXPECT_EQ(Lugar(gtk_bin_get_child(GTK_BIN(Sonda(d).FormArduIde))), (Rect{0, 0, 672, 419}));
 
     ComprobarLugares({
-        {"Label1", d.Label1, {16, 16, 457, 23}},
-        {"Bevel1", d.Bevel1, {32, 56, 616, 128}},
-        {"Label2", gtk_widget_get_parent(d.Label2), {48, 79, 485, 18}},
-        {"Label4", gtk_widget_get_parent(d.Label4), {48, 128, 528, 18}},
-        {"Bevel2", d.Bevel2, {32, 200, 616, 141}},
-        {"Label3", d.Label3, {48, 224, 562, 48}},
-        {"BotonBuscar", d.BotonBuscar, {80, 275, 75, 30}},
-        {"Edit1", d.Edit1, {182, 280, 419, 25}},
-        {"BotonCancelar", d.BotonCancelar, {224, 360, 120, 39}},
-        {"BotonContinuar", d.BotonContinuar, {430, 360, 130, 38}},
+        {"Label1", Sonda(d).Label1, {16, 16, 457, 23}},
+        {"Bevel1", Sonda(d).Bevel1, {32, 56, 616, 128}},
+        {"Label2", gtk_widget_get_parent(Sonda(d).Label2), {48, 79, 485, 18}},
+        {"Label4", gtk_widget_get_parent(Sonda(d).Label4), {48, 128, 528, 18}},
+        {"Bevel2", Sonda(d).Bevel2, {32, 200, 616, 141}},
+        {"Label3", Sonda(d).Label3, {48, 224, 562, 48}},
+        {"BotonBuscar", Sonda(d).BotonBuscar, {80, 275, 75, 30}},
+        {"Edit1", Sonda(d).Edit1, {182, 280, 419, 25}},
+        {"BotonCancelar", Sonda(d).BotonCancelar, {224, 360, 120, 39}},
+        {"BotonContinuar", Sonda(d).BotonContinuar, {430, 360, 130, 38}},
     });
     // The links keep their place and grow only when their address needs it.
     const LugarEsperado enlaces[] = {
-        {"EnlaceDescarga", d.EnlaceDescargaCaja, {128, 104, 352, 26}},
-        {"EnlaceInstrucciones", d.EnlaceInstruccionesCaja, {128, 152, 358, 18}},
+        {"EnlaceDescarga", Sonda(d).EnlaceDescargaCaja, {128, 104, 352, 26}},
+        {"EnlaceInstrucciones", Sonda(d).EnlaceInstruccionesCaja, {128, 152, 358, 18}},
     };
     for (const LugarEsperado& caso : enlaces) {
       const Rect visto = Lugar(caso.widget);
@@ -83,13 +90,13 @@ TEST_F(FormArduIdePrueba, SeCreaOcultoYSeMuestraConSuDisenoExacto) {
       const char* color;
     };
     const Texto textos[] = {
-        {d.Label1, "El programa ARDUINO IDE no fue encontrado !!", 19, "#800000"},
-        {d.Label2, "Si no lo tiene, proceda a descargarlo desde el siguiente enlace :", 15, ""},
-        {d.EnlaceDescarga, "https://www.arduino.cc/en/software", 15, "#FF0000"},
-        {d.Label4, "Una vez descargado proceda a instalarlo siguiendo las instrucciones :", 15, ""},
-        {d.EnlaceInstrucciones, "https://docs.arduino.cc/software/ide-v1/tutorials/Linux", 15,
+        {Sonda(d).Label1, "El programa ARDUINO IDE no fue encontrado !!", 19, "#800000"},
+        {Sonda(d).Label2, "Si no lo tiene, proceda a descargarlo desde el siguiente enlace :", 15, ""},
+        {Sonda(d).EnlaceDescarga, "https://www.arduino.cc/en/software", 15, "#FF0000"},
+        {Sonda(d).Label4, "Una vez descargado proceda a instalarlo siguiendo las instrucciones :", 15, ""},
+        {Sonda(d).EnlaceInstrucciones, "https://docs.arduino.cc/software/ide-v1/tutorials/Linux", 15,
          "#FF0000"},
-        {d.Label3,
+        {Sonda(d).Label3,
          "Si ya está instalado por favor indique el camino completo donde se encuentra el "
          "archivo ejecutable de nombre \"arduino\" :",
          16, ""},
@@ -99,15 +106,15 @@ TEST_F(FormArduIdePrueba, SeCreaOcultoYSeMuestraConSuDisenoExacto) {
       EXPECT_EQ(Fuente(t.etiqueta), (FuenteVista{"Sans", t.pixeles, false})) << t.texto;
       EXPECT_EQ(ColorTexto(t.etiqueta), t.color) << t.texto;
     }
-    EXPECT_TRUE(gtk_label_get_line_wrap(GTK_LABEL(d.Label3)));
-    EXPECT_EQ(TextosDentro(d.BotonBuscar), std::vector<std::string>{"Buscar"});
-    EXPECT_EQ(TextosDentro(d.BotonCancelar), std::vector<std::string>{"Cancel"});
-    EXPECT_EQ(TextosDentro(d.BotonContinuar), std::vector<std::string>{"Continuar"});
-    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(d.Edit1)), "");
+    EXPECT_TRUE(gtk_label_get_line_wrap(GTK_LABEL(Sonda(d).Label3)));
+    EXPECT_EQ(TextosDentro(Sonda(d).BotonBuscar), std::vector<std::string>{"Buscar"});
+    EXPECT_EQ(TextosDentro(Sonda(d).BotonCancelar), std::vector<std::string>{"Cancel"});
+    EXPECT_EQ(TextosDentro(Sonda(d).BotonContinuar), std::vector<std::string>{"Continuar"});
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(Sonda(d).Edit1)), "");
 
-    EXPECT_EQ(CadenaDeFoco(d.FormArduIde), (std::vector<GtkWidget*>{d.BotonContinuar, d.BotonCancelar, d.Edit1,
-                                                                     d.EnlaceDescargaCaja, d.BotonBuscar}));
-    Captura(d.FormArduIde, "gui-formarduide.png");
+    EXPECT_EQ(CadenaDeFoco(Sonda(d).FormArduIde), (std::vector<GtkWidget*>{Sonda(d).BotonContinuar, Sonda(d).BotonCancelar, Sonda(d).Edit1,
+                                                                     Sonda(d).EnlaceDescargaCaja, Sonda(d).BotonBuscar}));
+    Captura(Sonda(d).FormArduIde, "gui-formarduide.png");
     d.Cerrar(ResultadoModal::Cancel);
   });
 }
@@ -119,21 +126,21 @@ TEST_F(FormArduIdePrueba, CadaFormaDeCerrarDaSuResultado) {
     ResultadoModal esperado;
   };
   const Caso casos[] = {
-      {"Continuar", [](TFormArduIde& d) { gtk_button_clicked(GTK_BUTTON(d.BotonContinuar)); },
+      {"Continuar", [](TFormArduIde& d) { gtk_button_clicked(GTK_BUTTON(Sonda(d).BotonContinuar)); },
        ResultadoModal::Retry},
-      {"Cancel", [](TFormArduIde& d) { gtk_button_clicked(GTK_BUTTON(d.BotonCancelar)); },
+      {"Cancel", [](TFormArduIde& d) { gtk_button_clicked(GTK_BUTTON(Sonda(d).BotonCancelar)); },
        ResultadoModal::Cancel},
       {"Escape",
        [](TFormArduIde& d) {
-         gtk_widget_grab_focus(d.Edit1);
-         EXPECT_TRUE(gtk_test_widget_send_key(d.Edit1, GDK_Escape, GdkModifierType(0)));
+         gtk_widget_grab_focus(Sonda(d).Edit1);
+         EXPECT_TRUE(gtk_test_widget_send_key(Sonda(d).Edit1, GDK_Escape, GdkModifierType(0)));
          Asentar();
        },
        ResultadoModal::Cancel},
       {"cierre",
        [](TFormArduIde& d) {
          GdkEvent* evento = gdk_event_new(GDK_DELETE);
-         evento->any.window = GDK_WINDOW(g_object_ref(GTK_WIDGET(d.FormArduIde)->window));
+         evento->any.window = GDK_WINDOW(g_object_ref(GTK_WIDGET(Sonda(d).FormArduIde)->window));
          gtk_main_do_event(evento);
          gdk_event_free(evento);
        },
@@ -147,59 +154,59 @@ TEST_F(FormArduIdePrueba, CadaFormaDeCerrarDaSuResultado) {
 TEST_F(FormArduIdePrueba, BuscarLlenaEdit1YElCaminoYCancelarLosVacia) {
   std::deque<std::optional<std::string>> elecciones = {"/opt/arduino-1.8.19/arduino",
                                                       std::nullopt, "/opt/M\xEDs/arduino"};
-  dialogo->OpenDialog1 = [&] {
+  elegir = [&] {
     auto e = elecciones.front();
     elecciones.pop_front();
     return e;
   };
-  gtk_button_clicked(GTK_BUTTON(dialogo->BotonBuscar));
-  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(dialogo->Edit1)), "/opt/arduino-1.8.19/arduino");
-  EXPECT_EQ(dialogo->caminoEjecutable, "/opt/arduino-1.8.19/arduino");
+  gtk_button_clicked(GTK_BUTTON(Sonda(*dialogo).BotonBuscar));
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(Sonda(*dialogo).Edit1)), "/opt/arduino-1.8.19/arduino");
+  EXPECT_EQ(dialogo->CaminoEjecutable(), "/opt/arduino-1.8.19/arduino");
 
   // Typing does not change the path that is handed back.
-  gtk_entry_set_text(GTK_ENTRY(dialogo->Edit1), "/usr/bin/escrito-a-mano");
-  EXPECT_EQ(dialogo->caminoEjecutable, "/opt/arduino-1.8.19/arduino");
+  gtk_entry_set_text(GTK_ENTRY(Sonda(*dialogo).Edit1), "/usr/bin/escrito-a-mano");
+  EXPECT_EQ(dialogo->CaminoEjecutable(), "/opt/arduino-1.8.19/arduino");
 
-  gtk_button_clicked(GTK_BUTTON(dialogo->BotonBuscar));
-  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(dialogo->Edit1)), "");
-  EXPECT_EQ(dialogo->caminoEjecutable, "");
+  gtk_button_clicked(GTK_BUTTON(Sonda(*dialogo).BotonBuscar));
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(Sonda(*dialogo).Edit1)), "");
+  EXPECT_EQ(dialogo->CaminoEjecutable(), "");
 
   // A folder named in Latin-1: shown as GLib shows file names, handed back
   // byte for byte.
-  gtk_button_clicked(GTK_BUTTON(dialogo->BotonBuscar));
-  EXPECT_TRUE(MostradoComo(gtk_entry_get_text(GTK_ENTRY(dialogo->Edit1)), "/opt/M", "s/arduino"));
-  EXPECT_EQ(dialogo->caminoEjecutable, "/opt/M\xEDs/arduino");
+  gtk_button_clicked(GTK_BUTTON(Sonda(*dialogo).BotonBuscar));
+  EXPECT_TRUE(MostradoComo(gtk_entry_get_text(GTK_ENTRY(Sonda(*dialogo).Edit1)), "/opt/M", "s/arduino"));
+  EXPECT_EQ(dialogo->CaminoEjecutable(), "/opt/M\xEDs/arduino");
 }
 
 TEST_F(FormArduIdePrueba, ElCaminoElegidoSigueAlMostrarseOtraVez) {
-  dialogo->OpenDialog1 = [] { return std::optional<std::string>("/home/u/arduino"); };
+  elegir = [] { return std::optional<std::string>("/home/u/arduino"); };
   Mostrar([&] {
-    gtk_button_clicked(GTK_BUTTON(dialogo->BotonBuscar));
-    gtk_button_clicked(GTK_BUTTON(dialogo->BotonContinuar));
+    gtk_button_clicked(GTK_BUTTON(Sonda(*dialogo).BotonBuscar));
+    gtk_button_clicked(GTK_BUTTON(Sonda(*dialogo).BotonContinuar));
   });
   std::string visto;
   Mostrar([&] {
-    visto = gtk_entry_get_text(GTK_ENTRY(dialogo->Edit1));
-    gtk_button_clicked(GTK_BUTTON(dialogo->BotonCancelar));
+    visto = gtk_entry_get_text(GTK_ENTRY(Sonda(*dialogo).Edit1));
+    gtk_button_clicked(GTK_BUTTON(Sonda(*dialogo).BotonCancelar));
   });
   EXPECT_EQ(visto, "/home/u/arduino");
-  EXPECT_EQ(dialogo->caminoEjecutable, "/home/u/arduino");
+  EXPECT_EQ(dialogo->CaminoEjecutable(), "/home/u/arduino");
 }
 
 TEST_F(FormArduIdePrueba, LosEnlacesAbrenSuTextoVisibleYElDialogoSigueAbierto) {
   bool seguiaAbierto = false;
   Mostrar([&] {
-    PunteroA(dialogo->EnlaceDescargaCaja, 20, 10);
-    gdk_test_simulate_button(GTK_WIDGET(dialogo->FormArduIde)->window,
-                             Lugar(dialogo->EnlaceDescargaCaja).x + 20,
-                             Lugar(dialogo->EnlaceDescargaCaja).y + 10, 1, GdkModifierType(0),
+    PunteroA(Sonda(*dialogo).EnlaceDescargaCaja, 20, 10);
+    gdk_test_simulate_button(GTK_WIDGET(Sonda(*dialogo).FormArduIde)->window,
+                             Lugar(Sonda(*dialogo).EnlaceDescargaCaja).x + 20,
+                             Lugar(Sonda(*dialogo).EnlaceDescargaCaja).y + 10, 1, GdkModifierType(0),
                              GDK_BUTTON_PRESS);
-    gdk_test_simulate_button(GTK_WIDGET(dialogo->FormArduIde)->window,
-                             Lugar(dialogo->EnlaceDescargaCaja).x + 20,
-                             Lugar(dialogo->EnlaceDescargaCaja).y + 10, 1, GdkModifierType(0),
+    gdk_test_simulate_button(GTK_WIDGET(Sonda(*dialogo).FormArduIde)->window,
+                             Lugar(Sonda(*dialogo).EnlaceDescargaCaja).x + 20,
+                             Lugar(Sonda(*dialogo).EnlaceDescargaCaja).y + 10, 1, GdkModifierType(0),
                              GDK_BUTTON_RELEASE);
     Asentar();
-    dialogo->EnlaceInstruccionesClick();
+    Sonda(*dialogo).EnlaceInstruccionesClick();
     seguiaAbierto = dialogo->Visible();
     dialogo->Cerrar(ResultadoModal::Cancel);
   });
@@ -210,17 +217,17 @@ TEST_F(FormArduIdePrueba, LosEnlacesAbrenSuTextoVisibleYElDialogoSigueAbierto) {
 TEST_F(FormArduIdePrueba, ElPunteroPintaLosEnlacesDeAzulYElMarcoLosDevuelveARojo) {
   std::vector<std::pair<std::string, std::string>> colores;
   auto anotar = [&] {
-    colores.emplace_back(ColorTexto(dialogo->EnlaceDescarga),
-                         ColorTexto(dialogo->EnlaceInstrucciones));
+    colores.emplace_back(ColorTexto(Sonda(*dialogo).EnlaceDescarga),
+                         ColorTexto(Sonda(*dialogo).EnlaceInstrucciones));
   };
   Mostrar([&] {
-    PunteroA(dialogo->EnlaceDescargaCaja, 10, 10);
+    PunteroA(Sonda(*dialogo).EnlaceDescargaCaja, 10, 10);
     anotar();
-    PunteroA(gtk_widget_get_parent(dialogo->Label4), 200, 9);
+    PunteroA(gtk_widget_get_parent(Sonda(*dialogo).Label4), 200, 9);
     anotar();
-    PunteroA(dialogo->EnlaceInstruccionesCaja, 10, 9);
+    PunteroA(Sonda(*dialogo).EnlaceInstruccionesCaja, 10, 9);
     anotar();
-    PunteroA(dialogo->Bevel1, 600, 10);  // a free part of the frame
+    PunteroA(Sonda(*dialogo).Bevel1, 600, 10);  // a free part of the frame
     anotar();
     dialogo->Cerrar(ResultadoModal::Cancel);
   });

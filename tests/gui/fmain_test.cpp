@@ -6,6 +6,7 @@
 #include "configuracion.h"
 #include "interfaz_gtk.h"
 #include "prueba_gui.h"
+#include "sondas.h"
 
 namespace kova::prueba {
 namespace {
@@ -25,35 +26,35 @@ TEST_F(FormMainPrueba, ComponentesEnSuLugarConSusTextosYFuentes) {
   forma.Mostrar();
   Asentar();
 
-  EXPECT_STREQ(gtk_window_get_title(forma.FormMain), "KOVA Installer");
-  EXPECT_EQ(Lugar(gtk_bin_get_child(GTK_BIN(forma.FormMain))), (Rect{0, 0, 660, 480}));
+  EXPECT_STREQ(gtk_window_get_title(forma.Ventana()), "KOVA Installer");
+  EXPECT_EQ(Lugar(gtk_bin_get_child(GTK_BIN(forma.Ventana()))), (Rect{0, 0, 660, 480}));
 
   ComprobarLugares({
-      {"Image1", forma.Image1, {24, 8, 170, 60}},
-      {"Label1", forma.Label1, {232, 24, 100, 28}},
-      {"LabelVers", forma.LabelVers, {352, 32, 84, 15}},
-      {"Memo1", forma.Memo1Marco, {24, 88, 608, 319}},
-      {"BotonInstalar", forma.BotonInstalar, {368, 424, 184, 38}},
-      {"BotonCancelar", forma.BotonCancelar, {96, 424, 160, 38}},
+      {"Image1", Sonda(forma).Image1, {24, 8, 170, 60}},
+      {"Label1", Sonda(forma).Label1, {232, 24, 100, 28}},
+      {"LabelVers", Sonda(forma).LabelVers, {352, 32, 84, 15}},
+      {"Memo1", Sonda(forma).Memo1Marco, {24, 88, 608, 319}},
+      {"BotonInstalar", Sonda(forma).BotonInstalar, {368, 424, 184, 38}},
+      {"BotonCancelar", Sonda(forma).BotonCancelar, {96, 424, 160, 38}},
   });
 
-  EXPECT_EQ(TextoEtiqueta(forma.Label1), "Installer");
-  EXPECT_EQ(Fuente(forma.Label1), (FuenteVista{"DejaVu Sans", 24, true}));
-  EXPECT_EQ(ColorTexto(forma.Label1), "#000000");
-  EXPECT_EQ(TextoEtiqueta(forma.LabelVers), "versión 1.2.9");
-  EXPECT_EQ(Fuente(forma.LabelVers), (FuenteVista{"DejaVu Sans", 13, true}));
-  EXPECT_EQ(TextosDentro(forma.BotonInstalar), std::vector<std::string>{"Instalar"});
-  EXPECT_EQ(TextosDentro(forma.BotonCancelar), std::vector<std::string>{"Cancelar"});
-  EXPECT_EQ(TextosDentro(forma.BotonCerrar), std::vector<std::string>{"Cerrar"});
-  for (GtkWidget* boton : {forma.BotonInstalar, forma.BotonCancelar, forma.BotonCerrar}) {
+  EXPECT_EQ(TextoEtiqueta(Sonda(forma).Label1), "Installer");
+  EXPECT_EQ(Fuente(Sonda(forma).Label1), (FuenteVista{"DejaVu Sans", 24, true}));
+  EXPECT_EQ(ColorTexto(Sonda(forma).Label1), "#000000");
+  EXPECT_EQ(TextoEtiqueta(Sonda(forma).LabelVers), "versión 1.2.9");
+  EXPECT_EQ(Fuente(Sonda(forma).LabelVers), (FuenteVista{"DejaVu Sans", 13, true}));
+  EXPECT_EQ(TextosDentro(Sonda(forma).BotonInstalar), std::vector<std::string>{"Instalar"});
+  EXPECT_EQ(TextosDentro(Sonda(forma).BotonCancelar), std::vector<std::string>{"Cancelar"});
+  EXPECT_EQ(TextosDentro(Sonda(forma).BotonCerrar), std::vector<std::string>{"Cerrar"});
+  for (GtkWidget* boton : {Sonda(forma).BotonInstalar, Sonda(forma).BotonCancelar, Sonda(forma).BotonCerrar}) {
     EXPECT_EQ(Fuente(Buscar(boton, GTK_TYPE_LABEL)), (FuenteVista{"DejaVu Sans", 16, false}));
   }
 
-  GdkPixbuf* icono = gtk_window_get_icon(forma.FormMain);
+  GdkPixbuf* icono = gtk_window_get_icon(forma.Ventana());
   ASSERT_NE(icono, nullptr);
   EXPECT_EQ(gdk_pixbuf_get_width(icono), 128);
   EXPECT_EQ(gdk_pixbuf_get_height(icono), 128);
-  GdkPixbuf* logo = gtk_image_get_pixbuf(GTK_IMAGE(forma.Image1));
+  GdkPixbuf* logo = gtk_image_get_pixbuf(GTK_IMAGE(Sonda(forma).Image1));
   EXPECT_EQ(gdk_pixbuf_get_width(logo), 170);
   EXPECT_EQ(gdk_pixbuf_get_height(logo), 60);
   EXPECT_TRUE(gdk_pixbuf_get_has_alpha(logo));
@@ -65,22 +66,22 @@ TEST_F(FormMainPrueba, GlifosDeLosBotonesYSuSeparacion) {
   Asentar();
 
   // "Instalar": the arrow after the caption, 15 px apart.
-  GtkWidget* flecha = Buscar(forma.BotonInstalar, GTK_TYPE_IMAGE);
-  GtkWidget* instalar = Buscar(forma.BotonInstalar, GTK_TYPE_LABEL);
+  GtkWidget* flecha = Buscar(Sonda(forma).BotonInstalar, GTK_TYPE_IMAGE);
+  GtkWidget* instalar = Buscar(Sonda(forma).BotonInstalar, GTK_TYPE_LABEL);
   GdkPixbuf* dibujo = gtk_image_get_pixbuf(GTK_IMAGE(flecha));
   EXPECT_EQ(gdk_pixbuf_get_width(dibujo), 32);
   EXPECT_EQ(gdk_pixbuf_get_height(dibujo), 32);
   EXPECT_EQ(Lugar(flecha).x, Lugar(instalar).x + Lugar(instalar).ancho + 15);
 
   // "Cancelar": the stock glyph before the caption, 10 px apart.
-  GtkWidget* glifo = Buscar(forma.BotonCancelar, GTK_TYPE_IMAGE);
-  GtkWidget* cancelar = Buscar(forma.BotonCancelar, GTK_TYPE_LABEL);
+  GtkWidget* glifo = Buscar(Sonda(forma).BotonCancelar, GTK_TYPE_IMAGE);
+  GtkWidget* cancelar = Buscar(Sonda(forma).BotonCancelar, GTK_TYPE_LABEL);
   gchar* stock = nullptr;
   gtk_image_get_stock(GTK_IMAGE(glifo), &stock, nullptr);
   EXPECT_STREQ(stock, GTK_STOCK_CANCEL);
   EXPECT_EQ(Lugar(cancelar).x, Lugar(glifo).x + Lugar(glifo).ancho + 10);
 
-  gtk_image_get_stock(GTK_IMAGE(Buscar(forma.BotonCerrar, GTK_TYPE_IMAGE)), &stock, nullptr);
+  gtk_image_get_stock(GTK_IMAGE(Buscar(Sonda(forma).BotonCerrar, GTK_TYPE_IMAGE)), &stock, nullptr);
   EXPECT_STREQ(stock, GTK_STOCK_CLOSE);
 }
 
@@ -89,17 +90,17 @@ TEST_F(FormMainPrueba, AlCrearseQuedaListaConElLogVacioYElFocoEnMemo1) {
   forma.Mostrar();
   Asentar();
 
-  EXPECT_TRUE(GTK_WIDGET_VISIBLE(forma.BotonInstalar));
-  EXPECT_TRUE(GTK_WIDGET_VISIBLE(forma.BotonCancelar));
-  EXPECT_FALSE(GTK_WIDGET_VISIBLE(forma.BotonCerrar));
-  EXPECT_TRUE(gui::LineasDelLog(GTK_TEXT_VIEW(forma.Memo1)).empty());
-  EXPECT_FALSE(gtk_text_view_get_editable(GTK_TEXT_VIEW(forma.Memo1)));
-  EXPECT_EQ(gtk_window_get_focus(forma.FormMain), forma.Memo1);
-  EXPECT_EQ(gtk_window_get_default_widget(forma.FormMain), forma.BotonCerrar);
+  EXPECT_TRUE(GTK_WIDGET_VISIBLE(Sonda(forma).BotonInstalar));
+  EXPECT_TRUE(GTK_WIDGET_VISIBLE(Sonda(forma).BotonCancelar));
+  EXPECT_FALSE(GTK_WIDGET_VISIBLE(Sonda(forma).BotonCerrar));
+  EXPECT_TRUE(gui::LineasDelLog(GTK_TEXT_VIEW(Sonda(forma).Memo1)).empty());
+  EXPECT_FALSE(gtk_text_view_get_editable(GTK_TEXT_VIEW(Sonda(forma).Memo1)));
+  EXPECT_EQ(gtk_window_get_focus(forma.Ventana()), Sonda(forma).Memo1);
+  EXPECT_EQ(gtk_window_get_default_widget(forma.Ventana()), Sonda(forma).BotonCerrar);
 
-  EXPECT_EQ(CadenaDeFoco(forma.FormMain), (std::vector<GtkWidget*>{forma.Memo1Marco, forma.BotonInstalar,
-                                                                    forma.BotonCancelar, forma.BotonCerrar}));
-  Captura(forma.FormMain, "gui-formmain-listo.png");
+  EXPECT_EQ(CadenaDeFoco(forma.Ventana()), (std::vector<GtkWidget*>{Sonda(forma).Memo1Marco, Sonda(forma).BotonInstalar,
+                                                                    Sonda(forma).BotonCancelar, Sonda(forma).BotonCerrar}));
+  Captura(forma.Ventana(), "gui-formmain-listo.png");
 }
 
 TEST_F(FormMainPrueba, LeeElArchivoDeAjustesSoloAlMostrarseLaPrimeraVez) {
@@ -110,7 +111,7 @@ TEST_F(FormMainPrueba, LeeElArchivoDeAjustesSoloAlMostrarseLaPrimeraVez) {
   EXPECT_EQ(configuracion::lastArduino, "9.9.9");
 
   Escribir("kovaInstaller.ini", "[Installer]\nLastArduino=7.7.7\n");
-  gtk_widget_hide(GTK_WIDGET(forma.FormMain));
+  gtk_widget_hide(GTK_WIDGET(forma.Ventana()));
   forma.Mostrar();
   EXPECT_EQ(configuracion::lastArduino, "9.9.9");
 }
@@ -138,19 +139,19 @@ TEST_F(FormMainPrueba, InstalarPasaDeListoAEjecutandoATerminado) {
   TFormMain* forma = nullptr;
   TFormMain real([&] {
     ++visto.ejecuciones;
-    visto.instalarSensible = GTK_WIDGET_SENSITIVE(forma->BotonInstalar);
-    visto.cancelarSensible = GTK_WIDGET_SENSITIVE(forma->BotonCancelar);
-    visto.cierreIgnorado = PedirCierre(forma->FormMain);
+    visto.instalarSensible = GTK_WIDGET_SENSITIVE(Sonda(*forma).BotonInstalar);
+    visto.cancelarSensible = GTK_WIDGET_SENSITIVE(Sonda(*forma).BotonCancelar);
+    visto.cierreIgnorado = PedirCierre(forma->Ventana());
     // Presses that slip through a repaint must neither nest a run nor close.
-    gtk_button_clicked(GTK_BUTTON(forma->BotonInstalar));
-    forma->BotonInstalarClick();
-    forma->BotonCancelarClick();
+    gtk_button_clicked(GTK_BUTTON(Sonda(*forma).BotonInstalar));
+    Sonda(*forma).BotonInstalarClick();
+    Sonda(*forma).BotonCancelarClick();
   });
   forma = &real;
   real.Mostrar();
   Asentar();
 
-  gtk_button_clicked(GTK_BUTTON(real.BotonInstalar));
+  gtk_button_clicked(GTK_BUTTON(Sonda(real).BotonInstalar));
   Asentar();
 
   EXPECT_EQ(visto.ejecuciones, 1);
@@ -159,14 +160,14 @@ TEST_F(FormMainPrueba, InstalarPasaDeListoAEjecutandoATerminado) {
   EXPECT_TRUE(visto.cierreIgnorado);
   EXPECT_FALSE(real.Destruida());
 
-  EXPECT_FALSE(GTK_WIDGET_VISIBLE(real.BotonInstalar));
-  EXPECT_FALSE(GTK_WIDGET_VISIBLE(real.BotonCancelar));
-  EXPECT_TRUE(GTK_WIDGET_VISIBLE(real.BotonCerrar));
-  EXPECT_TRUE(GTK_WIDGET_SENSITIVE(real.BotonCerrar));
-  EXPECT_EQ(gtk_window_get_focus(real.FormMain), real.BotonCerrar);
-  EXPECT_EQ(Lugar(real.BotonCerrar), (Rect{232, 424, 176, 38}));
+  EXPECT_FALSE(GTK_WIDGET_VISIBLE(Sonda(real).BotonInstalar));
+  EXPECT_FALSE(GTK_WIDGET_VISIBLE(Sonda(real).BotonCancelar));
+  EXPECT_TRUE(GTK_WIDGET_VISIBLE(Sonda(real).BotonCerrar));
+  EXPECT_TRUE(GTK_WIDGET_SENSITIVE(Sonda(real).BotonCerrar));
+  EXPECT_EQ(gtk_window_get_focus(real.Ventana()), Sonda(real).BotonCerrar);
+  EXPECT_EQ(Lugar(Sonda(real).BotonCerrar), (Rect{232, 424, 176, 38}));
 
-  gtk_button_clicked(GTK_BUTTON(real.BotonCerrar));
+  gtk_button_clicked(GTK_BUTTON(Sonda(real).BotonCerrar));
   EXPECT_TRUE(real.Destruida());
   EXPECT_EQ(real.CodigoSalida(), 0);
 }
@@ -178,21 +179,21 @@ TEST_F(FormMainPrueba, LaSecuenciaEscribeEnMemo1PorLaInterfazGtk) {
     ui().Repintar();
     ui().AgregarLinea("ERROR : La instalación ha fallado.");
   });
-  gui::TFormArduIde dialogo(forma.FormMain);
+  gui::TFormArduIde dialogo(forma.Ventana());
   gui::InterfazGtk interfaz(forma, dialogo);
   InstalarInterfaz(&interfaz);
   forma.Mostrar();
   interfaz.AgregarLinea("una línea de antes");
 
-  gtk_button_clicked(GTK_BUTTON(forma.BotonInstalar));
+  gtk_button_clicked(GTK_BUTTON(Sonda(forma).BotonInstalar));
   Asentar();
 
-  EXPECT_EQ(gui::LineasDelLog(GTK_TEXT_VIEW(forma.Memo1)),
+  EXPECT_EQ(gui::LineasDelLog(GTK_TEXT_VIEW(Sonda(forma).Memo1)),
             (std::vector<std::string>{"Detectando sistema operativo ...",
                                       "ERROR : La instalación ha fallado."}));
-  EXPECT_TRUE(GTK_WIDGET_VISIBLE(forma.BotonCerrar));
-  EXPECT_FALSE(GTK_WIDGET_VISIBLE(forma.BotonInstalar));
-  Captura(forma.FormMain, "gui-formmain-terminado.png");
+  EXPECT_TRUE(GTK_WIDGET_VISIBLE(Sonda(forma).BotonCerrar));
+  EXPECT_FALSE(GTK_WIDGET_VISIBLE(Sonda(forma).BotonInstalar));
+  Captura(forma.Ventana(), "gui-formmain-terminado.png");
   InstalarInterfaz(&guion);
 }
 
@@ -200,7 +201,7 @@ TEST_F(FormMainPrueba, CancelarYElCierreCierranLaVentanaEnEstadoListo) {
   {
     TFormMain forma;
     forma.Mostrar();
-    gtk_button_clicked(GTK_BUTTON(forma.BotonCancelar));
+    gtk_button_clicked(GTK_BUTTON(Sonda(forma).BotonCancelar));
     EXPECT_TRUE(forma.Destruida());
     EXPECT_EQ(forma.CodigoSalida(), 0);
   }
@@ -208,7 +209,7 @@ TEST_F(FormMainPrueba, CancelarYElCierreCierranLaVentanaEnEstadoListo) {
     TFormMain forma;
     forma.Mostrar();
     Asentar();
-    EXPECT_FALSE(PedirCierre(forma.FormMain));
+    EXPECT_FALSE(PedirCierre(forma.Ventana()));
   }
 }
 
@@ -216,7 +217,7 @@ TEST_F(FormMainPrueba, ReturnEnEstadoListoNoActivaElCerrarOculto) {
   TFormMain forma;
   forma.Mostrar();
   Asentar();
-  EXPECT_FALSE(gtk_window_activate_default(forma.FormMain));
+  EXPECT_FALSE(gtk_window_activate_default(forma.Ventana()));
   EXPECT_FALSE(forma.Destruida());
 }
 
@@ -241,7 +242,7 @@ TEST_F(FormMainPrueba, UnErrorEnLaSecuenciaSeInformaYContinuarVuelveAListo) {
     Captura(caja, "gui-informe-error.png");
     gtk_dialog_response(GTK_DIALOG(caja), gui::kRespuestaContinuar);
   });
-  gtk_button_clicked(GTK_BUTTON(forma.BotonInstalar));
+  gtk_button_clicked(GTK_BUTTON(Sonda(forma).BotonInstalar));
 
   ASSERT_TRUE(contestador.Contesto());
   EXPECT_EQ(texto, "No se puede leer installer/cv/roto.zip");
@@ -250,12 +251,12 @@ TEST_F(FormMainPrueba, UnErrorEnLaSecuenciaSeInformaYContinuarVuelveAListo) {
   EXPECT_EQ(botones, (std::vector<std::string>{"_Terminar", "_Continuar"}));
 
   EXPECT_FALSE(forma.Destruida());
-  EXPECT_TRUE(GTK_WIDGET_VISIBLE(forma.BotonInstalar));
-  EXPECT_TRUE(GTK_WIDGET_SENSITIVE(forma.BotonInstalar));
-  EXPECT_TRUE(GTK_WIDGET_VISIBLE(forma.BotonCancelar));
-  EXPECT_TRUE(GTK_WIDGET_SENSITIVE(forma.BotonCancelar));
-  EXPECT_FALSE(GTK_WIDGET_VISIBLE(forma.BotonCerrar));
-  EXPECT_TRUE(gui::LineasDelLog(GTK_TEXT_VIEW(forma.Memo1)).empty());
+  EXPECT_TRUE(GTK_WIDGET_VISIBLE(Sonda(forma).BotonInstalar));
+  EXPECT_TRUE(GTK_WIDGET_SENSITIVE(Sonda(forma).BotonInstalar));
+  EXPECT_TRUE(GTK_WIDGET_VISIBLE(Sonda(forma).BotonCancelar));
+  EXPECT_TRUE(GTK_WIDGET_SENSITIVE(Sonda(forma).BotonCancelar));
+  EXPECT_FALSE(GTK_WIDGET_VISIBLE(Sonda(forma).BotonCerrar));
+  EXPECT_TRUE(gui::LineasDelLog(GTK_TEXT_VIEW(Sonda(forma).Memo1)).empty());
 
   // Ready again: "Instalar" runs once more. A file name in Latin-1 in the
   // report is shown as GLib shows file names.
@@ -263,7 +264,7 @@ TEST_F(FormMainPrueba, UnErrorEnLaSecuenciaSeInformaYContinuarVuelveAListo) {
     texto = TextoCaja(caja);
     gtk_dialog_response(GTK_DIALOG(caja), GTK_RESPONSE_DELETE_EVENT);
   });
-  gtk_button_clicked(GTK_BUTTON(forma.BotonInstalar));
+  gtk_button_clicked(GTK_BUTTON(Sonda(forma).BotonInstalar));
   EXPECT_EQ(ejecuciones, 2);
   EXPECT_TRUE(MostradoComo(texto, "No se puede leer /tmp/M", "s/roto.zip"));
   EXPECT_FALSE(forma.Destruida());
@@ -284,10 +285,49 @@ TEST_F(FormMainPrueba, TerminarDesdeElInformeCierraConCodigoDistintoDeCero) {
   forma.Mostrar();
   Contestador contestador(
       [](GtkWindow* caja) { gtk_dialog_response(GTK_DIALOG(caja), gui::kRespuestaTerminar); });
-  gtk_button_clicked(GTK_BUTTON(forma.BotonInstalar));
+  gtk_button_clicked(GTK_BUTTON(Sonda(forma).BotonInstalar));
   ASSERT_TRUE(contestador.Contesto());
   EXPECT_TRUE(forma.Destruida());
   EXPECT_NE(forma.CodigoSalida(), 0);
+}
+
+// The not-found dialog runs inside the sequence: "Terminar" in an error
+// report over it closes the dialog, the sequence goes no further, and the
+// window ends the program as from its own report, with no exit from inside
+// the dialog's loop (this test process goes on).
+TEST_F(FormMainPrueba, TerminarDesdeElInformeDelDialogoCortaLaSecuenciaYCierraConCodigo1) {
+  bool siguio = false;
+  TFormMain forma([&] {
+    ui().MostrarFormArduIde();
+    siguio = true;
+  });
+  gui::TFormArduIde dialogo(forma.Ventana(), [](const std::string&) {},
+                            [](GtkWindow*) -> std::optional<std::string> { throw std::runtime_error("roto"); });
+  gui::InterfazGtk interfaz(forma, dialogo);
+  InstalarInterfaz(&interfaz);
+  forma.Mostrar();
+  Asentar();
+
+  // The report comes up over the dialog, both modal; the newest is answered.
+  std::string informe;
+  std::unique_ptr<Contestador> terminar;
+  Contestador enDialogo([&](GtkWindow*) {
+    terminar = std::make_unique<Contestador>([&](GtkWindow* caja) {
+      informe = TextoCaja(caja);
+      gtk_dialog_response(GTK_DIALOG(caja), gui::kRespuestaTerminar);
+    });
+    gtk_button_clicked(GTK_BUTTON(Sonda(dialogo).BotonBuscar));
+  });
+  gtk_button_clicked(GTK_BUTTON(Sonda(forma).BotonInstalar));
+  InstalarInterfaz(&guion);
+
+  ASSERT_TRUE(enDialogo.Contesto());
+  ASSERT_TRUE(terminar && terminar->Contesto());
+  EXPECT_EQ(informe, "roto");
+  EXPECT_FALSE(siguio);
+  EXPECT_FALSE(dialogo.Visible());
+  EXPECT_TRUE(forma.Destruida());
+  EXPECT_EQ(forma.CodigoSalida(), 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "prueba_gui.h"
+#include "sondas.h"
 #include "sisop.h"
 
 namespace kova::prueba {
@@ -19,7 +20,9 @@ protected:
   }
 
   gui::TFormMain forma;
-  gui::TFormArduIde dialogo{forma.FormMain};
+  // What the dialog's file chooser answers; no link opens a browser.
+  std::function<std::optional<std::string>()> elegir = [] { return std::nullopt; };
+  gui::TFormArduIde dialogo{forma.Ventana(), [](const std::string&) {}, [this](GtkWindow*) { return elegir(); }};
   gui::InterfazGtk interfaz{forma, dialogo};
 };
 
@@ -28,18 +31,18 @@ TEST_F(InterfazGtkPrueba, ElLogRecibeLineasEnterasYSeLimpia) {
   interfaz.AgregarLinea("-- Linux 64 bits");
   interfaz.AgregarLinea("");
   interfaz.AgregarLinea("Instalación terminada OK.");
-  EXPECT_EQ(gui::LineasDelLog(GTK_TEXT_VIEW(forma.Memo1)),
+  EXPECT_EQ(gui::LineasDelLog(GTK_TEXT_VIEW(Sonda(forma).Memo1)),
             (std::vector<std::string>{"Detectando sistema operativo ...", "-- Linux 64 bits", "",
                                       "Instalación terminada OK."}));
   interfaz.LimpiarLog();
-  EXPECT_TRUE(gui::LineasDelLog(GTK_TEXT_VIEW(forma.Memo1)).empty());
+  EXPECT_TRUE(gui::LineasDelLog(GTK_TEXT_VIEW(Sonda(forma).Memo1)).empty());
   interfaz.AgregarLinea("otra");
-  EXPECT_EQ(gui::LineasDelLog(GTK_TEXT_VIEW(forma.Memo1)), std::vector<std::string>{"otra"});
+  EXPECT_EQ(gui::LineasDelLog(GTK_TEXT_VIEW(Sonda(forma).Memo1)), std::vector<std::string>{"otra"});
 
   // A folder named in Latin-1 is shown as GLib shows file names.
   interfaz.AgregarLinea("-- OK sketchbook ubicado en /tmp/M\xEDs Sketches");
   interfaz.AgregarLinea("Instalando librería Corvane ...");
-  const std::vector<std::string> lineas = gui::LineasDelLog(GTK_TEXT_VIEW(forma.Memo1));
+  const std::vector<std::string> lineas = gui::LineasDelLog(GTK_TEXT_VIEW(Sonda(forma).Memo1));
   ASSERT_EQ(lineas.size(), 3u);
   EXPECT_TRUE(MostradoComo(lineas[1], "-- OK sketchbook ubicado en /tmp/M", "s Sketches"));
   EXPECT_EQ(lineas[2], "Instalando librería Corvane ...");
@@ -50,7 +53,7 @@ TEST_F(InterfazGtkPrueba, ElLogSigueALaUltimaLinea) {
   interfaz.Repintar();
   Asentar();
   GtkAdjustment* barra =
-      gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(forma.Memo1Marco));
+      gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(Sonda(forma).Memo1Marco));
   EXPECT_GT(gtk_adjustment_get_upper(barra), gtk_adjustment_get_page_size(barra));
   EXPECT_NEAR(gtk_adjustment_get_value(barra),
               gtk_adjustment_get_upper(barra) - gtk_adjustment_get_page_size(barra), 1.0);
@@ -91,7 +94,7 @@ TEST_F(InterfazGtkPrueba, PausasYProgramasEsperadosDuranLoMismoYLaVentanaSigueAt
 }
 
 TEST_F(InterfazGtkPrueba, CursorOcupadoPoneYQuitaElReloj) {
-  GdkWindow* ventana = GTK_WIDGET(forma.FormMain)->window;
+  GdkWindow* ventana = GTK_WIDGET(forma.Ventana())->window;
   interfaz.CursorOcupado(true);
   GdkCursor* cursor = gdk_window_get_cursor(ventana);
   ASSERT_NE(cursor, nullptr);
@@ -202,10 +205,10 @@ TEST_F(InterfazGtkPrueba, AbrirArchivoDevuelveElElegidoONadaYUsaElFiltro) {
 }
 
 TEST_F(InterfazGtkPrueba, ElDialogoDeArduinoSeMuestraPorLaInterfazYGuardaElCamino) {
-  dialogo.OpenDialog1 = [] { return std::optional<std::string>("/opt/arduino/arduino"); };
+  elegir = [] { return std::optional<std::string>("/opt/arduino/arduino"); };
   Contestador contestador([&](GtkWindow*) {
-    gtk_button_clicked(GTK_BUTTON(dialogo.BotonBuscar));
-    gtk_button_clicked(GTK_BUTTON(dialogo.BotonContinuar));
+    gtk_button_clicked(GTK_BUTTON(Sonda(dialogo).BotonBuscar));
+    gtk_button_clicked(GTK_BUTTON(Sonda(dialogo).BotonContinuar));
   });
   EXPECT_EQ(interfaz.MostrarFormArduIde(), ResultadoModal::Retry);
   EXPECT_EQ(interfaz.CaminoEjecutable(), "/opt/arduino/arduino");

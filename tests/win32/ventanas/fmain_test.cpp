@@ -1,5 +1,6 @@
 #include "fmain.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include "cajas.h"
@@ -9,6 +10,7 @@
 #include "instalacion.h"
 #include "interfaz_win32.h"
 #include "prueba_ventanas.h"
+#include "sondas.h"
 
 namespace kova::prueba {
 namespace {
@@ -31,11 +33,11 @@ TEST_F(FormMainPrueba, ComponentesEnSuLugarConSusTextosYFuentes) {
   forma.Mostrar();
   Asentar();
 
-  EXPECT_EQ(win32::TextoDe(forma.FormMain), "KOVA Installer");
-  EXPECT_EQ(Cliente(forma.FormMain), (Lugar{0, 0, 660, 480}));
+  EXPECT_EQ(win32::TextoDe(forma.Ventana()), "KOVA Installer");
+  EXPECT_EQ(Cliente(forma.Ventana()), (Lugar{0, 0, 660, 480}));
   // Centred on the screen.
   RECT ventana{}, trabajo{};
-  GetWindowRect(forma.FormMain, &ventana);
+  GetWindowRect(forma.Ventana(), &ventana);
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &trabajo, 0);
   EXPECT_NEAR((ventana.left + ventana.right) / 2, (trabajo.left + trabajo.right) / 2, 1);
   EXPECT_NEAR((ventana.top + ventana.bottom) / 2, (trabajo.top + trabajo.bottom) / 2, 1);
@@ -46,13 +48,13 @@ TEST_F(FormMainPrueba, ComponentesEnSuLugarConSusTextosYFuentes) {
     Lugar lugar;
   };
   const Caso casos[] = {
-      {"Image1", forma.Image1, {24, 8, 170, 60}},
-      {"Label1", forma.Label1, {232, 24, 100, 28}},
-      {"LabelVers", forma.LabelVers, {352, 32, 84, 15}},
-      {"Memo1", forma.Memo1, {24, 88, 608, 319}},
-      {"BotonInstalar", forma.BotonInstalar, {368, 424, 184, 38}},
-      {"BotonCancelar", forma.BotonCancelar, {96, 424, 160, 38}},
-      {"BotonCerrar", forma.BotonCerrar, {232, 424, 176, 38}},
+      {"Image1", Sonda(forma).Image1, {24, 8, 170, 60}},
+      {"Label1", Sonda(forma).Label1, {232, 24, 100, 28}},
+      {"LabelVers", Sonda(forma).LabelVers, {352, 32, 84, 15}},
+      {"Memo1", Sonda(forma).Memo1, {24, 88, 608, 319}},
+      {"BotonInstalar", Sonda(forma).BotonInstalar, {368, 424, 184, 38}},
+      {"BotonCancelar", Sonda(forma).BotonCancelar, {96, 424, 160, 38}},
+      {"BotonCerrar", Sonda(forma).BotonCerrar, {232, 424, 176, 38}},
   };
   for (const Caso& caso : casos) EXPECT_EQ(win32::LugarEnPadre(caso.control), caso.lugar) << caso.nombre;
 
@@ -62,14 +64,14 @@ TEST_F(FormMainPrueba, ComponentesEnSuLugarConSusTextosYFuentes) {
   if (win32::FuenteInstalada(L"DejaVu Sans")) {
     EXPECT_EQ(familia, L"DejaVu Sans");
   }
-  EXPECT_EQ(win32::TextoDe(forma.Label1), "Installer");
-  EXPECT_EQ(FuenteDe(forma.Label1), (FuenteVista{familia, 24, true}));
-  EXPECT_EQ(win32::ColorTexto(forma.Label1), RGB(0, 0, 0));
-  EXPECT_EQ(win32::TextoDe(forma.LabelVers), "versión 1.2.9");
-  EXPECT_EQ(FuenteDe(forma.LabelVers), (FuenteVista{familia, 13, true}));
-  EXPECT_EQ(win32::ColorTexto(forma.LabelVers), RGB(0, 0, 0));
+  EXPECT_EQ(win32::TextoDe(Sonda(forma).Label1), "Installer");
+  EXPECT_EQ(FuenteDe(Sonda(forma).Label1), (FuenteVista{familia, 24, true}));
+  EXPECT_EQ(win32::ColorTexto(Sonda(forma).Label1), RGB(0, 0, 0));
+  EXPECT_EQ(win32::TextoDe(Sonda(forma).LabelVers), "versión 1.2.9");
+  EXPECT_EQ(FuenteDe(Sonda(forma).LabelVers), (FuenteVista{familia, 13, true}));
+  EXPECT_EQ(win32::ColorTexto(Sonda(forma).LabelVers), RGB(0, 0, 0));
   const std::pair<HWND, const char*> botones[] = {
-      {forma.BotonInstalar, "Instalar"}, {forma.BotonCancelar, "Cancelar"}, {forma.BotonCerrar, "Cerrar"}};
+      {Sonda(forma).BotonInstalar, "Instalar"}, {Sonda(forma).BotonCancelar, "Cancelar"}, {Sonda(forma).BotonCerrar, "Cerrar"}};
   for (const auto& [boton, texto] : botones) {
     EXPECT_EQ(win32::TextoDe(boton), texto);
     EXPECT_EQ(FuenteDe(boton), (FuenteVista{familia, 16, false})) << texto;
@@ -77,7 +79,7 @@ TEST_F(FormMainPrueba, ComponentesEnSuLugarConSusTextosYFuentes) {
 
   // The window's icons come from the program's icon, which holds a 128 × 128 picture.
   for (WPARAM cual : {ICON_BIG, ICON_SMALL}) {
-    EXPECT_NE(SendMessageW(forma.FormMain, WM_GETICON, cual, 0), 0) << cual;
+    EXPECT_NE(SendMessageW(forma.Ventana(), WM_GETICON, cual, 0), 0) << cual;
   }
   HICON grande = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
                                                128, 128, LR_DEFAULTCOLOR));
@@ -97,13 +99,13 @@ TEST_F(FormMainPrueba, ElLogoYLosGlifosSeVenDondeVan) {
   TFormMain forma;
   forma.Mostrar();
   Asentar();
-  Captura(forma.FormMain, "win32-formmain-listo.png");
+  Captura(forma.Ventana(), "win32-formmain-listo.png");
 
   // The logo: the blue word-mark inside Image1, the orange bar under it,
   // the window's own background around it (drawn transparent).
   const COLORREF fondo = GetSysColor(COLOR_BTNFACE);
-  EXPECT_TRUE(Parecido(PixelDe(forma.FormMain, 24 + 85, 8 + 51), RGB(0xF5, 0x8C, 0x1A))) << "orange bar";
-  EXPECT_TRUE(Parecido(PixelDe(forma.FormMain, 25, 9), fondo)) << "transparent corner";
+  EXPECT_TRUE(Parecido(PixelDe(forma.Ventana(), 24 + 85, 8 + 51), RGB(0xF5, 0x8C, 0x1A))) << "orange bar";
+  EXPECT_TRUE(Parecido(PixelDe(forma.Ventana(), 25, 9), fondo)) << "transparent corner";
 
   // The glyphs where the layout puts them: the arrow after "Instalar", 15 px
   // from the caption, the cancel badge before "Cancelar", 10 px from it.
@@ -115,8 +117,8 @@ TEST_F(FormMainPrueba, ElLogoYLosGlifosSeVenDondeVan) {
     COLORREF color;  // what the glyph's middle shows
   };
   const Caso casos[] = {
-      {forma.BotonInstalar, {32, 32}, 15, true, RGB(0x21, 0x9E, 0x33)},
-      {forma.BotonCancelar, {16, 16}, 10, false, RGB(0xFF, 0xFF, 0xFF)},
+      {Sonda(forma).BotonInstalar, {32, 32}, 15, true, RGB(0x21, 0x9E, 0x33)},
+      {Sonda(forma).BotonCancelar, {16, 16}, 10, false, RGB(0xFF, 0xFF, 0xFF)},
   };
   for (const Caso& caso : casos) {
     HDC dc = GetDC(caso.boton);
@@ -134,8 +136,8 @@ TEST_F(FormMainPrueba, ElLogoYLosGlifosSeVenDondeVan) {
     const Lugar boton = win32::LugarEnPadre(caso.boton);
     const int cx = boton.x + (lugar.glifo.left + lugar.glifo.right) / 2;
     const int cy = boton.y + (lugar.glifo.top + lugar.glifo.bottom) / 2;
-    EXPECT_TRUE(Parecido(PixelDe(forma.FormMain, cx, cy), caso.color, 40))
-        << win32::TextoDe(caso.boton) << ": " << std::hex << PixelDe(forma.FormMain, cx, cy);
+    EXPECT_TRUE(Parecido(PixelDe(forma.Ventana(), cx, cy), caso.color, 40))
+        << win32::TextoDe(caso.boton) << ": " << std::hex << PixelDe(forma.Ventana(), cx, cy);
   }
 }
 
@@ -144,28 +146,28 @@ TEST_F(FormMainPrueba, AlCrearseQuedaListaConElLogVacioYElFocoEnMemo1) {
   forma.Mostrar();
   Asentar();
 
-  EXPECT_TRUE(IsWindowVisible(forma.BotonInstalar));
-  EXPECT_TRUE(IsWindowVisible(forma.BotonCancelar));
-  EXPECT_FALSE(IsWindowVisible(forma.BotonCerrar));
-  EXPECT_TRUE(win32::LineasDelLog(forma.Memo1).empty());
-  EXPECT_TRUE(GetWindowLongPtrW(forma.Memo1, GWL_STYLE) & ES_READONLY);
-  EXPECT_TRUE(GetWindowLongPtrW(forma.Memo1, GWL_STYLE) & ES_MULTILINE);
-  EXPECT_TRUE(GetWindowLongPtrW(forma.Memo1, GWL_STYLE) & WS_VSCROLL);
-  EXPECT_EQ(GetFocus(), forma.Memo1);
-  EXPECT_EQ(LOWORD(SendMessageW(forma.FormMain, DM_GETDEFID, 0, 0)), win32::kIdCerrar);
+  EXPECT_TRUE(IsWindowVisible(Sonda(forma).BotonInstalar));
+  EXPECT_TRUE(IsWindowVisible(Sonda(forma).BotonCancelar));
+  EXPECT_FALSE(IsWindowVisible(Sonda(forma).BotonCerrar));
+  EXPECT_TRUE(win32::LineasDelLog(Sonda(forma).Memo1).empty());
+  EXPECT_TRUE(GetWindowLongPtrW(Sonda(forma).Memo1, GWL_STYLE) & ES_READONLY);
+  EXPECT_TRUE(GetWindowLongPtrW(Sonda(forma).Memo1, GWL_STYLE) & ES_MULTILINE);
+  EXPECT_TRUE(GetWindowLongPtrW(Sonda(forma).Memo1, GWL_STYLE) & WS_VSCROLL);
+  EXPECT_EQ(GetFocus(), Sonda(forma).Memo1);
+  EXPECT_EQ(LOWORD(SendMessageW(forma.Ventana(), DM_GETDEFID, 0, 0)), win32::kIdCerrar);
 
   // The tab stops in the dialog manager's order; Tab walks them.
   std::vector<HWND> paradas;
-  for (HWND h = GetWindow(forma.FormMain, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+  for (HWND h = GetWindow(forma.Ventana(), GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
     if (GetWindowLongPtrW(h, GWL_STYLE) & WS_TABSTOP) paradas.push_back(h);
   }
-  EXPECT_EQ(paradas, (std::vector<HWND>{forma.Memo1, forma.BotonInstalar, forma.BotonCancelar,
-                                        forma.BotonCerrar}));
-  EXPECT_EQ(OrdenDeTabulacion(forma.FormMain),
-            (std::vector<HWND>{forma.Memo1, forma.BotonInstalar, forma.BotonCancelar}));
-  Tecla(forma.FormMain, VK_TAB);
+  EXPECT_EQ(paradas, (std::vector<HWND>{Sonda(forma).Memo1, Sonda(forma).BotonInstalar, Sonda(forma).BotonCancelar,
+                                        Sonda(forma).BotonCerrar}));
+  EXPECT_EQ(OrdenDeTabulacion(forma.Ventana()),
+            (std::vector<HWND>{Sonda(forma).Memo1, Sonda(forma).BotonInstalar, Sonda(forma).BotonCancelar}));
+  Tecla(forma.Ventana(), VK_TAB);
   Asentar();
-  EXPECT_EQ(GetFocus(), forma.BotonInstalar);
+  EXPECT_EQ(GetFocus(), Sonda(forma).BotonInstalar);
 }
 
 TEST_F(FormMainPrueba, LeeElArchivoDeAjustesSoloAlMostrarseLaPrimeraVez) {
@@ -176,7 +178,7 @@ TEST_F(FormMainPrueba, LeeElArchivoDeAjustesSoloAlMostrarseLaPrimeraVez) {
   EXPECT_EQ(configuracion::lastArduino, "9.9.9");
 
   Escribir("kovaInstaller.ini", "[Installer]\nLastArduino=7.7.7\n");
-  ShowWindow(forma.FormMain, SW_HIDE);
+  ShowWindow(forma.Ventana(), SW_HIDE);
   forma.Mostrar();
   EXPECT_EQ(configuracion::lastArduino, "9.9.9");
 }
@@ -197,28 +199,28 @@ TEST_F(FormMainPrueba, InstalarPasaDeListoAEjecutandoATerminado) {
   TFormMain* forma = nullptr;
   TFormMain real([&] {
     ++visto.ejecuciones;
-    visto.instalarActivo = IsWindowEnabled(forma->BotonInstalar);
-    visto.instalarConTextoNegro = HayColorEn(forma->FormMain, win32::LugarEnPadre(forma->BotonInstalar), RGB(0, 0, 0), 30);
-    visto.cancelarActivo = IsWindowEnabled(forma->BotonCancelar);
-    visto.cierreGris = (GetMenuState(GetSystemMenu(forma->FormMain, FALSE), SC_CLOSE, MF_BYCOMMAND) &
+    visto.instalarActivo = IsWindowEnabled(Sonda(*forma).BotonInstalar);
+    visto.instalarConTextoNegro = HayColorEn(forma->Ventana(), win32::LugarEnPadre(Sonda(*forma).BotonInstalar), RGB(0, 0, 0), 30);
+    visto.cancelarActivo = IsWindowEnabled(Sonda(*forma).BotonCancelar);
+    visto.cierreGris = (GetMenuState(GetSystemMenu(forma->Ventana(), FALSE), SC_CLOSE, MF_BYCOMMAND) &
                         MF_GRAYED) != 0;
     // The close box, Alt+F4 and presses that slip through a repaint must
     // neither nest a run nor close the window.
-    SendMessageW(forma->FormMain, WM_SYSCOMMAND, SC_CLOSE, 0);
-    SendMessageW(forma->FormMain, WM_CLOSE, 0, 0);
-    SendMessageW(forma->BotonInstalar, BM_CLICK, 0, 0);
-    forma->BotonInstalarClick();
-    forma->BotonCancelarClick();
+    SendMessageW(forma->Ventana(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    SendMessageW(forma->Ventana(), WM_CLOSE, 0, 0);
+    SendMessageW(Sonda(*forma).BotonInstalar, BM_CLICK, 0, 0);
+    Sonda(*forma).BotonInstalarClick();
+    Sonda(*forma).BotonCancelarClick();
     Asentar();
-    visto.sigueViva = IsWindow(forma->FormMain) && !forma->Destruida();
+    visto.sigueViva = IsWindow(forma->Ventana()) && !forma->Destruida();
   });
   forma = &real;
   real.Mostrar();
   Asentar();
-  SetFocus(real.BotonInstalar);
-  ASSERT_TRUE(HayColorEn(real.FormMain, win32::LugarEnPadre(real.BotonInstalar), RGB(0, 0, 0), 30));
+  SetFocus(Sonda(real).BotonInstalar);
+  ASSERT_TRUE(HayColorEn(real.Ventana(), win32::LugarEnPadre(Sonda(real).BotonInstalar), RGB(0, 0, 0), 30));
 
-  SendMessageW(real.BotonInstalar, BM_CLICK, 0, 0);
+  SendMessageW(Sonda(real).BotonInstalar, BM_CLICK, 0, 0);
   Asentar();
 
   EXPECT_EQ(visto.ejecuciones, 1);
@@ -228,16 +230,16 @@ TEST_F(FormMainPrueba, InstalarPasaDeListoAEjecutandoATerminado) {
   EXPECT_TRUE(visto.cierreGris);
   EXPECT_TRUE(visto.sigueViva);
 
-  EXPECT_FALSE(IsWindowVisible(real.BotonInstalar));
-  EXPECT_FALSE(IsWindowVisible(real.BotonCancelar));
-  EXPECT_TRUE(IsWindowVisible(real.BotonCerrar));
-  EXPECT_TRUE(IsWindowEnabled(real.BotonCerrar));
-  EXPECT_EQ(GetFocus(), real.BotonCerrar);
-  EXPECT_FALSE(GetMenuState(GetSystemMenu(real.FormMain, FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
-  Captura(real.FormMain, "win32-formmain-terminado.png");
+  EXPECT_FALSE(IsWindowVisible(Sonda(real).BotonInstalar));
+  EXPECT_FALSE(IsWindowVisible(Sonda(real).BotonCancelar));
+  EXPECT_TRUE(IsWindowVisible(Sonda(real).BotonCerrar));
+  EXPECT_TRUE(IsWindowEnabled(Sonda(real).BotonCerrar));
+  EXPECT_EQ(GetFocus(), Sonda(real).BotonCerrar);
+  EXPECT_FALSE(GetMenuState(GetSystemMenu(real.Ventana(), FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
+  Captura(real.Ventana(), "win32-formmain-terminado.png");
 
   // Return presses the focused "Cerrar", which ends the window.
-  Tecla(real.FormMain, VK_RETURN);
+  Tecla(real.Ventana(), VK_RETURN);
   Asentar();
   EXPECT_TRUE(real.Destruida());
   EXPECT_EQ(real.CodigoSalida(), 0);
@@ -250,19 +252,19 @@ TEST_F(FormMainPrueba, LaSecuenciaEscribeEnMemo1PorLaInterfazWin32) {
     ui().Repintar();
     ui().AgregarLinea("ERROR : La instalación ha fallado.");
   });
-  win32::TFormArduIde dialogo(forma.FormMain);
+  win32::TFormArduIde dialogo(forma.Ventana());
   win32::InterfazWin32 interfaz(forma, dialogo);
   InstalarInterfaz(&interfaz);
   forma.Mostrar();
   interfaz.AgregarLinea("una línea de antes");
 
-  SendMessageW(forma.BotonInstalar, BM_CLICK, 0, 0);
+  SendMessageW(Sonda(forma).BotonInstalar, BM_CLICK, 0, 0);
   Asentar();
 
-  EXPECT_EQ(win32::LineasDelLog(forma.Memo1),
+  EXPECT_EQ(win32::LineasDelLog(Sonda(forma).Memo1),
             (std::vector<std::string>{"Detectando sistema operativo ...", "ERROR : La instalación ha fallado."}));
-  EXPECT_TRUE(IsWindowVisible(forma.BotonCerrar));
-  EXPECT_FALSE(IsWindowVisible(forma.BotonInstalar));
+  EXPECT_TRUE(IsWindowVisible(Sonda(forma).BotonCerrar));
+  EXPECT_FALSE(IsWindowVisible(Sonda(forma).BotonInstalar));
   InstalarInterfaz(&guion);
 }
 
@@ -270,7 +272,7 @@ TEST_F(FormMainPrueba, CancelarYElCierreCierranLaVentanaEnEstadoListo) {
   {
     TFormMain forma;
     forma.Mostrar();
-    SendMessageW(forma.BotonCancelar, BM_CLICK, 0, 0);
+    SendMessageW(Sonda(forma).BotonCancelar, BM_CLICK, 0, 0);
     EXPECT_TRUE(forma.Destruida());
     EXPECT_EQ(forma.CodigoSalida(), 0);
   }
@@ -278,7 +280,7 @@ TEST_F(FormMainPrueba, CancelarYElCierreCierranLaVentanaEnEstadoListo) {
     TFormMain forma;
     forma.Mostrar();
     Asentar();
-    SendMessageW(forma.FormMain, WM_SYSCOMMAND, SC_CLOSE, 0);
+    SendMessageW(forma.Ventana(), WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(forma.Destruida());
   }
 }
@@ -289,9 +291,9 @@ TEST_F(FormMainPrueba, ReturnYEscapeEnEstadoListoNoCierran) {
   TFormMain forma;
   forma.Mostrar();
   Asentar();
-  ASSERT_EQ(GetFocus(), forma.Memo1);
+  ASSERT_EQ(GetFocus(), Sonda(forma).Memo1);
   for (WPARAM tecla : {VK_RETURN, VK_ESCAPE}) {
-    Tecla(forma.FormMain, tecla);
+    Tecla(forma.Ventana(), tecla);
     Asentar();
     EXPECT_FALSE(forma.Destruida()) << tecla;
   }
@@ -318,7 +320,7 @@ TEST_F(FormMainPrueba, UnErrorEnLaSecuenciaSeInformaYContinuarVuelveAListo) {
     Captura(caja, "win32-informe-error.png");
     SendDlgItemMessageW(caja, win32::kIdInformeContinuar, BM_CLICK, 0, 0);
   });
-  SendMessageW(forma.BotonInstalar, BM_CLICK, 0, 0);
+  SendMessageW(Sonda(forma).BotonInstalar, BM_CLICK, 0, 0);
 
   ASSERT_TRUE(contestador.Contesto());
   EXPECT_EQ(texto, "No se puede leer installer/cv/roto.zip");
@@ -327,17 +329,17 @@ TEST_F(FormMainPrueba, UnErrorEnLaSecuenciaSeInformaYContinuarVuelveAListo) {
   EXPECT_EQ(botones, (std::vector<std::string>{"&Terminar", "&Continuar"}));
 
   EXPECT_FALSE(forma.Destruida());
-  EXPECT_TRUE(IsWindowVisible(forma.BotonInstalar));
-  EXPECT_TRUE(IsWindowEnabled(forma.BotonInstalar));
-  EXPECT_TRUE(IsWindowVisible(forma.BotonCancelar));
-  EXPECT_TRUE(IsWindowEnabled(forma.BotonCancelar));
-  EXPECT_FALSE(IsWindowVisible(forma.BotonCerrar));
-  EXPECT_TRUE(win32::LineasDelLog(forma.Memo1).empty());
+  EXPECT_TRUE(IsWindowVisible(Sonda(forma).BotonInstalar));
+  EXPECT_TRUE(IsWindowEnabled(Sonda(forma).BotonInstalar));
+  EXPECT_TRUE(IsWindowVisible(Sonda(forma).BotonCancelar));
+  EXPECT_TRUE(IsWindowEnabled(Sonda(forma).BotonCancelar));
+  EXPECT_FALSE(IsWindowVisible(Sonda(forma).BotonCerrar));
+  EXPECT_TRUE(win32::LineasDelLog(Sonda(forma).Memo1).empty());
 
   // Ready again: "Instalar" runs once more; a report closed with Escape
   // counts as "Continuar".
   Contestador otra([](HWND caja) { Tecla(caja, VK_ESCAPE); });
-  SendMessageW(forma.BotonInstalar, BM_CLICK, 0, 0);
+  SendMessageW(Sonda(forma).BotonInstalar, BM_CLICK, 0, 0);
   EXPECT_TRUE(otra.Contesto());
   EXPECT_EQ(ejecuciones, 2);
   EXPECT_FALSE(forma.Destruida());
@@ -348,10 +350,45 @@ TEST_F(FormMainPrueba, TerminarDesdeElInformeCierraConCodigoDistintoDeCero) {
   forma.Mostrar();
   Contestador contestador(
       [](HWND caja) { SendDlgItemMessageW(caja, win32::kIdInformeTerminar, BM_CLICK, 0, 0); });
-  SendMessageW(forma.BotonInstalar, BM_CLICK, 0, 0);
+  SendMessageW(Sonda(forma).BotonInstalar, BM_CLICK, 0, 0);
   ASSERT_TRUE(contestador.Contesto());
   EXPECT_TRUE(forma.Destruida());
   EXPECT_NE(forma.CodigoSalida(), 0);
+}
+
+// The not-found dialog runs inside the sequence: "Terminar" in an error
+// report over it closes the dialog, the sequence goes no further, and the
+// window ends the program as from its own report, with no exit from inside
+// the dialog's loop (this test process goes on).
+TEST_F(FormMainPrueba, TerminarDesdeElInformeDelDialogoCortaLaSecuenciaYCierraConCodigo1) {
+  bool siguio = false;
+  TFormMain forma([&] {
+    ui().MostrarFormArduIde();
+    siguio = true;
+  });
+  win32::TFormArduIde dialogo(forma.Ventana(), [](const std::string&) {},
+                              [](HWND) -> std::optional<std::string> { throw std::runtime_error("roto"); });
+  win32::InterfazWin32 interfaz(forma, dialogo);
+  InstalarInterfaz(&interfaz);
+  forma.Mostrar();
+  Asentar();
+
+  std::unique_ptr<Contestador> terminar;
+  Contestador enDialogo([&](HWND) {
+    terminar = std::make_unique<Contestador>([](HWND caja) {
+      SendDlgItemMessageW(caja, win32::kIdInformeTerminar, BM_CLICK, 0, 0);
+    });
+    SendMessageW(Sonda(dialogo).BotonBuscar, BM_CLICK, 0, 0);
+  });
+  SendMessageW(Sonda(forma).BotonInstalar, BM_CLICK, 0, 0);
+  InstalarInterfaz(&guion);
+
+  ASSERT_TRUE(enDialogo.Contesto());
+  ASSERT_TRUE(terminar && terminar->Contesto());
+  EXPECT_FALSE(siguio);
+  EXPECT_FALSE(dialogo.Visible());
+  EXPECT_TRUE(forma.Destruida());
+  EXPECT_EQ(forma.CodigoSalida(), 1);
 }
 
 }  // namespace

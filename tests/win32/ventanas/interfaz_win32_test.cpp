@@ -8,6 +8,7 @@
 #include "plataforma/archivos.h"
 #include "plataforma/proceso.h"
 #include "prueba_ventanas.h"
+#include "sondas.h"
 #include "sisop.h"
 
 namespace kova::prueba {
@@ -23,7 +24,9 @@ protected:
   }
 
   win32::TFormMain forma;
-  win32::TFormArduIde dialogo{forma.FormMain};
+  // What the dialog's file dialog answers; no link opens a browser.
+  std::function<std::optional<std::string>()> elegir = [] { return std::nullopt; };
+  win32::TFormArduIde dialogo{forma.Ventana(), [](const std::string&) {}, [this](HWND) { return elegir(); }};
   win32::InterfazWin32 interfaz{forma, dialogo};
 };
 
@@ -32,33 +35,33 @@ TEST_F(InterfazWin32Prueba, ElLogRecibeLineasEnterasYSeLimpia) {
   interfaz.AgregarLinea("-- OK sistema operativo Wine de 64 bits.");
   interfaz.AgregarLinea("");
   interfaz.AgregarLinea("Instalación terminada OK.");
-  EXPECT_EQ(win32::LineasDelLog(forma.Memo1),
+  EXPECT_EQ(win32::LineasDelLog(Sonda(forma).Memo1),
             (std::vector<std::string>{"Detectando sistema operativo ...",
                                       "-- OK sistema operativo Wine de 64 bits.", "",
                                       "Instalación terminada OK."}));
   interfaz.LimpiarLog();
-  EXPECT_TRUE(win32::LineasDelLog(forma.Memo1).empty());
+  EXPECT_TRUE(win32::LineasDelLog(Sonda(forma).Memo1).empty());
   interfaz.AgregarLinea("otra");
-  EXPECT_EQ(win32::LineasDelLog(forma.Memo1), std::vector<std::string>{"otra"});
+  EXPECT_EQ(win32::LineasDelLog(Sonda(forma).Memo1), std::vector<std::string>{"otra"});
 }
 
 TEST_F(InterfazWin32Prueba, ElLogSigueALaUltimaLineaYNoSeEdita) {
   constexpr int kLineas = 60;  // far more than the box shows
   for (int i = 0; i < kLineas; ++i) interfaz.AgregarLinea("línea " + std::to_string(i));
   interfaz.Repintar();
-  EXPECT_GT(SendMessageW(forma.Memo1, EM_GETFIRSTVISIBLELINE, 0, 0), kLineas / 3);
+  EXPECT_GT(SendMessageW(Sonda(forma).Memo1, EM_GETFIRSTVISIBLELINE, 0, 0), kLineas / 3);
   SCROLLINFO barra{};
   barra.cbSize = sizeof barra;
   barra.fMask = SIF_ALL;
-  GetScrollInfo(forma.Memo1, SB_VERT, &barra);
+  GetScrollInfo(Sonda(forma).Memo1, SB_VERT, &barra);
   EXPECT_GE(barra.nPos + static_cast<int>(barra.nPage), barra.nMax);
 
   // Typing into the log changes nothing.
-  SetFocus(forma.Memo1);
-  PostMessageW(forma.Memo1, WM_CHAR, L'x', 0);
+  SetFocus(Sonda(forma).Memo1);
+  PostMessageW(Sonda(forma).Memo1, WM_CHAR, L'x', 0);
   Asentar();
-  EXPECT_EQ(win32::LineasDelLog(forma.Memo1).back(), "línea 59");
-  EXPECT_EQ(win32::LineasDelLog(forma.Memo1).size(), static_cast<std::size_t>(kLineas));
+  EXPECT_EQ(win32::LineasDelLog(Sonda(forma).Memo1).back(), "línea 59");
+  EXPECT_EQ(win32::LineasDelLog(Sonda(forma).Memo1).size(), static_cast<std::size_t>(kLineas));
 }
 
 int disparos = 0;
@@ -105,13 +108,13 @@ TEST_F(InterfazWin32Prueba, CursorOcupadoPoneYQuitaElReloj) {
   EXPECT_TRUE(forma.CursorOcupado());
   EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));
   // Kept while the pointer moves over the window and its controls.
-  for (HWND control : {forma.FormMain, forma.Memo1, forma.BotonInstalar}) {
+  for (HWND control : {forma.Ventana(), Sonda(forma).Memo1, Sonda(forma).BotonInstalar}) {
     EXPECT_EQ(cursorSobre(control), LoadCursorW(nullptr, IDC_WAIT));
   }
   interfaz.CursorOcupado(false);
   EXPECT_FALSE(forma.CursorOcupado());
-  EXPECT_EQ(cursorSobre(forma.Memo1), LoadCursorW(nullptr, IDC_IBEAM));
-  EXPECT_EQ(cursorSobre(forma.FormMain), LoadCursorW(nullptr, IDC_ARROW));
+  EXPECT_EQ(cursorSobre(Sonda(forma).Memo1), LoadCursorW(nullptr, IDC_IBEAM));
+  EXPECT_EQ(cursorSobre(forma.Ventana()), LoadCursorW(nullptr, IDC_ARROW));
 }
 
 struct CasoCaja {
@@ -142,7 +145,7 @@ TEST_F(InterfazWin32Prueba, MessageDlgMuestraTituloTextoTipoYBotonesEnOrden) {
       texto = win32::TextoDe(GetDlgItem(caja, win32::kIdTextoCaja));
       iconoDeAviso = reinterpret_cast<HICON>(SendDlgItemMessageW(caja, win32::kIdIconoCaja, STM_GETICON, 0, 0)) ==
                      LoadIconW(nullptr, IDI_WARNING);
-      modal = !IsWindowEnabled(forma.FormMain) && GetWindow(caja, GW_OWNER) == forma.FormMain;
+      modal = !IsWindowEnabled(forma.Ventana()) && GetWindow(caja, GW_OWNER) == forma.Ventana();
       const std::vector<HWND> botones = Hijos(caja, L"Button");
       for (HWND b : botones) rotulos.push_back(win32::TextoDe(b));
       if (n++ == 2) Captura(caja, "win32-caja-drivers.png");
@@ -166,7 +169,7 @@ TEST_F(InterfazWin32Prueba, MessageDlgMuestraTituloTextoTipoYBotonesEnOrden) {
     std::vector<std::string> esperados;
     for (Boton b : caso.botones) esperados.push_back(win32::DatosDe(b).texto);
     EXPECT_EQ(rotulos, esperados);
-    EXPECT_TRUE(IsWindowEnabled(forma.FormMain));
+    EXPECT_TRUE(IsWindowEnabled(forma.Ventana()));
   }
 }
 
@@ -245,14 +248,14 @@ TEST_F(InterfazWin32Prueba, AbrirArchivoDevuelveElElegidoONadaYUsaElFiltro) {
 }
 
 TEST_F(InterfazWin32Prueba, ElDialogoDeArduinoSeMuestraPorLaInterfazYGuardaElCamino) {
-  dialogo.OpenDialog1 = [] { return std::optional<std::string>("C:\\Arduino\\arduino.exe"); };
+  elegir = [] { return std::optional<std::string>("C:\\Arduino\\arduino.exe"); };
   Contestador contestador([&](HWND) {
-    SendMessageW(dialogo.BotonBuscar, BM_CLICK, 0, 0);
-    SendMessageW(dialogo.BotonContinuar, BM_CLICK, 0, 0);
+    SendMessageW(Sonda(dialogo).BotonBuscar, BM_CLICK, 0, 0);
+    SendMessageW(Sonda(dialogo).BotonContinuar, BM_CLICK, 0, 0);
   });
   EXPECT_EQ(interfaz.MostrarFormArduIde(), ResultadoModal::Retry);
   EXPECT_EQ(interfaz.CaminoEjecutable(), "C:\\Arduino\\arduino.exe");
-  EXPECT_TRUE(IsWindowEnabled(forma.FormMain));
+  EXPECT_TRUE(IsWindowEnabled(forma.Ventana()));
 }
 
 }  // namespace
