@@ -105,21 +105,4 @@ ResultadoModal InterfazGtk::MostrarFormArduIde() { return formArduIde_.ShowModal
 
 std::string InterfazGtk::CaminoEjecutable() const { return formArduIde_.CaminoEjecutable(); }
 
-std::vector<std::string> LineasDelLog(GtkTextView* memo) {
-  GtkTextBuffer* log = gtk_text_view_get_buffer(memo);
-  GtkTextIter inicio, fin;
-  gtk_text_buffer_get_bounds(log, &inicio, &fin);
-  GCadena texto(gtk_text_buffer_get_text(log, &inicio, &fin, FALSE));
-  std::vector<std::string> lineas;
-  const std::string todo = texto.get();
-  if (todo.empty()) return lineas;
-  std::string::size_type desde = 0;
-  for (;;) {
-    auto salto = todo.find('\n', desde);
-    lineas.push_back(todo.substr(desde, salto - desde));
-    if (salto == std::string::npos) return lineas;
-    desde = salto + 1;
-  }
-}
-
 }  // namespace kova::gui

@@ -33,7 +33,4 @@ private:
   TFormArduIde& formArduIde_;
 };
 
-// The lines of a log buffer, as the tests and the seam see them.
-std::vector<std::string> LineasDelLog(GtkTextView* memo);
-
 }  // namespace kova::gui

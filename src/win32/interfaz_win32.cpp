@@ -91,17 +91,4 @@ ResultadoModal InterfazWin32::MostrarFormArduIde() { return formArduIde_.ShowMod
 
 std::string InterfazWin32::CaminoEjecutable() const { return formArduIde_.CaminoEjecutable(); }
 
-std::vector<std::string> LineasDelLog(HWND memo) {
-  const std::string todo = TextoDe(memo);
-  std::vector<std::string> lineas;
-  if (todo.empty()) return lineas;
-  std::string::size_type desde = 0;
-  for (;;) {
-    const auto salto = todo.find("\r\n", desde);
-    lineas.push_back(todo.substr(desde, salto - desde));
-    if (salto == std::string::npos) return lineas;
-    desde = salto + 2;
-  }
-}
-
 }  // namespace kova::win32

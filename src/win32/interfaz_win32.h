@@ -42,7 +42,4 @@ struct DatosBoton {
 };
 DatosBoton DatosDe(Boton boton);
 
-// The lines of a log box, as the tests and the seam see them.
-std::vector<std::string> LineasDelLog(HWND memo);
-
 }  // namespace kova::win32

@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "farduide.h"
 #include "fmain.h"
 
@@ -50,6 +53,20 @@ struct SondaFormArduIde {
   HWND BotonCancelar;
   HWND BotonContinuar;
 };
+
+// The lines that a log box shows; a blank last line counts.
+inline std::vector<std::string> LineasDelLog(HWND memo) {
+  const std::string todo = TextoDe(memo);
+  std::vector<std::string> lineas;
+  if (todo.empty()) return lineas;
+  std::string::size_type desde = 0;
+  for (;;) {
+    const auto salto = todo.find("\r\n", desde);
+    lineas.push_back(todo.substr(desde, salto - desde));
+    if (salto == std::string::npos) return lineas;
+    desde = salto + 2;
+  }
+}
 
 inline SondaFormMain Sonda(TFormMain& forma) { return SondaFormMain(forma); }
 inline SondaFormArduIde Sonda(TFormArduIde& dialogo) { return SondaFormArduIde(dialogo); }
