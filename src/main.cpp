@@ -18,6 +18,10 @@
 namespace {
 
 // The windows and the event loop. Returns the program's exit status.
+// The one way out of a program with windows: the main window goes (its
+// buttons, its close box, "Terminar" in any error report, the dialog's
+// included), the loop ends, and the status is returned once both windows
+// are gone and the seam is uninstalled.
 int Ejecutar() {
   kova::gui::TFormMain formMain;
   g_signal_connect(formMain.Ventana(), "destroy", G_CALLBACK(gtk_main_quit), nullptr);

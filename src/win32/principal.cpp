@@ -57,6 +57,10 @@ void AbrirSalidaDeConsola(bool crear) {
 }
 
 // The windows and the message loop. Returns the program's exit status.
+// The one way out of a program with windows: the main window goes (its
+// buttons, its close box, "Terminar" in any error report, the dialog's
+// included), the loop ends, and the status is returned once both windows
+// are gone and the seam is uninstalled.
 int Ejecutar() {
   kova::win32::TFormMain formMain;
   kova::win32::TFormArduIde formArduIde(formMain.Ventana());
