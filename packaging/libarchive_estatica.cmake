@@ -39,6 +39,37 @@ foreach(lib IN LISTS KOVA_LIBARCHIVE_PC_STATIC_LIBRARIES)
   endif()
 endforeach()
 
+# The static archive needs a link-time file of each library its ZIP reader
+# and writer call (libbz2-dev and nettle-dev, say), which libarchive-dev
+# does not bring along. Without one, the build stays shared rather than
+# fail to link.
+include(CheckCSourceCompiles)
+set(CMAKE_REQUIRED_LIBRARIES "${KOVA_LIBARCHIVE_A}" ${dependencias})
+set(CMAKE_REQUIRED_LINK_OPTIONS "LINKER:--as-needed")
+set(CMAKE_REQUIRED_QUIET TRUE)
+check_c_source_compiles([[
+#include <archive.h>
+int main(void) {
+  struct archive* lector = archive_read_new();
+  struct archive* escritor = archive_write_new();
+  archive_read_support_format_zip_seekable(lector);
+  archive_write_set_format_zip(escritor);
+  archive_write_set_options(escritor, "zip:encryption=aes256");
+  archive_write_free(escritor);
+  return archive_read_free(lector);
+}]] KOVA_LIBARCHIVE_A_ENLAZA)
+unset(CMAKE_REQUIRED_LIBRARIES)
+unset(CMAKE_REQUIRED_LINK_OPTIONS)
+unset(CMAKE_REQUIRED_QUIET)
+if(NOT KOVA_LIBARCHIVE_A_ENLAZA)
+  message(WARNING "libarchive.a cannot be linked with the libraries found "
+          "(${dependencias}): libarchive stays a shared library. "
+          "Install the packages of scripts/dependencias.txt to link it in.")
+  # Asked again at the next configure, once the packages may be there.
+  unset(KOVA_LIBARCHIVE_A_ENLAZA CACHE)
+  return()
+endif()
+
 set_target_properties(LibArchive::LibArchive PROPERTIES
   IMPORTED_LOCATION "${KOVA_LIBARCHIVE_A}"
   INTERFACE_LINK_LIBRARIES "${dependencias}"
