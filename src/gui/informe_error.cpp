@@ -10,9 +10,9 @@ DecisionError MostrarInformeError(GtkWindow* padre, const std::string& mensaje) 
                                            GTK_BUTTONS_NONE, "%s", TextoMostrable(mensaje).c_str());
   auto dueno = Retener(caja);
   gtk_window_set_title(GTK_WINDOW(caja), textos::kTituloError);
-  // Packed from the right: "Continuar" ends up last, where the eye lands.
-  gtk_dialog_add_button(GTK_DIALOG(caja), (std::string("_") + textos::kContinuar).c_str(), kRespuestaContinuar);
+  // Shown in the order added: "Continuar" last, where the eye lands.
   gtk_dialog_add_button(GTK_DIALOG(caja), (std::string("_") + textos::kTerminar).c_str(), kRespuestaTerminar);
+  gtk_dialog_add_button(GTK_DIALOG(caja), (std::string("_") + textos::kContinuar).c_str(), kRespuestaContinuar);
   gtk_dialog_set_default_response(GTK_DIALOG(caja), kRespuestaContinuar);
   const gint respuesta = gtk_dialog_run(GTK_DIALOG(caja));
   gtk_widget_destroy(caja);

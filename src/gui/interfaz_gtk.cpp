@@ -46,10 +46,9 @@ Boton CorrerCaja(GtkWindow* padre, const std::string& titulo, const std::string&
                                            TextoMostrable(plataforma::UnificarFinesDeLinea(texto)).c_str());
   auto dueno = Retener(caja);
   gtk_window_set_title(GTK_WINDOW(caja), TextoMostrable(titulo).c_str());
-  // The action area packs from the right: adding the last button first
-  // shows them left to right in the order given.
-  for (auto b = botones.rbegin(); b != botones.rend(); ++b) {
-    const auto [etiqueta, id] = DatosBoton(*b);
+  // The action area shows its buttons left to right in the order added.
+  for (Boton boton : botones) {
+    const auto [etiqueta, id] = DatosBoton(boton);
     if (id != 0) gtk_dialog_add_button(GTK_DIALOG(caja), etiqueta.c_str(), id);
   }
   const gint respuesta = gtk_dialog_run(GTK_DIALOG(caja));

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -176,11 +177,17 @@ private:
 };
 
 // The buttons of a dialog's action area, first to last.
+// A dialog's buttons as the user sees them, left to right: the container's
+// own list follows the packing, not the screen.
 inline std::vector<GtkWidget*> BotonesDe(GtkWindow* dialogo) {
+  while (gtk_events_pending()) gtk_main_iteration();
   std::vector<GtkWidget*> botones;
   GList* hijos = gtk_container_get_children(GTK_CONTAINER(GTK_DIALOG(dialogo)->action_area));
   for (GList* h = hijos; h; h = h->next) botones.push_back(GTK_WIDGET(h->data));
   g_list_free(hijos);
+  std::stable_sort(botones.begin(), botones.end(), [](GtkWidget* a, GtkWidget* b) {
+    return a->allocation.x < b->allocation.x;
+  });
   return botones;
 }
 
