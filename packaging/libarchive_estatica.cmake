@@ -7,8 +7,9 @@
 #   it the same way, so the tests run what ships.
 # - What libarchive's ZIP reader calls (zlib, bzip2, xz, zstd, nettle) stays
 #   shared: every Linux desktop has those. --as-needed drops the other
-#   libraries of its static link line (xml2, acl, lz4), which only the
-#   formats we never read use.
+#   libraries of its static link line from the installer: xml2, which the
+#   tests' ZIP writer drags in through libarchive's table of every writer,
+#   and acl and lz4, which nothing of ours uses.
 # - GTK 2, GLib, libstdc++ and glibc stay shared: GTK must load the
 #   desktop's own themes and modules, and a static libstdc++ calls
 #   arc4random and _dl_find_object, which would raise the glibc the
@@ -39,10 +40,10 @@ foreach(lib IN LISTS KOVA_LIBARCHIVE_PC_STATIC_LIBRARIES)
   endif()
 endforeach()
 
-# The static archive needs a link-time file of each library its ZIP reader
-# and writer call (libbz2-dev and nettle-dev, say), which libarchive-dev
-# does not bring along. Without one, the build stays shared rather than
-# fail to link.
+# The static archive needs a link-time file of each library that its ZIP
+# reader and writer call (libbz2-dev, nettle-dev, libxml2-dev), which
+# libarchive-dev does not bring along. Without one, the build stays shared
+# rather than fail to link.
 include(CheckCSourceCompiles)
 set(CMAKE_REQUIRED_LIBRARIES "${KOVA_LIBARCHIVE_A}" ${dependencias})
 set(CMAKE_REQUIRED_LINK_OPTIONS "LINKER:--as-needed")

@@ -1,8 +1,9 @@
 #!/bin/bash
 # libarchive's static archive is linked in only when every library its ZIP
-# code calls has a link-time file. A machine with libarchive-dev but
-# without, say, libbz2-dev or nettle-dev (a fresh Debian 12 is one) gets a
-# shared libarchive and a warning, not a build that fails to link.
+# reader and writer call has a link-time file. A machine with
+# libarchive-dev but without libbz2-dev, nettle-dev or libxml2-dev (a fresh
+# Debian 12 is one) gets a shared libarchive and a warning, not a build
+# that fails to link.
 set -euo pipefail
 fuente=${KOVA_SOURCE:?}
 multiarch=$(gcc -print-multiarch)
@@ -35,11 +36,11 @@ configurar() {
   "$tmp/$caso/build/zip_minimo" || fallar "$caso: el programa falló"
 }
 
-for faltan in "" bz2 nettle "bz2 nettle"; do
+for faltan in "" bz2 nettle xml2 "bz2 nettle xml2"; do
   caso=sin-${faltan// /-}
   if [ -z "$faltan" ]; then
     caso=todas
-    for nombre in z lzma zstd bz2 nettle; do
+    for nombre in z lzma zstd bz2 nettle xml2; do
       [ -e "$sistema/lib$nombre.so" ] || { echo "SKIP: sin lib$nombre.so"; exit 77; }
     done
   fi

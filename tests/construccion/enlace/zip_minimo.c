@@ -5,6 +5,7 @@ int main(void) {
   struct archive* escritor = archive_write_new();
   int fallos = archive_read_support_format_zip_seekable(lector) != ARCHIVE_OK;
   fallos += archive_write_set_format_zip(escritor) != ARCHIVE_OK;
+  fallos += archive_write_set_options(escritor, "zip:encryption=aes256") != ARCHIVE_OK;
   archive_write_free(escritor);
   archive_read_free(lector);
   return fallos;
