@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ struct Caja {
   std::vector<Boton> botones;
   bool operator==(const Caja&) const = default;
 };
+
+// A box in a test's failure message: its texts, so that an unexpected one
+// says why it came up.
+inline void PrintTo(const Caja& caja, std::ostream* salida) {
+  *salida << "{\"" << caja.titulo << "\", \"" << caja.texto << "\", " << caja.botones.size() << " botones}";
+}
 
 class InterfazGuion : public Interfaz {
 public:

@@ -78,7 +78,7 @@ TEST_F(ComponentesWindows, CadaDriverCorreSuProgramaEnSuCarpeta) {
     EXPECT_EQ(Leer(carpetas), carpeta + "\n");
     EXPECT_EQ(Pausas(), std::vector<int>{1000});
     // The installer's own exit status is not looked at.
-    EXPECT_TRUE(guion.Cajas().empty());
+    EXPECT_EQ(guion.Cajas(), std::vector<Caja>{});
   }
   EXPECT_EQ(prueba::Lineas(Leer(registro)).size(), casos.size());
 }
