@@ -4,8 +4,7 @@
 set -euo pipefail
 source "$(dirname "$0")/scripts/preparar.sh"
 instalar_dependencias
-configurar "$raiz/build"
 # Only what is started here; the tests and benchmarks are built by test.sh.
-cmake --build "$raiz/build" --target kvainstaller paquete_demo
+(cd "$raiz" && cmake --preset linux >/dev/null && cmake --build --preset linux --target kvainstaller paquete_demo)
 cd "$raiz/build/paquete"
 exec "$raiz/build/kvainstaller" "$@"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "plataforma/archivos.h"
-#include "plataforma/zip.h"
+#include "zip/zip.h"
 
 using namespace kova;
 
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   auto inicio = std::chrono::steady_clock::now();
   try {
     plataforma::CrearCarpetas(bin);
-    plataforma::ExtraerZip(archivo, bin);
+    zip::ExtraerZip(archivo, bin);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

@@ -30,6 +30,7 @@
 #include "modulos.h"
 #include "plataforma/archivos.h"
 #include "plataforma/raiz.h"
+#include "plataforma/simulacion.h"
 #include "sisop.h"
 
 extern char** environ;
@@ -59,7 +60,7 @@ public:
     if (!mkdtemp(plantilla)) std::exit(1);
     tmp_ = plantilla;
     // The temporary folder stands in for the machine's root.
-    plataforma::FijarRaiz(tmp_);
+    plataforma::SimularRaiz(tmp_);
     prueba::Maquina maquina(tmp_);
     maquina.AnotarProgramas();
     const std::string binFalso = tmp_ + "/bin-falso";
@@ -94,7 +95,7 @@ public:
   Banco(const Banco&) = delete;
   Banco& operator=(const Banco&) = delete;
   ~Banco() {
-    plataforma::FijarRaiz("");
+    plataforma::SimularRaiz("");
     setenv("PATH", pathOriginal_.c_str(), 1);
     if (chdir("/") == 0) Ejecutar("chmod -R u+rwx '" + tmp_ + "'; rm -rf '" + tmp_ + "'");
   }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "comprobar.h"
-#include "plataforma/ini.h"
+#include "ini.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::string Minusculas(std::string s) {
   return s;
 }
 
-void ComprobarClave(const kova::plataforma::IniArchivo& ini, const std::string& seccion,
+void ComprobarClave(const kova::IniArchivo& ini, const std::string& seccion,
                     const std::string& clave) {
   // Two defaults no value can hold (a value never holds a line break).
   const std::string defectoA = "\n<a>", defectoB = "\n<b>";
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
   const std::size_t corte = entrada.find('\0');
   const std::string texto = entrada.substr(0, corte);
 
-  const auto ini = kova::plataforma::IniArchivo::DesdeTexto(texto);
+  const auto ini = kova::IniArchivo::DesdeTexto(texto);
   std::vector<std::pair<std::string, std::string>> claves = {
       {"Installer", "ForceArduino"}, {"Installer", "LastArduino"},
       {"Installer", "LastCorvane"},  {"Installer", "LastArdublock"},

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "comprobar.h"
-#include "plataforma/texto.h"
+#include "texto.h"
 #include "sisop.h"
 
 namespace {
@@ -52,16 +52,16 @@ bool EsUtf8(const std::string& texto) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam) {
   const std::string bytes(reinterpret_cast<const char*>(datos), tam);
 
-  const std::vector<std::string> lineas = kova::plataforma::DividirLineas(bytes);
+  const std::vector<std::string> lineas = kova::DividirLineas(bytes);
   for (const auto& linea : lineas) KOVA_COMPROBAR(linea.find_first_of("\r\n") == std::string::npos);
-  KOVA_COMPROBAR(kova::plataforma::DividirLineas(ConFinDeLinea(lineas)) == lineas);
+  KOVA_COMPROBAR(kova::DividirLineas(ConFinDeLinea(lineas)) == lineas);
 
   const std::string texto = kova::sisop::DecodificarSalida(bytes);
   KOVA_COMPROBAR(texto.find('\r') == std::string::npos);
   KOVA_COMPROBAR(texto.empty() || texto.back() == '\n');
 
   if (bytes.starts_with("\xEF\xBB\xBF")) {
-    KOVA_COMPROBAR(texto == ConFinDeLinea(kova::plataforma::DividirLineas(bytes.substr(3))));
+    KOVA_COMPROBAR(texto == ConFinDeLinea(kova::DividirLineas(bytes.substr(3))));
   } else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
     KOVA_COMPROBAR(EsUtf8(texto));
   } else {

@@ -35,7 +35,7 @@
 
 #include "comprobar.h"
 #include "plataforma/archivos.h"
-#include "plataforma/zip.h"
+#include "zip/zip.h"
 
 namespace {
 
@@ -153,9 +153,9 @@ void PrepararPrevio(const std::string& destino) {
 
 bool Extraer(const std::string& archivo, const std::string& destino) {
   try {
-    kova::plataforma::ExtraerZip(archivo, destino);
+    kova::zip::ExtraerZip(archivo, destino);
     return true;
-  } catch (const kova::plataforma::ErrorZip&) {
+  } catch (const kova::zip::ErrorZip&) {
     return false;
   }
 }

@@ -10,8 +10,8 @@
 #include "componentes.h"
 #include "configuracion.h"
 #include "plataforma/archivos.h"
-#include "plataforma/ini.h"
-#include "plataforma/zip.h"
+#include "ini.h"
+#include "zip/zip.h"
 
 namespace kova::empaquetado {
 
@@ -54,7 +54,7 @@ bool LeerAjustes(const std::string& ajustes, Comprobacion& r) {
   }
   std::vector<std::string> claves;
   try {
-    claves = plataforma::IniArchivo(ajustes).Claves(configuracion::kSeccion);
+    claves = IniArchivo(ajustes).Claves(configuracion::kSeccion);
   } catch (const plataforma::ErrorES& e) {
     r.errores.push_back("No se puede leer " + ajustes + ": " + e.what());
     return false;
@@ -171,8 +171,8 @@ bool Ejecutable(const std::string& camino) {
 void ComprobarContenido(const Archivo& a, const std::string& camino, const std::string& prueba,
                         Comprobacion& r) {
   try {
-    plataforma::ExtraerZip(camino, prueba);
-  } catch (const plataforma::ErrorZip& e) {
+    zip::ExtraerZip(camino, prueba);
+  } catch (const zip::ErrorZip& e) {
     r.errores.push_back(a.ruta + " no es un ZIP que el instalador pueda descomprimir. " + e.what());
     return;
   }

@@ -1,4 +1,4 @@
-# Sourced by run.sh and test.sh: installs what is missing, then builds.
+# Sourced by run.sh, test.sh and fuzz/run.sh: installs what is missing.
 
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -26,18 +26,4 @@ instalar_dependencias() {
     echo "  apt-get install -y --no-install-recommends ${faltan[*]}"
     exit 1
   fi
-}
-
-# configurar <build folder> [extra cmake arguments...]
-configurar() {
-  local carpeta="$1"
-  shift
-  cmake -S "$raiz" -B "$carpeta" -G Ninja "$@" >/dev/null
-}
-
-# construir <build folder> [extra cmake arguments...]: configures and
-# builds every target.
-construir() {
-  configurar "$@"
-  cmake --build "$1"
 }

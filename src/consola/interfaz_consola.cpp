@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "plataforma/texto.h"
+#include "texto.h"
 
 namespace kova::consola {
 
@@ -25,7 +25,7 @@ const char* NombreBoton(Boton boton) {
 
 std::string TextoEnUnaLinea(const std::string& texto) {
   std::string linea;
-  for (const std::string& parte : plataforma::DividirLineas(texto)) {
+  for (const std::string& parte : DividirLineas(texto)) {
     if (parte.empty()) continue;
     if (!linea.empty()) linea += ' ';
     linea += parte;

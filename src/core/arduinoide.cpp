@@ -9,9 +9,9 @@
 #include "interfaz.h"
 #include "plataforma/archivos.h"
 #include "plataforma/entorno.h"
-#include "plataforma/ini.h"
+#include "ini.h"
 #include "plataforma/registro.h"
-#include "plataforma/texto.h"
+#include "texto.h"
 #include "sisop.h"
 
 namespace kova::arduinoide {
@@ -75,7 +75,7 @@ void PorAsociacionDeEscritorio(const std::string& usuario) {
   if (!plataforma::ExisteArchivo("/usr/bin/xdg-mime")) {
     ui().ShowMessage("Error: Debe instalar el paquete \"xdg-utils\"");
   }
-  std::string nombre = plataforma::Recortar(EjecutarYLeer("/usr/bin/xdg-mime query default text/x-arduino "));
+  std::string nombre = Recortar(EjecutarYLeer("/usr/bin/xdg-mime query default text/x-arduino "));
   if (nombre.empty()) {
     Depurar("Arduino NOT Found ni en el path ni en los mime !");
     return;
@@ -87,7 +87,7 @@ void PorAsociacionDeEscritorio(const std::string& usuario) {
     return;
   }
   Depurar("Found2: archiv = " + entrada);
-  std::string exec = plataforma::IniArchivo(entrada).LeerTexto("Desktop Entry", "Exec", "");
+  std::string exec = IniArchivo(entrada).LeerTexto("Desktop Entry", "Exec", "");
   if (exec.empty()) {
     Depurar("Exec entry NOT found in " + entrada);
     return;

@@ -7,7 +7,7 @@
 #include "plataforma/archivos.h"
 #include "plataforma/carpetas.h"
 #include "plataforma/entorno.h"
-#include "plataforma/texto.h"
+#include "texto.h"
 #include "sisop.h"
 
 namespace kova::arduinoide {
@@ -88,7 +88,7 @@ void BuscarSketchbook() {
   sketchbookDir.clear();
   if (preferencesFile.empty()) return;
   try {
-    for (const auto& linea : plataforma::DividirLineas(plataforma::LeerArchivo(preferencesFile))) {
+    for (const auto& linea : DividirLineas(plataforma::LeerArchivo(preferencesFile))) {
       if (!linea.starts_with(kClaveSketchbook)) continue;
       sketchbookDir = linea.size() > 16 ? linea.substr(16) : std::string();
     }

@@ -6,7 +6,7 @@
 
 #include "arduinoide.h"
 #include "plataforma/archivos.h"
-#include "plataforma/texto.h"
+#include "texto.h"
 #include "sisop.h"
 
 namespace kova::arduinoide {
@@ -90,7 +90,7 @@ void LeerVersionArduino() {
       if (carpeta.empty()) return;
       camino = ArchivoDeVersion(carpeta);
     }
-    auto lineas = plataforma::DividirLineas(plataforma::LeerArchivo(camino));
+    auto lineas = DividirLineas(plataforma::LeerArchivo(camino));
     if (lineas.empty()) return;
     std::string version = VersionSinSufijo(lineas.front());
     if (version.find('.') != std::string::npos) arduinoVersion = version;

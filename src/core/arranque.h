@@ -11,8 +11,8 @@ struct Opciones {
 // "--debug" as the first argument, byte for byte, switches diagnostic lines
 // on. "--desatendido" as the first argument, or as the second after
 // "--debug", asks for the unattended run, where "--debug" may also come
-// second. No other argument is looked at, so a run with a window reads its
-// command line exactly as before.
+// second. No other argument is looked at: a run with a window takes only
+// "--debug", and only as the first argument.
 Opciones LeerOpciones(int argc, const char* const* argv);
 
 }  // namespace kova::arranque

@@ -6,7 +6,7 @@
 #include "interfaz.h"
 #include "plataforma/archivos.h"
 #include "plataforma/entorno.h"
-#include "plataforma/zip.h"
+#include "zip/zip.h"
 #include "sisop.h"
 
 namespace kova::componentes {
@@ -38,7 +38,7 @@ void InstalarArduinoLinux() {
   // The package's folder replaces the earlier IDE of the same version
   // whole, once it sits verified in staging: a missing or damaged package
   // leaves a working IDE in place.
-  plataforma::ExtraerZip(paquete, bin);
+  zip::ExtraerZip(paquete, bin);
   ui().Esperar(1000);
   const std::string script = instalacion + "/install.sh";
   // USER may hold blanks; the runner splits at every one.
@@ -51,6 +51,7 @@ void InstalarArduinoWindows() {
   EjecutarInstalador(sisop::CitarArgumento(programa), programa);
   // 740: the program needs elevated rights.
   if (sisop::ultimoCodigo == 740) {
+    // "Adminsitrador" is spelt as the product has always shown it.
     ui().ShowMessage("Debe ejecutar kvainstaller como \"Adminsitrador\".");
   }
 }

@@ -5,7 +5,7 @@
 #include "componentes.h"
 #include "interfaz.h"
 #include "plataforma/archivos.h"
-#include "plataforma/texto.h"
+#include "texto.h"
 
 namespace kova::componentes {
 
@@ -25,7 +25,7 @@ void CrearSandbox() {
     ui().Esperar(500);
   }
   try {
-    plataforma::EscribirArchivo(archivo, std::string(kLineaSandbox) + plataforma::kFinDeLineaDelSistema);
+    plataforma::EscribirArchivo(archivo, std::string(kLineaSandbox) + kFinDeLineaDelSistema);
   } catch (const plataforma::ErrorES& e) {
     ui().ShowMessage(plataforma::TextoErrorES(e));
   }

@@ -6,7 +6,7 @@
 #include "configuracion.h"
 #include "interfaz.h"
 #include "plataforma/archivos.h"
-#include "plataforma/zip.h"
+#include "zip/zip.h"
 #include "sisop.h"
 
 namespace kova::componentes {
@@ -90,7 +90,7 @@ bool InstalarLibreria() {
   if (!VersionValida(configuracion::kClaveLastCorvane, configuracion::lastCorvane)) return false;
   const std::string archivo = ArchivoLibreria();
   if (!ArchivoPresente(archivo)) return false;
-  for (const auto& anterior : plataforma::ExtraerZip(archivo, DestinoLibreria())) {
+  for (const auto& anterior : zip::ExtraerZip(archivo, DestinoLibreria())) {
     if (anterior.camino != CarpetaLibreria()) continue;
     InformarBorrado(anterior.camino, anterior.borrada);
     ui().Esperar(300);
@@ -104,7 +104,7 @@ bool InstalarHerramienta() {
   plataforma::CrearCarpetas(destino);
   const std::string archivo = ArchivoHerramienta();
   if (!ArchivoPresente(archivo)) return false;
-  plataforma::ExtraerZip(archivo, destino);
+  zip::ExtraerZip(archivo, destino);
   // The standard tool goes only once the maker's edition is in place.
   BorrarHerramienta();
   return true;

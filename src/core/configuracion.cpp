@@ -1,7 +1,7 @@
 #include "configuracion.h"
 
 #include "plataforma/archivos.h"
-#include "plataforma/ini.h"
+#include "ini.h"
 #include "sisop.h"
 
 namespace kova::configuracion {
@@ -22,7 +22,7 @@ bool ArduinoForzado() { return forceArduino == "true"; }
 
 void Leer(const std::string& archivo) {
   try {
-    plataforma::IniArchivo ini(archivo);
+    IniArchivo ini(archivo);
     forceArduino = ini.LeerTexto(kSeccion, kClaveForceArduino, kForceArduinoPorDefecto);
     lastArduino = ini.LeerTexto(kSeccion, kClaveLastArduino, lastArduino);
     lastCorvane = ini.LeerTexto(kSeccion, kClaveLastCorvane, lastCorvane);

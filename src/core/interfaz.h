@@ -2,9 +2,12 @@
 //
 // Everything the user sees or waits for goes through here: log lines,
 // repaints, message boxes, the two dialogs, the busy cursor and the fixed
-// pauses. The GTK backend does them for real; the scripted backend of the
-// tests records them and answers from a script, so that a whole install run
-// takes milliseconds and every line, box and pause can be asserted.
+// pauses. Each front end has its backend: the GTK one (gtk/) and the Win32
+// one (win32/) do them for real in the window, the console one (consola/)
+// writes lines and answers questions by fixed rules for the unattended run;
+// the scripted backend of the tests records them and answers from a script,
+// so that a whole install run takes milliseconds and every line, box and
+// pause can be asserted.
 #pragma once
 
 #include <functional>
@@ -81,7 +84,8 @@ public:
   virtual bool Desatendida() const { return false; }
 };
 
-// The backend in use. Start-up installs the GTK one; tests install theirs.
+// The backend in use: each front end installs its own at start-up, tests
+// install theirs.
 Interfaz& ui();
 void InstalarInterfaz(Interfaz* interfaz);
 

@@ -8,7 +8,7 @@
 #include "interfaz.h"
 #include "plataforma/archivos.h"
 #include "plataforma/proceso.h"
-#include "plataforma/texto.h"
+#include "texto.h"
 
 namespace kova::sisop {
 
@@ -168,7 +168,7 @@ std::string Utf16AUtf8(const std::string& bytes, std::size_t desde, bool bigEndi
 
 // Every line, the last one included, followed by one LF.
 std::string NormalizarFinesDeLinea(std::string texto) {
-  texto = plataforma::UnificarFinesDeLinea(std::move(texto));
+  texto = UnificarFinesDeLinea(std::move(texto));
   if (!texto.empty() && texto.back() != '\n') texto += '\n';
   return texto;
 }

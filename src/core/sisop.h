@@ -50,6 +50,9 @@ std::string TextoErrorAlEjecutar(const std::string& programa);
 void Depurar(const std::string& texto);
 
 // The operating system kind and the processor architecture, as detected.
+// DetectarSisOp never gives soMacOS: the installer is built for Linux and
+// Windows only. The kind is named so that each choice by system (paths,
+// programs) says what a macOS build would have to supply.
 enum nameSisOp { soUnknown, soLinux, soWindows, soWine, soMacOS };
 enum archSisOp { arch00, arch32, arch64 };
 

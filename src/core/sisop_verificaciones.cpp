@@ -119,6 +119,7 @@ void VerificarGrupoDialout() {
   const std::string usuario = plataforma::UsuarioDelProceso().nombre;
   std::string grupos = EjecutarYLeer("/usr/bin/id");
   if (EnGrupoDialout(grupos)) return;
+  // "pertencer" is spelt as the product has always shown it.
   ui().ShowMessage("El usuario " + usuario + " debe pertencer al grupo dialout.\r" +
                    "A continuación se pedirá el password para poder agregarlo.\r" +
                    "Esta modificación se activará luego de cerrar y volver a abrir la sesión\r\r");

@@ -3,9 +3,15 @@
 // only adds its toolkit's access-key mark where it wants one.
 #pragma once
 
+#include <string>
+
 namespace kova::textos {
 
 inline constexpr const char* kNombrePrograma = "KOVA Installer";
+
+// The title a message box shows: its own, or for a box without one the
+// program's name, as the desktop's own boxes do.
+inline std::string TituloDeCaja(const std::string& titulo) { return titulo.empty() ? kNombrePrograma : titulo; }
 
 // The main window.
 inline constexpr const char* kTituloFormMain = kNombrePrograma;

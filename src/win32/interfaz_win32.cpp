@@ -72,9 +72,7 @@ Boton InterfazWin32::MessageDlg(const std::string& titulo, const std::string& te
     const DatosBoton datos = DatosDe(boton);
     if (datos.id != 0) enCaja.push_back({datos.texto, datos.id});
   }
-  // A box without a title of its own carries the program's, as the
-  // desktop's boxes do.
-  const int respuesta = MostrarCaja(formMain_.Ventana(), titulo.empty() ? textos::kNombrePrograma : titulo, texto,
+  const int respuesta = MostrarCaja(formMain_.Ventana(), textos::TituloDeCaja(titulo), texto,
                                     IconoDe(tipo), enCaja);
   return BotonDeRespuesta(respuesta, botones);
 }

@@ -10,6 +10,7 @@
 #include "plataforma/entorno.h"
 #include "plataforma/proceso.h"
 #include "plataforma/raiz.h"
+#include "plataforma/simulacion.h"
 
 namespace kova::prueba {
 
@@ -20,9 +21,9 @@ bool Unix(const std::vector<std::string>& orden, const std::function<bool()>& he
   arranque.programa = "Z:\\bin\\" + orden.front();
   arranque.argumentos = orden;
   const std::string raiz = plataforma::RaizActual();
-  plataforma::FijarRaiz("");
+  plataforma::SimularRaiz("");
   const bool arranco = plataforma::Lanzar(arranque).errorArranque == 0;
-  plataforma::FijarRaiz(raiz);
+  plataforma::SimularRaiz(raiz);
   if (!arranco) return false;
   for (int i = 0; i < 100 && !hecho(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   return hecho();

@@ -14,7 +14,8 @@
 #include "plataforma/entorno.h"
 #include "plataforma/proceso.h"
 #include "plataforma/raiz.h"
-#include "plataforma/texto.h"
+#include "texto.h"
+#include "plataforma/simulacion.h"
 #include "plataforma/usuario.h"
 #include "sisop.h"
 
@@ -58,7 +59,7 @@ void PruebaKova::SetUp() {
   eco = Eco();
   tmp = sistema::CarpetaTemporal();
   ASSERT_FALSE(tmp.empty());
-  plataforma::FijarRaiz(tmp);
+  plataforma::SimularRaiz(tmp);
   cwdOriginal_ = sistema::CarpetaActual();
   binFalso = tmp + "/bin-falso";
   plataforma::CrearCarpetas(binFalso);
@@ -71,8 +72,8 @@ void PruebaKova::TearDown() {
   if (!sistema::CambiarCarpeta(cwdOriginal_)) ADD_FAILURE() << "cannot return to " << cwdOriginal_;
   for (const auto& [nombre, valor] : guardadas_) sistema::FijarVariable(nombre, valor);
   guardadas_.clear();
-  plataforma::FijarRaiz("");
-  plataforma::SuplantarUsuario(std::nullopt);
+  plataforma::SimularRaiz("");
+  plataforma::SimularUsuario(std::nullopt);
   plataforma::SimularWine(std::nullopt);
   InstalarInterfaz(nullptr);
   sisop::Reiniciar();
@@ -154,7 +155,7 @@ std::string PruebaKova::CasaFalsa(const std::string& nombre) {
   Variable("USER", nombre);
   Variable("HOME", casa);
   // The installer runs as that user too, as far as it can tell.
-  plataforma::SuplantarUsuario(plataforma::Usuario{"1000", nombre});
+  plataforma::SimularUsuario(plataforma::Usuario{"1000", nombre});
   return casa;
 }
 
@@ -184,7 +185,7 @@ std::string Leer(const std::string& camino) {
 }
 
 std::vector<std::string> Lineas(const std::string& texto) {
-  return plataforma::DividirLineas(texto);
+  return DividirLineas(texto);
 }
 
 }  // namespace kova::prueba

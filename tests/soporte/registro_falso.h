@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plataforma/registro.h"
+#include "plataforma/simulacion.h"
 
 namespace kova::prueba {
 
@@ -15,11 +16,11 @@ class RegistroFalso : public plataforma::Registro {
 public:
   explicit RegistroFalso(std::map<std::string, std::string> valores = {})
       : valores(std::move(valores)) {
-    plataforma::InstalarRegistro(this);
+    plataforma::SimularRegistro(this);
   }
   RegistroFalso(const RegistroFalso&) = delete;
   RegistroFalso& operator=(const RegistroFalso&) = delete;
-  ~RegistroFalso() override { plataforma::InstalarRegistro(nullptr); }
+  ~RegistroFalso() override { plataforma::SimularRegistro(nullptr); }
 
   std::string ValorPorDefecto(const std::string& clave) const override {
     leidas.push_back(clave);

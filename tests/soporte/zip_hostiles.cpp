@@ -4,7 +4,7 @@
 
 #include "arbol.h"
 #include "plataforma/archivos.h"
-#include "plataforma/zip.h"
+#include "zip/zip.h"
 
 namespace kova::prueba {
 
@@ -130,9 +130,9 @@ void ComprobarHostiles(PruebaKova& prueba, std::vector<CasoHostil> casos,
     const Arbol antes = Instantanea(base);
 
     try {
-      plataforma::ExtraerZip(zip, base + "/dest");
+      zip::ExtraerZip(zip, base + "/dest");
       ADD_FAILURE() << "extracted without error";
-    } catch (const plataforma::ErrorZip& e) {
+    } catch (const zip::ErrorZip& e) {
       const std::string texto = e.what();
       EXPECT_NE(texto.find(zip), std::string::npos) << texto;
       EXPECT_NE(texto.find(Sustituir(caso.miembroEnMensaje, fuera)), std::string::npos) << texto;

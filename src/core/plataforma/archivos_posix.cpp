@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <dirent.h>
+#include <string>
 
 namespace kova::plataforma {
 
@@ -116,5 +118,142 @@ void RenombrarArchivo(const std::string& desde, const std::string& hasta) {
 }
 
 std::string TextoError(int numero) { return std::strerror(numero); }
+
+}  // namespace kova::plataforma
+
+// The one remover every removal goes through: earlier installed copies,
+// leftovers of interrupted extractions, a folder in place of a file.
+//
+// It walks through folder descriptors (openat with O_NOFOLLOW, fstatat
+// and unlinkat relative to the folder being emptied) and never by path, so
+// a folder that someone swaps for a link while the walk is inside it
+// cannot redirect a single removal: the walk keeps emptying the folder it
+// opened, and the link is then removed as a link.
+namespace kova::plataforma {
+
+namespace {
+
+// A folder whose new entries keep appearing is given up after this many
+// rounds rather than emptied for ever.
+constexpr int kVueltasMaximas = 5;
+
+// The user's own folder that lacks read, write or search permission for
+// its owner cannot be emptied; it is about to go, so it is opened up. The
+// mode is changed through a descriptor of that very folder, never by path.
+void AbrirPermisos(int carpeta, const struct stat& st) {
+  if ((st.st_mode & S_IRWXU) == S_IRWXU || st.st_uid != geteuid()) return;
+  fchmod(carpeta, (st.st_mode & 07777) | S_IRWXU);
+}
+
+// Opens the folder `nombre` of `padre` for emptying. A folder of the user's
+// that cannot even be opened for reading is first opened as a bare path
+// and given its owner's permissions through /proc, which names that same
+// folder whatever happens to its name meanwhile.
+Descriptor AbrirParaVaciar(int padre, const std::string& nombre) {
+  const int banderas = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  Descriptor carpeta(openat(padre, nombre.c_str(), banderas));
+  if (carpeta.get() >= 0 || errno != EACCES) return carpeta;
+  Descriptor camino(openat(padre, nombre.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  if (camino.get() < 0 || fstat(camino.get(), &st) != 0 || st.st_uid != geteuid()) return Descriptor();
+  const std::string propio = "/proc/self/fd/" + std::to_string(camino.get());
+  if (chmod(propio.c_str(), (st.st_mode & 07777) | S_IRWXU) != 0) return Descriptor();
+  return Descriptor(openat(padre, nombre.c_str(), banderas));
+}
+
+bool Borrar(int padre, const std::string& nombre, dev_t dispositivo);
+
+// Removes every entry of the open folder. True when each entry it listed
+// is gone.
+bool Vaciar(int carpeta, dev_t dispositivo) {
+  DIR* lista = fdopendir(dup(carpeta));
+  if (!lista) return false;
+  // The copy shares its position with `carpeta`, left at the end by an
+  // earlier round.
+  rewinddir(lista);
+  bool todo = true;
+  while (dirent* e = readdir(lista)) {
+    const std::string nombre = e->d_name;
+    if (nombre == "." || nombre == "..") continue;
+    todo = Borrar(carpeta, nombre, dispositivo) && todo;
+  }
+  closedir(lista);
+  return todo;
+}
+
+bool BorrarSubcarpeta(int padre, const std::string& nombre, dev_t dispositivo) {
+  Descriptor carpeta = AbrirParaVaciar(padre, nombre);
+  if (carpeta.get() < 0) {
+    // Swapped for something that is not a folder since it was looked at.
+    if (errno == ENOTDIR || errno == ELOOP) return unlinkat(padre, nombre.c_str(), 0) == 0;
+    return errno == ENOENT;
+  }
+  struct stat st {};
+  if (fstat(carpeta.get(), &st) != 0) return false;
+  // A mount point inside the tree: what is mounted there is not ours.
+  if (st.st_dev != dispositivo) return false;
+  AbrirPermisos(carpeta.get(), st);
+  for (int vuelta = 0; vuelta < kVueltasMaximas; ++vuelta) {
+    const bool vacia = Vaciar(carpeta.get(), dispositivo);
+    if (unlinkat(padre, nombre.c_str(), AT_REMOVEDIR) == 0) return true;
+    if (errno == ENOENT) return vacia;
+    // The folder was swapped for a link or a file once emptied: that goes
+    // as it is.
+    if (errno == ENOTDIR) return unlinkat(padre, nombre.c_str(), 0) == 0;
+    if ((errno != ENOTEMPTY && errno != EEXIST) || !vacia) return false;
+  }
+  return false;
+}
+
+bool Borrar(int padre, const std::string& nombre, dev_t dispositivo) {
+  struct stat st {};
+  if (fstatat(padre, nombre.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  if (!S_ISDIR(st.st_mode)) return unlinkat(padre, nombre.c_str(), 0) == 0 || errno == ENOENT;
+  return BorrarSubcarpeta(padre, nombre, dispositivo);
+}
+
+// The folder part and the last name of a path; the folder is "." for a
+// bare name and "/" at the root.
+std::pair<std::string, std::string> Dividir(std::string camino) {
+  while (camino.size() > 1 && camino.back() == '/') camino.pop_back();
+  auto corte = camino.find_last_of('/');
+  if (corte == std::string::npos) return {".", camino};
+  return {corte == 0 ? "/" : camino.substr(0, corte), camino.substr(corte + 1)};
+}
+
+}  // namespace
+
+bool BorrarEntrada(int padre, const std::string& nombre) {
+  struct stat st {};
+  if (fstatat(padre, nombre.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  return Borrar(padre, nombre, st.st_dev);
+}
+
+bool BorrarCarpeta(const std::string& camino) {
+  auto [carpeta, nombre] = Dividir(RutaEnRaiz(camino));
+  if (nombre.empty() || nombre == "." || nombre == "..") return false;
+  Descriptor padre(::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  struct stat st {};
+  if (padre.get() < 0 || fstatat(padre.get(), nombre.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  return Borrar(padre.get(), nombre, st.st_dev);
+}
+
+bool BorrarDebajo(const std::string& carpeta, const std::string& relativo) {
+  Descriptor actual(::open(RutaEnRaiz(carpeta).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  std::size_t inicio = 0;
+  for (;;) {
+    if (actual.get() < 0) return false;
+    std::size_t fin = relativo.find('/', inicio);
+    std::string parte = relativo.substr(inicio, fin == std::string::npos ? std::string::npos : fin - inicio);
+    if (parte.empty() || parte == "." || parte == "..") return false;
+    if (fin == std::string::npos) {
+      struct stat st {};
+      if (fstatat(actual.get(), parte.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+      return Borrar(actual.get(), parte, st.st_dev);
+    }
+    actual = Descriptor(openat(actual.get(), parte.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    inicio = fin + 1;
+  }
+}
 
 }  // namespace kova::plataforma

@@ -1,6 +1,6 @@
 #include "entorno.h"
 
-#include "entorno_plataforma.h"
+#include "simulacion.h"
 
 namespace kova::plataforma {
 
@@ -10,7 +10,7 @@ std::optional<bool> simulado;
 
 bool BajoWine() {
   if (simulado) return *simulado;
-  static const bool detectado = WineDetectado();
+  static const bool detectado = WineDeLaPlataforma();
   return detectado;
 }
 

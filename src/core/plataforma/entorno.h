@@ -1,7 +1,6 @@
 // Environment variables by name, and what the process runs on.
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace kova::plataforma {
@@ -15,8 +14,8 @@ std::string LeerVariable(const std::string& nombre);
 // Always false outside Windows programs.
 bool BajoWine();
 
-// Tests that walk the Windows-only roads under Wine set the answer of
-// BajoWine; nullopt gives back the real one. Nothing else sets it.
-void SimularWine(std::optional<bool> respuesta);
+// This platform's own answer to BajoWine (entorno_posix.cpp,
+// entorno_win32.cpp); a test may simulate another (simulacion.h).
+bool WineDeLaPlataforma();
 
 }  // namespace kova::plataforma

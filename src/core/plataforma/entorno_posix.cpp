@@ -1,7 +1,6 @@
 #include <cstdlib>
 
 #include "entorno.h"
-#include "entorno_plataforma.h"
 
 namespace kova::plataforma {
 
@@ -10,6 +9,6 @@ std::string LeerVariable(const std::string& nombre) {
   return valor ? std::string(valor) : std::string();
 }
 
-bool WineDetectado() { return false; }
+bool WineDeLaPlataforma() { return false; }
 
 }  // namespace kova::plataforma

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "entorno.h"
-#include "entorno_plataforma.h"
 #include "comun_win32.h"
 
 namespace kova::plataforma {
@@ -21,7 +20,7 @@ std::string LeerVariable(const std::string& nombre) {
   }
 }
 
-bool WineDetectado() {
+bool WineDeLaPlataforma() {
   HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
   return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }

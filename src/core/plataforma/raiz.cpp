@@ -1,5 +1,7 @@
 #include "raiz.h"
 
+#include "simulacion.h"
+
 namespace kova::plataforma {
 
 namespace {
@@ -11,7 +13,7 @@ std::string& Raiz() {
 
 }  // namespace
 
-void FijarRaiz(const std::string& carpeta) {
+void SimularRaiz(const std::string& carpeta) {
   std::string raiz = carpeta;
   while (!raiz.empty() && (raiz.back() == '/' || raiz.back() == '\\')) raiz.pop_back();
   Raiz() = raiz;

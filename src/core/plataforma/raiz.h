@@ -24,11 +24,8 @@
 
 namespace kova::plataforma {
 
-// Sets the folder that stands in for the machine's root; "" puts the
-// machine's own root back.
-void FijarRaiz(const std::string& carpeta);
-
-// The folder set by FijarRaiz, "" for the machine's own root.
+// The folder that stands in for the machine's root (simulacion.h), "" for
+// the machine's own root.
 const std::string& RaizActual();
 
 // Where `camino`, named as the installer names it, lies. With the machine's

@@ -1,6 +1,6 @@
 #include "registro.h"
 
-#include "registro_plataforma.h"
+#include "simulacion.h"
 
 namespace kova::plataforma {
 
@@ -9,9 +9,9 @@ const Registro* instalado = nullptr;
 }
 
 const Registro& RegistroActual() {
-  return instalado != nullptr ? *instalado : RegistroDePlataforma();
+  return instalado != nullptr ? *instalado : RegistroDeLaPlataforma();
 }
 
-void InstalarRegistro(const Registro* registro) { instalado = registro; }
+void SimularRegistro(const Registro* registro) { instalado = registro; }
 
 }  // namespace kova::plataforma

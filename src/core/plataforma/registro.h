@@ -1,6 +1,6 @@
 // Read-only access to the Windows registry under HKEY_CLASSES_ROOT. On other
-// systems there is no registry and every read gives "". Tests install a
-// fake in its place.
+// systems there is no registry and every read gives "". Tests put a fake in
+// its place (simulacion.h).
 #pragma once
 
 #include <memory>
@@ -16,10 +16,11 @@ public:
   virtual std::string ValorPorDefecto(const std::string& clave) const = 0;
 };
 
-// The registry of this platform (empty outside Windows).
+// The registry every reader uses: this platform's own, unless a test
+// simulates another.
 const Registro& RegistroActual();
 
-// Tests put a fake in place of the platform's registry; nullptr restores it.
-void InstalarRegistro(const Registro* registro);
+// This platform's own registry (registro_posix.cpp: empty; registro_win32.cpp).
+const Registro& RegistroDeLaPlataforma();
 
 }  // namespace kova::plataforma

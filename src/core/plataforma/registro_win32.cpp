@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "registro_plataforma.h"
+#include "registro.h"
 #include "comun_win32.h"
 
 namespace kova::plataforma {
@@ -72,7 +72,7 @@ public:
 
 }  // namespace
 
-const Registro& RegistroDePlataforma() {
+const Registro& RegistroDeLaPlataforma() {
   static const RegistroWindows windows;
   return windows;
 }

@@ -1,5 +1,9 @@
 #include "usuario.h"
 
+#include <optional>
+
+#include "simulacion.h"
+
 namespace kova::plataforma {
 
 namespace {
@@ -11,8 +15,8 @@ std::optional<Usuario>& Suplente() {
 
 }  // namespace
 
-Usuario UsuarioDelProceso() { return Suplente() ? *Suplente() : UsuarioReal(); }
+Usuario UsuarioDelProceso() { return Suplente() ? *Suplente() : UsuarioDeLaPlataforma(); }
 
-void SuplantarUsuario(const std::optional<Usuario>& suplente) { Suplente() = suplente; }
+void SimularUsuario(const std::optional<Usuario>& suplente) { Suplente() = suplente; }
 
 }  // namespace kova::plataforma

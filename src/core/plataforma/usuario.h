@@ -2,7 +2,6 @@
 // the environment says: USER can be set to anything).
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace kova::plataforma {
@@ -12,16 +11,14 @@ struct Usuario {
   std::string nombre;  // the login name; "" when the user database has no entry
 };
 
-// UsuarioReal, unless a test stands in for another user.
+// This platform's own answer, unless a test simulates another user
+// (simulacion.h).
 Usuario UsuarioDelProceso();
 
-// One implementation per platform: on POSIX systems the real user id and its
-// entry in the user database; on Windows, which has no numeric ids, both
-// are "", as the checks that need them run only on Linux.
-Usuario UsuarioReal();
-
-// Makes UsuarioDelProceso answer `suplente` (nullopt: the real user again),
-// so that tests can stand in for any user. Nothing calls it outside the tests.
-void SuplantarUsuario(const std::optional<Usuario>& suplente);
+// This platform's own answer (usuario_posix.cpp, usuario_win32.cpp): on
+// POSIX systems the real user id and its entry in the user database; on
+// Windows, which has no numeric ids, both are "", as the checks that need
+// them run only on Linux.
+Usuario UsuarioDeLaPlataforma();
 
 }  // namespace kova::plataforma

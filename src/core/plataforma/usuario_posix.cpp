@@ -23,7 +23,7 @@ std::string NombreDeSesion(uid_t uid) {
 
 }  // namespace
 
-Usuario UsuarioReal() {
+Usuario UsuarioDeLaPlataforma() {
   const uid_t uid = getuid();
   return {std::to_string(uid), NombreDeSesion(uid)};
 }

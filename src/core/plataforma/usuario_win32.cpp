@@ -2,6 +2,6 @@
 
 namespace kova::plataforma {
 
-Usuario UsuarioReal() { return {}; }
+Usuario UsuarioDeLaPlataforma() { return {}; }
 
 }  // namespace kova::plataforma

@@ -1,0 +1,20 @@
+// Outside Windows there is no registry: every key reads as missing.
+#include "registro.h"
+
+namespace kova::plataforma {
+
+namespace {
+
+class RegistroVacio : public Registro {
+public:
+  std::string ValorPorDefecto(const std::string&) const override { return ""; }
+};
+
+}  // namespace
+
+const Registro& RegistroDeLaPlataforma() {
+  static const RegistroVacio vacio;
+  return vacio;
+}
+
+}  // namespace kova::plataforma

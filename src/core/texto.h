@@ -1,0 +1,32 @@
+// Text rules that every layer shares: where lines end, and what counts as
+// blank at the ends of a text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kova {
+
+// The line end of a text file written for the user, in the system's own
+// convention.
+#ifdef _WIN32
+inline constexpr char kFinDeLineaDelSistema[] = "\r\n";
+#else
+inline constexpr char kFinDeLineaDelSistema[] = "\n";
+#endif
+
+// Every CR LF and every lone CR becomes one LF; LF stays. This is the one
+// rule for line ends in any text the installer reads or shows. Works in
+// place, jumping from one CR to the next, so that tens of megabytes of a
+// program's output cost one pass.
+std::string UnificarFinesDeLinea(std::string texto);
+
+// Splits text into lines at CR LF, lone LF and lone CR; a line end at the
+// very end does not start a further line.
+std::vector<std::string> DividirLineas(const std::string& texto);
+
+// `texto` without blanks and control characters (every byte up to and
+// including the blank) at either end; bytes of other encodings are kept.
+std::string Recortar(const std::string& texto);
+
+}  // namespace kova

@@ -1,0 +1,168 @@
+// Inflating files: the data of one member into a file made in staging, on
+// the main thread or on the helper thread that large archives get.
+#include <archive_entry.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "plataforma/archivos.h"
+#include "extractor_posix.h"
+
+namespace kova::zip {
+
+namespace {
+
+// Files handed to the helper and not yet filled, each holding an open
+// descriptor: bounded, so that a run of small files on the main thread's
+// side can neither exhaust descriptors nor grow memory.
+constexpr std::size_t kPendientesMaximo = 64;
+
+// Streams the member's data block by block into `fd`; returns the file's
+// length. Throws FalloDatos.
+int64_t Volcar(archive* a, int fd) {
+  const std::optional<Copiado> copia = CopiarDatos(a, [fd](const char* p, std::size_t tam, int64_t desde) {
+    while (tam > 0) {
+      ssize_t w = pwrite(fd, p, tam, desde);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) throw FalloDatos{"no se puede escribir: " + TextoError(w < 0 ? errno : EIO), false};
+      p += w;
+      tam -= static_cast<size_t>(w);
+      desde += w;
+    }
+  });
+  if (!copia) throw FalloDatos{"", true};
+  if (copia->huecos && ftruncate(fd, copia->largo) != 0) throw FalloDatos{TextoError(errno), false};
+  return copia->largo;
+}
+
+std::string Texto(archive* a) {
+  const char* texto = a ? archive_error_string(a) : nullptr;
+  return texto ? texto : "archivo dañado";
+}
+
+}  // namespace
+
+LocaleUtf8::LocaleUtf8() : propia_(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0))) {
+  if (propia_) anterior_ = uselocale(propia_);
+}
+
+LocaleUtf8::~LocaleUtf8() {
+  if (!propia_) return;
+  uselocale(anterior_);
+  freelocale(propia_);
+}
+
+void Rellenar(archive* a, const Relleno& r, Descriptor& fd) {
+  int64_t escrito = Volcar(a, fd.get());
+  if (r.tamano && escrito != *r.tamano) throw FalloDatos{"el tamaño declarado no coincide con los datos", false};
+  if (r.modo && fchmod(fd.get(), *r.modo) != 0) throw FalloDatos{TextoError(errno), false};
+  if (futimens(fd.get(), r.tiempos) != 0) throw FalloDatos{TextoError(errno), false};
+  if (fd.cerrar() != 0) throw FalloDatos{TextoError(errno), false};
+}
+
+la_ssize_t FuentePread::Leer(archive* a, void* dato, const void** buf) {
+  auto* f = static_cast<FuentePread*>(dato);
+  for (;;) {
+    ssize_t r = pread(f->fd, f->bloque.data(), f->bloque.size(), static_cast<off_t>(f->posicion));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      archive_set_error(a, errno, "%s", TextoError(errno).c_str());
+      return -1;
+    }
+    f->posicion += r;
+    *buf = f->bloque.data();
+    return r;
+  }
+}
+
+la_int64_t FuentePread::Buscar(archive*, void* dato, la_int64_t desde, int donde) {
+  auto* f = static_cast<FuentePread*>(dato);
+  int64_t base = donde == SEEK_SET ? 0 : donde == SEEK_CUR ? f->posicion : f->tamano;
+  if (base + desde < 0) return ARCHIVE_FATAL;
+  f->posicion = base + desde;
+  return f->posicion;
+}
+
+Ayudante::Ayudante(int fd, int64_t tamano) : fuente_{fd, 0, tamano}, hilo_([this] { Trabajar(); }) {}
+
+Ayudante::~Ayudante() {
+  {
+    std::lock_guard<std::mutex> l(mutex_);
+    cancelado_ = true;
+    fin_ = true;
+  }
+  hay_.notify_one();
+  if (hilo_.joinable()) hilo_.join();
+  for (const Relleno& r : cola_) ::close(r.fd);
+}
+
+void Ayudante::Encargar(Relleno r) {
+  {
+    std::unique_lock<std::mutex> l(mutex_);
+    hueco_.wait(l, [this] { return cola_.size() < kPendientesMaximo; });
+    cola_.push_back(std::move(r));
+  }
+  hay_.notify_one();
+}
+
+std::optional<std::pair<std::string, FalloDatos>> Ayudante::Terminar() {
+  {
+    std::lock_guard<std::mutex> l(mutex_);
+    fin_ = true;
+  }
+  hay_.notify_one();
+  hilo_.join();
+  if (!fallo_) return std::nullopt;
+  return std::make_pair(miembroFallido_, falloDatos_);
+}
+
+void Ayudante::Trabajar() {
+  LocaleUtf8 locale;
+  Lectura a(archive_read_new());
+  bool listo = a && archive_read_support_format_zip_seekable(a.get()) == ARCHIVE_OK &&
+               archive_read_set_read_callback(a.get(), &FuentePread::Leer) == ARCHIVE_OK &&
+               archive_read_set_seek_callback(a.get(), &FuentePread::Buscar) == ARCHIVE_OK &&
+               archive_read_set_callback_data(a.get(), &fuente_) == ARCHIVE_OK &&
+               archive_read_open1(a.get()) == ARCHIVE_OK;
+  int64_t indice = -1;
+  for (;;) {
+    std::optional<Relleno> r = Siguiente();
+    if (!r) return;
+    Descriptor fd(r->fd);
+    if (fallo_) continue;
+    try {
+      if (!listo) throw FalloDatos{"", true};
+      archive_entry* e = nullptr;
+      while (indice < r->indice) {
+        if (archive_read_next_header(a.get(), &e) != ARCHIVE_OK) throw FalloDatos{"", true};
+        ++indice;
+      }
+      const char* nombre = archive_entry_pathname(e);
+      if (!nombre || r->miembro != nombre) throw FalloDatos{"el índice del archivo es incoherente", false};
+      Rellenar(a.get(), *r, fd);
+    } catch (const FalloDatos& f) {
+      Registrar(r->miembro, f.deLibarchive ? FalloDatos{Texto(a.get()), true} : f);
+    } catch (const std::exception& e) {
+      Registrar(r->miembro, FalloDatos{e.what(), false});
+    }
+  }
+}
+
+void Ayudante::Registrar(const std::string& miembro, FalloDatos f) {
+  miembroFallido_ = miembro;
+  falloDatos_ = std::move(f);
+  fallo_ = true;
+}
+
+std::optional<Relleno> Ayudante::Siguiente() {
+  std::unique_lock<std::mutex> l(mutex_);
+  hay_.wait(l, [this] { return !cola_.empty() || fin_; });
+  if (cancelado_ || cola_.empty()) return std::nullopt;
+  Relleno r = std::move(cola_.front());
+  cola_.pop_front();
+  hueco_.notify_one();
+  return r;
+}
+
+}  // namespace kova::zip

@@ -1,0 +1,120 @@
+#include "directorio.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kova::zip {
+
+namespace {
+
+constexpr uint32_t kFinDirectorio = 0x06054b50, kLocalizador64 = 0x07064b50,
+                   kFinDirectorio64 = 0x06064b50, kCabeceraCentral = 0x02014b50;
+constexpr std::size_t kLargoFin = 22, kLargoCabecera = 46;
+constexpr uint32_t kSoloLecturaDos = 0x01;
+constexpr std::size_t kBloque = 64 << 10;
+
+uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Le32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint64_t Le64(const unsigned char* p) {
+  return static_cast<uint64_t>(Le32(p)) | (static_cast<uint64_t>(Le32(p + 4)) << 32);
+}
+
+[[noreturn]] void Danado(const std::string& que) { throw Rechazo{"archivo ZIP dañado o no válido: " + que}; }
+
+// Reads a stretch of the file front to back through a block of fixed size.
+class Flujo {
+public:
+  Flujo(const LectorEn& leer, uint64_t desde, uint64_t hasta) : leer_(leer), posicion_(desde), fin_(hasta) {}
+
+  // The next `cuantos` bytes, or nullptr when the stretch ends before.
+  const unsigned char* Tomar(std::size_t cuantos) {
+    if (fin_ - posicion_ < cuantos) return nullptr;
+    if (bloque_.size() - usado_ < cuantos) {
+      const uint64_t desde = posicion_;
+      const std::size_t largo = static_cast<std::size_t>(std::min<uint64_t>(fin_ - desde, std::max(kBloque, cuantos)));
+      bloque_.resize(largo);
+      if (!leer_(desde, bloque_.data(), largo)) Danado("no se puede leer el directorio central");
+      usado_ = 0;
+    }
+    const unsigned char* p = bloque_.data() + usado_;
+    usado_ += cuantos;
+    posicion_ += cuantos;
+    return p;
+  }
+
+private:
+  const LectorEn& leer_;
+  uint64_t posicion_, fin_;
+  std::vector<unsigned char> bloque_;
+  std::size_t usado_ = 0;
+};
+
+struct Fin {
+  uint64_t miembros, tamanoDirectorio, finDirectorio;
+};
+
+// Finds the end record (the last one, as a comment may hold the
+// signature) and, when its fields are full, the ZIP64 record it points to.
+Fin LeerFin(const LectorEn& leer, uint64_t tamano) {
+  if (tamano < kLargoFin) Danado("falta el registro final del directorio central");
+  std::vector<unsigned char> cola(static_cast<std::size_t>(std::min<uint64_t>(tamano, 65535 + kLargoFin)));
+  const uint64_t inicioCola = tamano - cola.size();
+  if (!leer(inicioCola, cola.data(), cola.size())) Danado("no se puede leer");
+  std::size_t fin = cola.size() - kLargoFin + 1;
+  while (fin > 0 && Le32(&cola[fin - 1]) != kFinDirectorio) --fin;
+  if (fin == 0) Danado("falta el registro final del directorio central");
+  const unsigned char* eocd = &cola[fin - 1];
+  const uint64_t posicion = inicioCola + (fin - 1);
+  Fin r{Le16(eocd + 10), Le32(eocd + 12), posicion};
+  if (Le32(eocd + 16) != 0xFFFFFFFF && r.tamanoDirectorio != 0xFFFFFFFF && r.miembros != 0xFFFF) return r;
+  unsigned char localizador[20], eocd64[56];
+  if (posicion < sizeof localizador || !leer(posicion - sizeof localizador, localizador, sizeof localizador) ||
+      Le32(localizador) != kLocalizador64)
+    Danado("registro final ZIP64 ausente");
+  const uint64_t posicion64 = Le64(localizador + 8);
+  if (posicion64 > posicion - sizeof localizador || posicion - sizeof localizador - posicion64 < sizeof eocd64 ||
+      !leer(posicion64, eocd64, sizeof eocd64) || Le32(eocd64) != kFinDirectorio64)
+    Danado("registro final ZIP64 ilegible");
+  return {Le64(eocd64 + 32), Le64(eocd64 + 40), posicion64};
+}
+
+}  // namespace
+
+Directorio LeerDirectorio(const LectorEn& leer, uint64_t tamano) {
+  const Fin fin = LeerFin(leer, tamano);
+  // Measured back from its end, the directory is found even behind a
+  // prefix (self-extracting archives).
+  if (fin.tamanoDirectorio > fin.finDirectorio) Danado("el directorio central es mayor que el archivo");
+  if (fin.miembros == 0) Danado("el archivo no tiene miembros");
+  Directorio directorio;
+  Flujo flujo(leer, fin.finDirectorio - fin.tamanoDirectorio, fin.finDirectorio);
+  while (directorio.miembros < fin.miembros) {
+    const unsigned char* c = flujo.Tomar(kLargoCabecera);
+    if (!c || Le32(c) != kCabeceraCentral) break;
+    const std::size_t largoNombre = Le16(c + 28), resto = std::size_t{Le16(c + 30)} + Le16(c + 32);
+    const bool hechoEnUnix = (Le16(c + 4) >> 8) == 3;
+    const uint32_t atributos = Le32(c + 38);
+    const unsigned modo = (atributos >> 16) & 07777;
+    const unsigned char* p = flujo.Tomar(largoNombre);
+    if (!p) break;
+    std::string nombre(reinterpret_cast<const char*>(p), largoNombre);
+    if (!flujo.Tomar(resto)) break;
+    while (!nombre.empty() && nombre.back() == '/') nombre.pop_back();
+    if (hechoEnUnix && modo != 0) {
+      directorio.modosUnix.insert_or_assign(std::move(nombre), modo);
+    } else if (!hechoEnUnix && (atributos & kSoloLecturaDos) != 0) {
+      directorio.soloLecturaDos.insert(std::move(nombre));
+    }
+    ++directorio.miembros;
+  }
+  if (directorio.miembros != fin.miembros) {
+    Danado("el directorio central tiene " + std::to_string(directorio.miembros) + " miembros de los " +
+           std::to_string(fin.miembros) + " anunciados");
+  }
+  return directorio;
+}
+
+}  // namespace kova::zip

@@ -1,0 +1,41 @@
+// The end record and the central directory of a ZIP archive, read without
+// trusting them, before a single member is extracted.
+//
+// Refused as damaged: an archive without an end record; one whose central
+// directory would need more bytes than lie before the end record; one
+// without members; and one whose directory holds another number of member
+// records than the end record announces (a zero-filled directory reads as
+// none at all). The directory is read in blocks, so memory does not grow
+// with what the end record claims.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "nombres.h"
+
+namespace kova::zip {
+
+struct Directorio {
+  uint64_t miembros = 0;
+  // Members recorded on a Unix-like system with permission bits, by name
+  // without a trailing "/", with those bits. A member made elsewhere has
+  // no trustworthy mode: other readers report a made-up one for it.
+  std::unordered_map<std::string, unsigned> modosUnix;
+  // Members recorded elsewhere that carry the DOS read-only attribute, by
+  // name without a trailing "/".
+  std::unordered_set<std::string> soloLecturaDos;
+};
+
+// Reads exactly `cuantos` bytes at `desde` into `destino`; false when the
+// file cannot give them.
+using LectorEn = std::function<bool(uint64_t desde, unsigned char* destino, std::size_t cuantos)>;
+
+// Throws Rechazo naming the damage.
+Directorio LeerDirectorio(const LectorEn& leer, uint64_t tamano);
+
+}  // namespace kova::zip

@@ -1,0 +1,162 @@
+// The POSIX extractor's parts, one file for each step: reading the archive
+// and making its members in staging (lectura_posix.cpp), inflating
+// files on a helper thread (ayudante_posix.cpp), and the staging
+// folder with the swap into the target (staging_posix.cpp).
+#pragma once
+
+#include <archive.h>
+#include <fcntl.h>
+#include <locale.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "plataforma/descriptor.h"
+#include "liberador.h"
+#include "zip.h"
+#include "nombres.h"
+#include "plan.h"
+#include "recorrido.h"
+
+namespace kova::zip {
+
+// The extractor's steps are written in the platform layer's own terms:
+// its descriptors or handles, its opens and its error texts.
+using namespace kova::plataforma;
+
+// Makes libarchive hand out names as the archive's own bytes: with a UTF-8
+// locale its conversion from the archive's UTF-8 names is the identity, and
+// names without the UTF-8 flag are copied untouched anyway.
+class LocaleUtf8 {
+public:
+  LocaleUtf8();
+  LocaleUtf8(const LocaleUtf8&) = delete;
+  LocaleUtf8& operator=(const LocaleUtf8&) = delete;
+  ~LocaleUtf8();
+
+private:
+  locale_t propia_;
+  locale_t anterior_ = static_cast<locale_t>(0);
+};
+
+// A member's data could not be written or did not match its header; the
+// extractor turns it into an ErrorZip naming the member.
+struct FalloDatos {
+  std::string motivo;
+  bool deLibarchive;
+};
+
+// A file member waiting for its data: the file is already made (by the
+// main thread, with every check done); only its descriptor travels.
+struct Relleno {
+  int64_t indice;  // position of the member in the archive
+  std::string miembro;
+  int fd;
+  std::optional<mode_t> modo;
+  timespec tiempos[2];
+  std::optional<int64_t> tamano;
+};
+
+// Gives data, mode and times to a made file, then closes it. Throws
+// FalloDatos.
+void Rellenar(archive* a, const Relleno& r, Descriptor& fd);
+
+// The helper's view of the archive: pread(2) on the main thread's
+// descriptor with an offset of its own, so both readers share one opened
+// file (never a second open by name) without sharing a file position.
+struct FuentePread {
+  int fd;
+  int64_t posicion = 0;
+  int64_t tamano;
+  std::vector<unsigned char> bloque = std::vector<unsigned char>(kBloqueLectura);
+
+  static la_ssize_t Leer(archive* a, void* dato, const void** buf);
+  static la_int64_t Buscar(archive*, void* dato, la_int64_t desde, int donde);
+};
+
+// The second thread: walks the archive with its own reader and fills the
+// files handed to it, in archive order. The first failure is kept and the
+// rest of the work only closes descriptors.
+class Ayudante {
+public:
+  Ayudante(int fd, int64_t tamano);
+  Ayudante(const Ayudante&) = delete;
+  Ayudante& operator=(const Ayudante&) = delete;
+  ~Ayudante();
+
+  void Encargar(Relleno r);
+  bool Fallo() const { return fallo_.load(std::memory_order_relaxed); }
+
+  // Waits for every file handed over; returns the failure, if any, as
+  // (member, reason).
+  std::optional<std::pair<std::string, FalloDatos>> Terminar();
+
+private:
+  void Trabajar();
+  void Registrar(const std::string& miembro, FalloDatos f);
+  std::optional<Relleno> Siguiente();
+
+  FuentePread fuente_;
+  std::mutex mutex_;
+  std::condition_variable hay_;    // work or the end for the helper
+  std::condition_variable hueco_;  // room in the queue for the main thread
+  std::deque<Relleno> cola_;
+  bool fin_ = false;
+  bool cancelado_ = false;
+  std::atomic<bool> fallo_{false};
+  std::string miembroFallido_;  // written by the helper before fallo_, read after join
+  FalloDatos falloDatos_;
+  std::thread hilo_;
+};
+
+// Access and modification times as futimens and utimensat take them.
+void Tiempos(const Momentos& momentos, timespec tiempos[2]);
+
+// Gives a folder made in staging its own mode and times.
+void DarAtributos(int fd, const AtributosCarpeta& atributos);
+
+// The staging folder beside the target: private, locked against the
+// clean-up of other extractions, and removed with everything in it when
+// the extraction ends, well or badly. Making one first removes the
+// leftovers of interrupted extractions in the same folder: this
+// installer's own staging folders that belong to this user and that no
+// running extraction holds.
+class Staging {
+public:
+  // Throws Rechazo when the folder cannot be made.
+  explicit Staging(const std::string& padre);
+  Staging(const Staging&) = delete;
+  Staging& operator=(const Staging&) = delete;
+  ~Staging();
+
+  // Where the archive is extracted.
+  const std::string& extraido() const { return extraido_; }
+
+  // Puts each top-level entry of `superiores` into the folder `destino`
+  // (`mostrado` is its name as the caller gave it), after checking every
+  // one against what is there; then gives the top-level folders of
+  // `atributos` their own mode and times and removes the earlier entries.
+  // Throws Rechazo (the member in `miembro`) with the target as it was.
+  std::vector<Reemplazada> Cambiar(const std::vector<std::pair<std::string, Tipo>>& superiores,
+                                   const std::string& destino, const std::string& mostrado,
+                                   const std::vector<std::pair<std::string, AtributosCarpeta>>& atributos,
+                                   std::string& miembro);
+
+private:
+  Descriptor padre_;
+  std::string nombre_;
+  Descriptor propia_;  // holds the lock
+  std::string extraido_;
+};
+
+}  // namespace kova::zip

@@ -1,0 +1,83 @@
+// The Windows extractor's parts: reading the archive and making its members
+// in staging (lectura_win32.cpp), and the staging folder with the swap
+// into the target (staging_win32.cpp). One thread does it all; the
+// packages a Windows machine unpacks are the small library and tool
+// archives.
+//
+// Windows has no exchange of two names in one step. Each earlier top-level
+// entry is renamed aside into the staging folder, the new one is renamed
+// into its place, and the earlier one comes back if that fails; only after
+// every entry is in are the earlier ones removed. Between the two renames
+// neither copy is in place: if the installer dies just then, the staging
+// folder it leaves behind holds the earlier copy, and the next extraction
+// beside the same target puts it back before it removes that leftover
+// (the staging folder records which target it served). An earlier copy
+// that cannot be put back is never removed: the error says where it lies.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "plataforma/manija_win32.h"
+#include "zip.h"
+#include "nombres.h"
+#include "plan.h"
+#include "recorrido.h"
+
+namespace kova::zip {
+
+// The extractor's steps are written in the platform layer's own terms:
+// its descriptors or handles, its opens and its error texts.
+using namespace kova::plataforma;
+
+// A time as the file calls take it.
+LARGE_INTEGER TiempoWindows(const Momento& momento);
+
+// Gives an open file or folder its access and modification times and, when
+// `atributos` is not 0, its attributes. False when the system refuses.
+bool DarTiempos(HANDLE h, const Momentos& momentos, DWORD atributos = 0);
+
+// `carpeta` + "\" + `rel`, with every "/" of `rel` turned into "\".
+std::wstring Unir(const std::wstring& carpeta, const std::string& rel);
+
+// The hidden staging folder beside the target, held open against the
+// clean-up of other extractions and removed with everything in it when
+// the extraction ends, well or badly. Making one first deals with the
+// leftovers of interrupted extractions in the same folder: the earlier
+// entries they hold go back to their targets where nothing took their
+// place, then the leftovers are removed; one that a running extraction
+// holds is left alone.
+class Staging {
+public:
+  // `padre` is where staging goes, `destino` the target it serves (both
+  // full paths). Throws Rechazo when the folder cannot be made.
+  Staging(const std::wstring& padre, const std::wstring& destino);
+  Staging(const Staging&) = delete;
+  Staging& operator=(const Staging&) = delete;
+  ~Staging();
+
+  // Where the archive is extracted.
+  const std::wstring& extraido() const { return extraido_; }
+
+  // Puts each top-level entry of `superiores` into the folder `destino`
+  // (`mostrado` is its name as the caller gave it), after checking every
+  // one against what is there; then gives the top-level folders of
+  // `atributos` their own times and removes the earlier entries. Throws
+  // Rechazo (the member in `miembro`) with the target as it was.
+  std::vector<Reemplazada> Cambiar(const std::vector<std::pair<std::string, Tipo>>& superiores,
+                                   const std::wstring& destino, const std::string& mostrado,
+                                   const std::vector<std::pair<std::string, AtributosCarpeta>>& atributos,
+                                   std::string& miembro);
+
+private:
+  std::wstring camino_;  // the staging folder itself
+  std::wstring extraido_;
+  std::wstring aparte_;
+  Manija cerrojo_;  // open without shared deletion: nobody else removes it
+  bool conservar_ = false;  // it holds an earlier entry that could not go back
+};
+
+}  // namespace kova::zip

@@ -1,0 +1,274 @@
+// Reading the archive: libarchive's seekable reader walks the members in
+// archive order, and the main thread checks each one and makes it in
+// staging (every folder, link and file, so every check stays in one place).
+// Files are filled here or, in a large archive, by the helper thread,
+// whichever has less work so far, counted in bytes: a single member can be
+// a third of a whole package.
+//
+// Choices worth knowing:
+// - Names are taken as the archive's bytes (UTF-8 when the archive says
+//   so), whatever the process locale.
+// - If the target is a symbolic link to a folder, it is followed: that link
+//   is the user's own choice of where the folder lives. Staging then goes
+//   beside the real folder; when the target is a mount point it goes inside
+//   it, hidden.
+#include <archive_entry.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+
+#include "plataforma/archivos.h"
+#include "plataforma/raiz.h"
+#include "extractor_posix.h"
+#include "recorrido.h"
+
+namespace kova::zip {
+
+namespace {
+
+
+// From this size on, a second thread inflates files; below it a thread and
+// a second reader cost more than they save.
+constexpr off_t kTamanoParalelo = 8 << 20;
+// The main thread's own work for each file it makes, counted as bytes of
+// data when sharing the files between the threads.
+constexpr int64_t kCostoCrear = 16 << 10;
+
+// Modes of what is made before its own mode is known: never writable for
+// everyone, whatever the umask.
+constexpr mode_t kModoArchivo = 0664, kModoCarpeta = 0775;
+
+bool LeerEn(int fd, unsigned char* destino, std::size_t cuantos, uint64_t desde) {
+  std::size_t hecho = 0;
+  while (hecho < cuantos) {
+    ssize_t r = pread(fd, destino + hecho, cuantos - hecho, static_cast<off_t>(desde + hecho));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    hecho += static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+// The process's umask, read without changing it even for a moment, as
+// another thread may be making files meanwhile.
+mode_t Mascara() {
+  std::ifstream estado("/proc/self/status");
+  for (std::string linea; std::getline(estado, linea);) {
+    if (linea.starts_with("Umask:")) return static_cast<mode_t>(std::strtoul(linea.c_str() + 6, nullptr, 8));
+  }
+  const mode_t mascara = umask(022);
+  umask(mascara);
+  return mascara;
+}
+
+class Extractor : public Recorrido {
+public:
+  // `archivo` and `destino` as the caller named them, for messages and
+  // results; the files are reached through the machine's root.
+  Extractor(const std::string& archivo, const std::string& destino)
+      : Recorrido(archivo, nullptr), destino_(destino), archivoReal_(RutaEnRaiz(archivo)),
+        destinoReal_(RutaEnRaiz(destino)) {}
+
+  std::vector<Reemplazada> Ejecutar() {
+    off_t tamano = 0;
+    Descriptor fd;
+    try {
+      fd = AbrirArchivoRegular(archivoReal_, tamano);
+    } catch (const ErrorES& e) {
+      Fallar(e.what());
+    }
+    LeerIndice(
+        [&fd](uint64_t desde, unsigned char* destino, std::size_t cuantos) {
+          return LeerEn(fd.get(), destino, cuantos, desde);
+        },
+        static_cast<uint64_t>(tamano));
+    mascara_ = Mascara();
+
+    PrepararDestino();
+    std::optional<Staging> staging;
+    try {
+      staging.emplace(stagingPadre_);
+    } catch (const Rechazo& r) {
+      Fallar(r.motivo);
+    }
+    extraido_ = staging->extraido();
+    Extraer(fd.get(), tamano >= kTamanoParalelo ? static_cast<int64_t>(tamano) : -1);
+    ComprobarLeidos();
+    AjustarCarpetas();
+    if (!destinoExiste_ && mkdir(base_.c_str(), kModoCarpeta) != 0 && errno != EEXIST)
+      Fallar("no se puede crear la carpeta " + destino_ + ": " + TextoError(errno));
+    try {
+      return staging->Cambiar(tabla_.Superiores(), base_, destino_, Carpetas(true), miembro_);
+    } catch (const Rechazo& r) {
+      FallarPor(r);
+    }
+  }
+
+private:
+  [[noreturn]] void FallarDatos(const FalloDatos& f, archive* a) const {
+    if (!f.deLibarchive) FallarMiembro(f.motivo);
+    if (a) FallarLibarchive(a);
+    FallarMiembro("archivo ZIP dañado: " + f.motivo);
+  }
+
+  // Works out where the target really is and where staging goes. The
+  // target's parents are made here; the target itself only when the
+  // archive has proved sound.
+  void PrepararDestino() {
+    std::string destino = destinoReal_;
+    while (destino.size() > 1 && destino.back() == '/') destino.pop_back();
+    if (destino.empty()) Fallar("carpeta de destino vacía");
+    struct stat st {};
+    destinoExiste_ = stat(destino.c_str(), &st) == 0;
+    if (destinoExiste_ && !S_ISDIR(st.st_mode)) Fallar(destino_ + " no es una carpeta");
+    if (!destinoExiste_) {
+      auto corte = destino.find_last_of('/');
+      std::string padre = corte == std::string::npos ? "." : corte == 0 ? "/" : destino.substr(0, corte);
+      CrearCarpetas(padre);
+      Propio<char, std::free> real(realpath(padre.c_str(), nullptr));
+      if (!real) Fallar("no se puede crear la carpeta " + padre + ": " + TextoError(errno));
+      std::string nombre = corte == std::string::npos ? destino : destino.substr(corte + 1);
+      if (nombre == "." || nombre == "..") Fallar(destino_ + " no es una carpeta");
+      stagingPadre_ = real.get();
+      base_ = (stagingPadre_ == "/" ? "" : stagingPadre_) + "/" + nombre;
+      return;
+    }
+    Propio<char, std::free> real(realpath(destino.c_str(), nullptr));
+    if (!real) Fallar(destino_ + ": " + TextoError(errno));
+    base_ = real.get();
+    auto corte = base_.find_last_of('/');
+    stagingPadre_ = corte == 0 ? "/" : base_.substr(0, corte);
+    struct stat padre {};
+    if (base_ == "/" || stat(stagingPadre_.c_str(), &padre) != 0 || padre.st_dev != st.st_dev) {
+      // A mount point: only inside it is rename(2) possible.
+      stagingPadre_ = base_;
+    }
+  }
+
+  // Names as the archive's own bytes (see LocaleUtf8).
+  std::optional<std::string> Nombre(archive_entry* e) const override {
+    const char* nombre = archive_entry_pathname(e);
+    return nombre ? std::optional<std::string>(nombre) : std::nullopt;
+  }
+
+  // The member's clean relative path; one that would not fit in PATH_MAX,
+  // in staging or in the target, is refused before anything is made.
+  std::string Relativo() const override {
+    std::string rel = RutaRelativa(miembro_);
+    if (std::max(extraido_.size(), base_.size()) + 1 + rel.size() >= PATH_MAX) throw Rechazo{"ruta demasiado larga"};
+    return rel;
+  }
+
+  std::string EnStaging(const std::string& rel) const { return extraido_ + "/" + rel; }
+
+  void CrearCarpeta(const std::string& rel) override {
+    if (mkdir(EnStaging(rel).c_str(), kModoCarpeta) != 0)
+      throw Rechazo{"no se puede crear la carpeta " + rel + ": " + TextoError(errno)};
+  }
+
+  void Quitar(const std::string& rel) override {
+    if (unlink(EnStaging(rel).c_str()) != 0) throw Rechazo{TextoError(errno)};
+  }
+
+  // Stored bits through the umask, without set-ID bits and never writable
+  // for everyone; a folder keeps its sticky bit. nullopt for a member not
+  // recorded on a Unix-like system.
+  std::optional<mode_t> ModoDe(bool carpeta) const {
+    const std::optional<unsigned> guardado = ModoGuardado(carpeta);
+    if (!guardado) return std::nullopt;
+    return static_cast<mode_t>(*guardado) & ~mascara_ & ~static_cast<mode_t>(S_IWOTH);
+  }
+
+  std::optional<unsigned> ModoCarpeta() const override { return ModoDe(true); }
+
+  bool Detener() override { return ayudante_ != nullptr && ayudante_->Fallo(); }
+
+  // `paralelo`: the archive's size when a helper thread is to fill files,
+  // -1 for one thread only.
+  void Extraer(int fd, int64_t paralelo) {
+    LocaleUtf8 locale;
+    Lectura a(archive_read_new());
+    if (!a) Fallar("sin memoria");
+    archive_read_support_format_zip_seekable(a.get());
+    if (archive_read_open_fd(a.get(), fd, kBloqueLectura) != ARCHIVE_OK) FallarLibarchive(a.get());
+    // Declared after the reader, so that it is stopped and joined first,
+    // and always before staging is removed.
+    std::optional<Ayudante> ayudante;
+    if (paralelo >= 0) ayudante.emplace(fd, paralelo);
+    ayudante_ = ayudante ? &*ayudante : nullptr;
+    cargaPrincipal_ = cargaAyudante_ = 0;
+    Recorrer(a.get());
+    ayudante_ = nullptr;
+    if (!ayudante) return;
+    if (auto fallo = ayudante->Terminar()) {
+      miembro_ = fallo->first;
+      FallarDatos(fallo->second, nullptr);
+    }
+  }
+
+  void CrearEnlace(archive_entry* e, const std::string& rel) override {
+    const char* apunta = archive_entry_symlink(e);
+    if (!apunta || !*apunta) throw Rechazo{"enlace simbólico sin destino"};
+    std::string camino = EnStaging(rel);
+    if (symlink(apunta, camino.c_str()) != 0) throw Rechazo{TextoError(errno)};
+    timespec tiempos[2];
+    Tiempos(MomentosDe(e), tiempos);
+    utimensat(AT_FDCWD, camino.c_str(), tiempos, AT_SYMLINK_NOFOLLOW);  // a link's time is a nicety
+  }
+
+  void CrearArchivo(archive* a, archive_entry* e, const std::string& rel) override {
+    Descriptor fd(::open(EnStaging(rel).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kModoArchivo));
+    if (fd.get() < 0) throw Rechazo{"no se puede crear: " + TextoError(errno)};
+    Relleno relleno{static_cast<int64_t>(leidos_) - 1, miembro_, fd.get(), ModoDe(false), {}, std::nullopt};
+    Tiempos(MomentosDe(e), relleno.tiempos);
+    if (archive_entry_size_is_set(e)) relleno.tamano = archive_entry_size(e);
+    if (ayudante_) cargaPrincipal_ += kCostoCrear;
+    const int64_t peso = relleno.tamano.value_or(0);
+    if (ayudante_ && cargaAyudante_ < cargaPrincipal_) {
+      cargaAyudante_ += peso;
+      ayudante_->Encargar(std::move(relleno));
+      fd.soltar();  // the helper closes it now
+      return;
+    }
+    cargaPrincipal_ += peso;
+    try {
+      Rellenar(a, relleno, fd);
+    } catch (const FalloDatos& f) {
+      FallarDatos(f, a);
+    }
+  }
+
+  // Folder modes and times once every member is in: filling a folder
+  // changes its time, and a read-only folder could not have been filled.
+  // Deepest first. Top-level folders get theirs after the swap.
+  void AjustarCarpetas() {
+    for (const auto& [rel, atributos] : Carpetas(false)) {
+      Descriptor fd(::open(EnStaging(rel).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (fd.get() < 0) continue;
+      DarAtributos(fd.get(), atributos);
+    }
+  }
+
+  const std::string& destino_;
+  const std::string archivoReal_;
+  const std::string destinoReal_;
+  mode_t mascara_ = 022;
+  std::string base_;          // the target, resolved
+  std::string stagingPadre_;  // where staging is made
+  std::string extraido_;      // the folder in staging the members go to
+  bool destinoExiste_ = false;
+  Ayudante* ayudante_ = nullptr;  // while a helper fills files
+  int64_t cargaPrincipal_ = 0;    // bytes each thread was given to fill
+  int64_t cargaAyudante_ = 0;
+};
+
+}  // namespace
+
+std::vector<Reemplazada> ExtraerZip(const std::string& archivo, const std::string& destino) {
+  return Extractor(archivo, destino).Ejecutar();
+}
+
+}  // namespace kova::zip

@@ -1,0 +1,49 @@
+// How an extracted archive takes the place of what the target held.
+//
+// Everything is extracted into a hidden staging folder beside the target
+// and verified there. Then each top-level entry of the archive replaces
+// the entry of the same name in the target as a whole, in one rename: an
+// exchange where the file system offers one, so the earlier entry moves
+// aside in the same step; otherwise the earlier entry is renamed aside
+// first and put back if the second rename fails. Only then are the earlier
+// entries removed. A crash at any point leaves, for each top-level entry,
+// the whole earlier copy or the whole new one, plus at most a hidden
+// staging folder, which the next extraction beside the same target
+// removes. Entries of the target the archive does not name stay as they
+// are.
+//
+// These rules hold on every platform; the file operations are each
+// platform's own.
+#pragma once
+
+#include <string>
+
+#include "nombres.h"
+
+namespace kova::zip {
+
+// What the target holds under a top-level name of the archive.
+enum class EnDestino { Nada, Carpeta, Enlace, Otro };
+
+enum class Paso {
+  Mover,         // nothing there: the new entry is renamed into place
+  Intercambiar,  // the new entry takes the place of the earlier one
+};
+
+// Decides the step for one top-level entry. Where the archive and the
+// target disagree on folder versus file nothing of the user's is removed to
+// make room: throws Rechazo. A link of the user's is replaced as a link,
+// never followed.
+Paso Planear(Tipo nuevo, EnDestino anterior);
+
+// Staging folders are named by this template (mkdtemp's six X), hidden, and
+// hold two folders: the extracted archive, and the place where earlier
+// entries are put aside when the file system cannot exchange two names.
+inline constexpr const char* kPlantillaStaging = ".kova-temporal-XXXXXX";
+inline constexpr const char* kExtraido = "nuevo";
+inline constexpr const char* kAparte = "anterior";
+
+// True for a name that this installer's staging template can produce.
+bool EsNombreDeStaging(const std::string& nombre);
+
+}  // namespace kova::zip

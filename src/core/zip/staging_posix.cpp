@@ -1,0 +1,222 @@
+// Staging and swapping: the hidden folder an archive is extracted into, and
+// the renames that put its top-level entries in place of the target's.
+#include <dirent.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "plataforma/archivos.h"
+#include "extractor_posix.h"
+
+namespace kova::zip {
+
+namespace {
+
+const int kCarpeta = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+[[noreturn]] void Fallar(const std::string& que) { throw Rechazo{que + ": " + TextoError(errno)}; }
+
+// Removes this user's staging folders that no running extraction holds.
+void QuitarRestos(int padre) {
+  DIR* lista = fdopendir(dup(padre));
+  if (!lista) return;
+  rewinddir(lista);
+  std::vector<std::string> restos;
+  while (dirent* e = readdir(lista)) {
+    if (EsNombreDeStaging(e->d_name)) restos.emplace_back(e->d_name);
+  }
+  closedir(lista);
+  for (const std::string& nombre : restos) {
+    struct stat st {};
+    if (fstatat(padre, nombre.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != geteuid())
+      continue;
+    Descriptor resto(openat(padre, nombre.c_str(), kCarpeta));
+    if (resto.get() < 0 || flock(resto.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    BorrarEntrada(padre, nombre);
+  }
+}
+
+EnDestino Hallar(int carpeta, const std::string& nombre) {
+  struct stat st {};
+  if (fstatat(carpeta, nombre.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) Fallar("no se puede examinar el destino");
+    return EnDestino::Nada;
+  }
+  if (S_ISDIR(st.st_mode)) return EnDestino::Carpeta;
+  if (S_ISLNK(st.st_mode)) return EnDestino::Enlace;
+  return EnDestino::Otro;
+}
+
+// A folder moved to another parent needs write permission on itself (its
+// ".." changes). An earlier copy of the user's that is read-only is given
+// it for the move; the returned mode puts it back should the move fail.
+std::optional<mode_t> PermitirMover(int carpeta, const std::string& nombre) {
+  Descriptor fd(openat(carpeta, nombre.c_str(), kCarpeta));
+  struct stat st {};
+  if (fd.get() < 0 || fstat(fd.get(), &st) != 0) return std::nullopt;
+  if ((st.st_mode & S_IWUSR) || st.st_uid != geteuid()) return std::nullopt;
+  if (fchmod(fd.get(), (st.st_mode & 07777) | S_IWUSR) != 0) return std::nullopt;
+  return st.st_mode & 07777;
+}
+
+void RestaurarModo(int carpeta, const std::string& nombre, std::optional<mode_t> modo) {
+  if (!modo) return;
+  Descriptor fd(openat(carpeta, nombre.c_str(), kCarpeta));
+  if (fd.get() >= 0) fchmod(fd.get(), *modo);
+}
+
+// One top-level entry on its way into the target, and where its earlier
+// entry went.
+struct Cambio {
+  std::string nombre;
+  Paso paso;
+  bool aparte = false;  // the earlier entry was renamed aside, not exchanged
+  std::optional<mode_t> modo;  // the earlier folder's own mode, if changed to move it
+};
+
+class Intercambio {
+public:
+  Intercambio(int extraido, int aparte, int destino) : extraido_(extraido), aparte_(aparte), destino_(destino) {}
+
+  // Puts the new entry in place. Throws Rechazo with everything as it was.
+  void Hacer(Cambio& c) {
+    const char* n = c.nombre.c_str();
+    if (c.paso == Paso::Mover) {
+      if (renameat2(extraido_, n, destino_, n, RENAME_NOREPLACE) == 0) return;
+      // Without RENAME_NOREPLACE the place was found empty a moment ago.
+      if (errno != EINVAL || renameat(extraido_, n, destino_, n) != 0) Fallar("no se puede mover al destino");
+      return;
+    }
+    c.modo = PermitirMover(destino_, c.nombre);
+    if (renameat2(extraido_, n, destino_, n, RENAME_EXCHANGE) == 0) return;
+    if (errno == EINVAL || errno == ENOSYS) {
+      // The file system cannot exchange two names: the earlier entry goes
+      // aside first and comes back if the new one cannot take its place.
+      if (renameat(destino_, n, aparte_, n) == 0) {
+        if (renameat(extraido_, n, destino_, n) == 0) {
+          c.aparte = true;
+          return;
+        }
+        const int error = errno;
+        renameat(aparte_, n, destino_, n);
+        errno = error;
+      }
+    }
+    const int error = errno;
+    RestaurarModo(destino_, c.nombre, c.modo);
+    errno = error;
+    Fallar("no se puede reemplazar en el destino");
+  }
+
+  // Undoes a done step, so that a later failure leaves the target as it was.
+  void Deshacer(const Cambio& c) {
+    const char* n = c.nombre.c_str();
+    if (c.paso == Paso::Mover) {
+      renameat(destino_, n, extraido_, n);
+    } else if (c.aparte) {
+      if (renameat(destino_, n, extraido_, n) == 0) renameat(aparte_, n, destino_, n);
+    } else {
+      renameat2(extraido_, n, destino_, n, RENAME_EXCHANGE);
+    }
+    if (c.paso == Paso::Intercambiar) RestaurarModo(destino_, c.nombre, c.modo);
+  }
+
+  // Where the earlier entry of a done step now lies.
+  int Anterior(const Cambio& c) const { return c.aparte ? aparte_ : extraido_; }
+
+private:
+  int extraido_, aparte_, destino_;
+};
+
+std::string Unir(std::string carpeta, const std::string& nombre) {
+  while (carpeta.size() > 1 && carpeta.back() == '/') carpeta.pop_back();
+  return carpeta + "/" + nombre;
+}
+
+}  // namespace
+
+void Tiempos(const Momentos& momentos, timespec tiempos[2]) {
+  tiempos[0] = {static_cast<time_t>(momentos.acceso.segundos), momentos.acceso.nanos};
+  tiempos[1] = {static_cast<time_t>(momentos.modificacion.segundos), momentos.modificacion.nanos};
+}
+
+void DarAtributos(int fd, const AtributosCarpeta& atributos) {
+  if (atributos.modo) fchmod(fd, static_cast<mode_t>(*atributos.modo));
+  timespec tiempos[2];
+  Tiempos(atributos.momentos, tiempos);
+  futimens(fd, tiempos);
+}
+
+Staging::Staging(const std::string& padre) {
+  padre_ = Descriptor(::open(padre.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (padre_.get() < 0) Fallar("no se puede abrir la carpeta " + padre);
+  QuitarRestos(padre_.get());
+  std::string camino = Unir(padre, kPlantillaStaging);
+  if (!mkdtemp(camino.data())) Fallar("no se puede crear la carpeta temporal en " + padre);
+  nombre_ = camino.substr(camino.find_last_of('/') + 1);
+  propia_ = Descriptor(openat(padre_.get(), nombre_.c_str(), kCarpeta));
+  if (propia_.get() < 0 || flock(propia_.get(), LOCK_EX | LOCK_NB) != 0 ||
+      mkdirat(propia_.get(), kExtraido, 0700) != 0 || mkdirat(propia_.get(), kAparte, 0700) != 0) {
+    const int error = errno;
+    BorrarEntrada(padre_.get(), nombre_);
+    errno = error;
+    Fallar("no se puede preparar la carpeta temporal " + camino);
+  }
+  extraido_ = Unir(camino, kExtraido);
+}
+
+Staging::~Staging() {
+  if (!nombre_.empty()) BorrarEntrada(padre_.get(), nombre_);
+}
+
+std::vector<Reemplazada> Staging::Cambiar(const std::vector<std::pair<std::string, Tipo>>& superiores,
+                                          const std::string& destino, const std::string& mostrado,
+                                          const std::vector<std::pair<std::string, AtributosCarpeta>>& atributos,
+                                          std::string& miembro) {
+  Descriptor carpeta(::open(destino.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (carpeta.get() < 0) Fallar("no se puede abrir la carpeta " + mostrado);
+  Descriptor extraido(openat(propia_.get(), kExtraido, kCarpeta));
+  Descriptor aparte(openat(propia_.get(), kAparte, kCarpeta));
+  if (extraido.get() < 0 || aparte.get() < 0) Fallar("la carpeta temporal ya no está");
+
+  // Every entry is checked before anything moves.
+  std::vector<Cambio> cambios;
+  for (const auto& [nombre, tipo] : superiores) {
+    miembro = nombre;
+    cambios.push_back({nombre, Planear(tipo, Hallar(carpeta.get(), nombre)), false, std::nullopt});
+  }
+  // The new folders' own modes and times come once they are in place: a
+  // read-only folder could not be moved, and moving it changes its time.
+  std::vector<std::pair<Descriptor, const AtributosCarpeta*>> propias;
+  for (const auto& [nombre, a] : atributos) {
+    propias.emplace_back(Descriptor(openat(extraido.get(), nombre.c_str(), kCarpeta)), &a);
+  }
+
+  Intercambio intercambio(extraido.get(), aparte.get(), carpeta.get());
+  for (std::size_t i = 0; i < cambios.size(); ++i) {
+    miembro = cambios[i].nombre;
+    try {
+      intercambio.Hacer(cambios[i]);
+    } catch (const Rechazo&) {
+      for (std::size_t j = i; j-- > 0;) intercambio.Deshacer(cambios[j]);
+      throw;
+    }
+  }
+  miembro.clear();
+  for (const auto& [fd, a] : propias) {
+    if (fd.get() >= 0) DarAtributos(fd.get(), *a);
+  }
+
+  std::vector<Reemplazada> reemplazadas;
+  for (const Cambio& c : cambios) {
+    if (c.paso != Paso::Intercambiar) continue;
+    reemplazadas.push_back({Unir(mostrado, c.nombre), BorrarEntrada(intercambio.Anterior(c), c.nombre)});
+  }
+  return reemplazadas;
+}
+
+}  // namespace kova::zip

@@ -1,0 +1,287 @@
+// Staging and swapping on Windows: the hidden folder an archive is
+// extracted into, the renames that put its top-level entries in place of
+// the target's, and what an interrupted extraction left behind.
+#include <algorithm>
+#include <limits>
+#include <random>
+
+#include "plataforma/comun_win32.h"
+#include "extractor_win32.h"
+
+namespace kova::zip {
+
+namespace {
+
+// The file in a staging folder that names the target it serves, so that
+// the earlier entries a leftover holds can find their way back.
+constexpr const wchar_t* kRegistro = L"destino";
+constexpr DWORD kLargoRegistroMaximo = 64 << 10;
+
+// Putting an earlier entry back is tried for a while: a virus scanner or
+// an indexer may be holding one of its files for a moment.
+constexpr int kIntentosDevolver = 20;
+constexpr DWORD kPausaDevolver = 100;
+
+[[noreturn]] void Fallar(const std::string& que, DWORD error) {
+  throw Rechazo{que + ": " + TextoErrorWindows(error)};
+}
+
+std::wstring Junto(const std::wstring& carpeta, const std::wstring& nombre) {
+  if (carpeta.empty() || carpeta.back() == L'\\' || carpeta.back() == L'/') return carpeta + nombre;
+  return carpeta + L"\\" + nombre;
+}
+
+// Renames within one volume, never over something that is there.
+bool Mover(const std::wstring& desde, const std::wstring& hasta) {
+  return MoveFileExW(RutaLarga(desde).c_str(), RutaLarga(hasta).c_str(), 0) != 0;
+}
+
+bool Devolver(const std::wstring& desde, const std::wstring& hasta) {
+  for (int intento = 0; intento < kIntentosDevolver; ++intento) {
+    if (Mover(desde, hasta)) return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) break;
+    Sleep(kPausaDevolver);
+  }
+  return false;
+}
+
+// True also when the system cannot tell.
+bool Existe(const std::wstring& ruta) {
+  if (GetFileAttributesW(RutaLarga(ruta).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  const DWORD error = GetLastError();
+  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
+EnDestino Hallar(const std::wstring& ruta) {
+  const DWORD atributos = GetFileAttributesW(RutaLarga(ruta).c_str());
+  if (atributos == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return EnDestino::Nada;
+    Fallar("no se puede examinar el destino", error);
+  }
+  // Under Wine a Unix link cannot be opened as itself, and renaming it
+  // moves what it points to.
+  if (!EsPropia(RutaLarga(ruta))) throw Rechazo{"en el destino hay un enlace que este sistema no deja reemplazar"};
+  if (atributos & FILE_ATTRIBUTE_REPARSE_POINT) return EnDestino::Enlace;
+  if (atributos & FILE_ATTRIBUTE_DIRECTORY) return EnDestino::Carpeta;
+  return EnDestino::Otro;
+}
+
+std::vector<std::wstring> Listar(const std::wstring& carpeta) {
+  std::vector<std::wstring> nombres;
+  WIN32_FIND_DATAW datos;
+  HANDLE busqueda = FindFirstFileExW(RutaLarga(Junto(carpeta, L"*")).c_str(), FindExInfoBasic, &datos,
+                                     FindExSearchNameMatch, nullptr, 0);
+  if (busqueda == INVALID_HANDLE_VALUE) return nombres;
+  do {
+    const std::wstring nombre = datos.cFileName;
+    if (nombre != L"." && nombre != L"..") nombres.push_back(nombre);
+  } while (FindNextFileW(busqueda, &datos));
+  FindClose(busqueda);
+  return nombres;
+}
+
+bool EscribirRegistro(const std::wstring& staging, const std::wstring& destino) {
+  Manija h(CreateFileW(RutaLarga(Junto(staging, kRegistro)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr));
+  const std::string texto = Utf8(destino);
+  DWORD escritos = 0;
+  return h && WriteFile(h.get(), texto.data(), static_cast<DWORD>(texto.size()), &escritos, nullptr) &&
+         escritos == texto.size() && h.Cerrar();
+}
+
+// The target a leftover served, "" when it does not say.
+std::wstring LeerRegistro(const std::wstring& staging) {
+  Manija h(CreateFileW(RutaLarga(Junto(staging, kRegistro)).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER largo{};
+  if (!h || GetFileType(h.get()) != FILE_TYPE_DISK || !GetFileSizeEx(h.get(), &largo) ||
+      largo.QuadPart > kLargoRegistroMaximo) {
+    return L"";
+  }
+  std::string texto(static_cast<std::size_t>(largo.QuadPart), '\0');
+  DWORD leidos = 0;
+  if (!ReadFile(h.get(), texto.data(), static_cast<DWORD>(texto.size()), &leidos, nullptr) ||
+      leidos != texto.size()) {
+    return L"";
+  }
+  return Ancho(texto);
+}
+
+// Puts the earlier entries a leftover holds back into its target, where
+// nothing took their place. True when nothing in it needs to survive it.
+bool Recuperar(const std::wstring& resto) {
+  const std::vector<std::wstring> anteriores = Listar(Junto(resto, Ancho(kAparte)));
+  if (anteriores.empty()) return true;
+  const std::wstring destino = LeerRegistro(resto);
+  if (destino.empty()) return false;
+  bool todo = true;
+  for (const std::wstring& nombre : anteriores) {
+    if (Existe(Junto(destino, nombre))) continue;
+    todo = Devolver(Junto(Junto(resto, Ancho(kAparte)), nombre), Junto(destino, nombre)) && todo;
+  }
+  return todo;
+}
+
+// Deals with the leftovers of interrupted extractions in `padre`. One that
+// a running extraction holds cannot be opened for deletion and is skipped.
+void QuitarRestos(const std::wstring& padre) {
+  for (const std::wstring& nombre : Listar(padre)) {
+    if (!EsNombreDeStaging(Utf8(nombre))) continue;
+    const std::wstring resto = Junto(padre, nombre);
+    const DWORD atributos = GetFileAttributesW(RutaLarga(resto).c_str());
+    if (atributos == INVALID_FILE_ATTRIBUTES || !(atributos & FILE_ATTRIBUTE_DIRECTORY) ||
+        (atributos & FILE_ATTRIBUTE_REPARSE_POINT) || !EsPropia(RutaLarga(resto))) {
+      continue;
+    }
+    Manija libre(CreateFileW(RutaLarga(resto).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!libre) continue;
+    const bool limpio = Recuperar(resto);
+    libre.Cerrar();
+    if (limpio) BorrarEntradaReal(RutaLarga(resto));
+  }
+}
+
+std::string NombreAlAzar() {
+  static const char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device azar;
+  std::string nombre = kPlantillaStaging;
+  for (std::size_t i = nombre.size() - 6; i < nombre.size(); ++i) nombre[i] = kLetras[azar() % (sizeof kLetras - 1)];
+  return nombre;
+}
+
+// One top-level entry on its way into the target.
+struct Cambio {
+  std::string nombre;
+  Paso paso;
+};
+
+}  // namespace
+
+LARGE_INTEGER TiempoWindows(const Momento& momento) {
+  // From 1601-01-01, in units of 100 ns; kept within what Windows can show.
+  constexpr int64_t kDesde1601 = 11644473600;
+  constexpr int64_t kMaximo = std::numeric_limits<int64_t>::max() / 10000000 - kDesde1601 - 1;
+  const int64_t segundos = std::min(std::max(momento.segundos, -kDesde1601), kMaximo);
+  LARGE_INTEGER tiempo;
+  tiempo.QuadPart = std::max<int64_t>((segundos + kDesde1601) * 10000000 + momento.nanos / 100, 1);
+  return tiempo;
+}
+
+bool DarTiempos(HANDLE h, const Momentos& momentos, DWORD atributos) {
+  FILE_BASIC_INFO info{};
+  info.LastAccessTime = TiempoWindows(momentos.acceso);
+  info.LastWriteTime = TiempoWindows(momentos.modificacion);
+  info.FileAttributes = atributos;
+  return SetFileInformationByHandle(h, FileBasicInfo, &info, sizeof info) != 0;
+}
+
+std::wstring Unir(const std::wstring& carpeta, const std::string& rel) {
+  std::wstring nombre = Ancho(rel);
+  for (wchar_t& c : nombre) {
+    if (c == L'/') c = L'\\';
+  }
+  return Junto(carpeta, nombre);
+}
+
+Staging::Staging(const std::wstring& padre, const std::wstring& destino) {
+  QuitarRestos(padre);
+  for (int intento = 0; intento < 100 && camino_.empty(); ++intento) {
+    const std::wstring camino = Junto(padre, Ancho(NombreAlAzar()));
+    if (CreateDirectoryW(RutaLarga(camino).c_str(), nullptr)) camino_ = camino;
+    else if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  if (camino_.empty()) Fallar("no se puede crear la carpeta temporal en " + Utf8(padre), GetLastError());
+  extraido_ = Junto(camino_, Ancho(kExtraido));
+  aparte_ = Junto(camino_, Ancho(kAparte));
+  cerrojo_ = Manija(CreateFileW(RutaLarga(camino_).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!cerrojo_ || !EscribirRegistro(camino_, destino) || !CreateDirectoryW(RutaLarga(extraido_).c_str(), nullptr) ||
+      !CreateDirectoryW(RutaLarga(aparte_).c_str(), nullptr)) {
+    const DWORD error = GetLastError();
+    cerrojo_.Cerrar();
+    BorrarEntradaReal(RutaLarga(camino_));
+    Fallar("no se puede preparar la carpeta temporal " + Utf8(camino_), error);
+  }
+  // A dot does not hide a name on Windows.
+  SetFileAttributesW(RutaLarga(camino_).c_str(), FILE_ATTRIBUTE_HIDDEN);
+}
+
+Staging::~Staging() {
+  cerrojo_.Cerrar();
+  if (!conservar_ && !camino_.empty()) BorrarEntradaReal(RutaLarga(camino_));
+}
+
+std::vector<Reemplazada> Staging::Cambiar(const std::vector<std::pair<std::string, Tipo>>& superiores,
+                                          const std::wstring& destino, const std::string& mostrado,
+                                          const std::vector<std::pair<std::string, AtributosCarpeta>>& atributos,
+                                          std::string& miembro) {
+  // Every entry is checked before anything moves.
+  std::vector<Cambio> cambios;
+  for (const auto& [nombre, tipo] : superiores) {
+    miembro = nombre;
+    cambios.push_back({nombre, Planear(tipo, Hallar(Unir(destino, nombre)))});
+  }
+
+  std::vector<std::wstring> conservadas;  // earlier entries that could not go back
+  auto hacer = [&](const Cambio& c) {
+    const std::wstring nuevo = Unir(extraido_, c.nombre), sitio = Unir(destino, c.nombre);
+    if (c.paso == Paso::Mover) {
+      if (!Mover(nuevo, sitio)) Fallar("no se puede mover al destino", GetLastError());
+      return;
+    }
+    const std::wstring anterior = Unir(aparte_, c.nombre);
+    if (!Mover(sitio, anterior)) Fallar("no se puede reemplazar en el destino", GetLastError());
+    if (Mover(nuevo, sitio)) return;
+    const DWORD error = GetLastError();
+    if (!Devolver(anterior, sitio)) conservadas.push_back(anterior);
+    Fallar("no se puede reemplazar en el destino", error);
+  };
+  // Undoes a done step, so that a later failure leaves the target as it was.
+  auto deshacer = [&](const Cambio& c) {
+    const std::wstring nuevo = Unir(extraido_, c.nombre), sitio = Unir(destino, c.nombre);
+    const bool fuera = Mover(sitio, nuevo);
+    if (c.paso == Paso::Mover) return;
+    const std::wstring anterior = Unir(aparte_, c.nombre);
+    if (!fuera || !Devolver(anterior, sitio)) conservadas.push_back(anterior);
+  };
+  for (std::size_t i = 0; i < cambios.size(); ++i) {
+    miembro = cambios[i].nombre;
+    try {
+      hacer(cambios[i]);
+    } catch (const Rechazo& r) {
+      for (std::size_t j = i; j-- > 0;) deshacer(cambios[j]);
+      if (conservadas.empty()) throw;
+      // Never removed: the next extraction beside this target puts them back.
+      conservar_ = true;
+      std::string nota = r.motivo + "; la copia anterior quedó en";
+      for (const std::wstring& anterior : conservadas) nota += " " + Utf8(anterior);
+      throw Rechazo{nota + " y volverá a su lugar en la próxima instalación"};
+    }
+  }
+  miembro.clear();
+
+  // The new folders' own times come once they are in place: moving a
+  // folder may change them.
+  for (const auto& [nombre, a] : atributos) {
+    Manija h(CreateFileW(RutaLarga(Unir(destino, nombre)).c_str(), FILE_WRITE_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (h) DarTiempos(h.get(), a.momentos);
+  }
+
+  std::string base = mostrado;
+  while (base.size() > 1 && (base.back() == '/' || base.back() == '\\')) base.pop_back();
+  std::vector<Reemplazada> reemplazadas;
+  for (const Cambio& c : cambios) {
+    if (c.paso != Paso::Intercambiar) continue;
+    reemplazadas.push_back({base + "/" + c.nombre, BorrarEntradaReal(RutaLarga(Unir(aparte_, c.nombre)))});
+  }
+  return reemplazadas;
+}
+
+}  // namespace kova::zip

@@ -1,0 +1,364 @@
+// The unattended run: its command line, the console backend, the group
+// check that asks for no password, and the real installer started without
+// a display, once for each way a run can end.
+#include <gtest/gtest.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "arranque.h"
+#include "desatendido.h"
+#include "entorno_prueba.h"
+#include "instalacion.h"
+#include "interfaz_consola.h"
+#include "plataforma/archivos.h"
+#include "plataforma/raiz.h"
+#include "plataforma/simulacion.h"
+#include "plataforma/usuario.h"
+#include "secuencia.h"
+#include "sisop.h"
+
+using namespace kova;
+using kova::prueba::Leer;
+using kova::prueba::Lineas;
+using kova::prueba::PruebaKova;
+using kova::prueba::Secuencia;
+
+namespace {
+
+TEST(LeerOpciones, DebugSoloPrimeroYDesatendidoPrimeroOTrasDebug) {
+  struct Caso {
+    std::vector<const char*> argumentos;  // after the program's name
+    bool depuracion, desatendido;
+  };
+  const Caso casos[] = {
+      {{}, false, false},
+      {{"--debug"}, true, false},
+      {{"--DEBUG"}, false, false},
+      {{"x", "--debug"}, false, false},
+      {{"--desatendido"}, false, true},
+      {{"--debug", "--desatendido"}, true, true},
+      {{"--desatendido", "--debug"}, true, true},
+      {{"--desatendido", "--debug", "x"}, true, true},
+      {{"x", "--desatendido"}, false, false},
+      {{"--debug", "x", "--desatendido"}, true, false},
+      {{"--desatendido", "x", "--debug"}, false, true},
+      {{"--Desatendido"}, false, false},
+  };
+  for (const Caso& caso : casos) {
+    std::vector<const char*> argv = {"kvainstaller"};
+    argv.insert(argv.end(), caso.argumentos.begin(), caso.argumentos.end());
+    const auto opciones = arranque::LeerOpciones(static_cast<int>(argv.size()), argv.data());
+    std::string linea;
+    for (const char* a : caso.argumentos) linea += std::string(a) + " ";
+    EXPECT_EQ(opciones.depuracion, caso.depuracion) << linea;
+    EXPECT_EQ(opciones.desatendido, caso.desatendido) << linea;
+  }
+}
+
+TEST(CodigoDeSalida, UnoPorCadaFinal) {
+  EXPECT_EQ(consola::CodigoDeSalida(instalacion::Resultado::Continuar), 0);
+  EXPECT_EQ(consola::CodigoDeSalida(instalacion::Resultado::Postergar), 2);
+  EXPECT_EQ(consola::CodigoDeSalida(instalacion::Resultado::Fallar), 1);
+}
+
+// What a console backend wrote on each of its two streams.
+class Consola : public PruebaKova {
+protected:
+  void SetUp() override {
+    PruebaKova::SetUp();
+    log_ = std::tmpfile();
+    avisos_ = std::tmpfile();
+    ASSERT_TRUE(log_ && avisos_);
+  }
+  void TearDown() override {
+    std::fclose(log_);
+    std::fclose(avisos_);
+    PruebaKova::TearDown();
+  }
+  static std::string Contenido(std::FILE* f) {
+    std::rewind(f);
+    std::string texto;
+    for (int c; (c = std::fgetc(f)) != EOF;) texto += static_cast<char>(c);
+    return texto;
+  }
+  std::FILE* log_ = nullptr;
+  std::FILE* avisos_ = nullptr;
+};
+
+TEST_F(Consola, LineasALaSalidaCajasYDialogosConSuRespuestaAlOtroFlujo) {
+  consola::InterfazConsola interfaz(log_, avisos_);
+  EXPECT_TRUE(interfaz.Desatendida());
+  interfaz.LimpiarLog();
+  interfaz.AgregarLinea("Detectando sistema operativo ...");
+  interfaz.Repintar();
+  interfaz.CursorOcupado(true);
+  interfaz.AgregarLinea("-- OK sistema operativo Linux de 64 bits.");
+
+  EXPECT_EQ(interfaz.MessageDlg("Actualizar", "Ya está instalado Arduino IDE versión 1.6.5.\r¿ Desea actualizar ?",
+                                TipoMensaje::Confirmacion, {Boton::Ok, Boton::Cancel}, Boton::Cancel),
+            Boton::Cancel);
+  EXPECT_EQ(interfaz.MessageDlg("", "Es muy probable\rcon la versión 1.6.5 !", TipoMensaje::Informacion,
+                                {Boton::Ok}, Boton::Ok),
+            Boton::Ok);
+  interfaz.ShowMessage("El usuario x debe pertencer al grupo dialout.\rA continuación ...\r\r");
+  EXPECT_EQ(interfaz.AbrirArchivo("Text files|*.txt"), std::nullopt);
+  EXPECT_EQ(interfaz.MostrarFormArduIde(), ResultadoModal::Cancel);
+  EXPECT_EQ(interfaz.CaminoEjecutable(), "");
+
+  EXPECT_EQ(Contenido(log_),
+            "Detectando sistema operativo ...\n-- OK sistema operativo Linux de 64 bits.\n");
+  EXPECT_EQ(Contenido(avisos_),
+            "Caja \"Actualizar\": Ya está instalado Arduino IDE versión 1.6.5. ¿ Desea actualizar ? -> Cancelar\n"
+            "Caja: Es muy probable con la versión 1.6.5 ! -> Aceptar\n"
+            "Caja: El usuario x debe pertencer al grupo dialout. A continuación ... -> Aceptar\n"
+            "Diálogo de archivo (Text files|*.txt): cancelado\n"
+            "Diálogo de Arduino IDE no encontrado: cancelado\n");
+}
+
+TEST_F(Consola, LasPausasDuranLoPedido) {
+  consola::InterfazConsola interfaz(log_, avisos_);
+  const auto inicio = std::chrono::steady_clock::now();
+  interfaz.Esperar(120);
+  EXPECT_GE(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(120));
+}
+
+class GrupoDialout : public PruebaKova {};
+
+TEST_F(GrupoDialout, OrdenPendienteConElNombreDelUsuarioDelProceso) {
+  struct Caso {
+    std::string grupos;  // what /usr/bin/id prints
+    std::string usuario;  // the process's login name
+    std::string orden;
+  };
+  const Caso casos[] = {
+      {"uid=1000(maria) gid=1000(maria) grupos=20(dialout)", "maria", ""},
+      {"uid=1000(maria) gid=1000(maria) grupos=1000(maria)", "maria", "usermod -aG dialout maria"},
+      {"uid=1000(maria) gid=1000(maria)", "maria; rm -rf ~", "usermod -aG dialout <usuario>"},
+      {"", "", "usermod -aG dialout <usuario>"},
+  };
+  // USER can say anything: the command names the process's own user.
+  Variable("USER", "root");
+  for (const Caso& caso : casos) {
+    FalsoDelSistema("/usr/bin/id", "echo '" + caso.grupos + "'");
+    plataforma::SimularUsuario(plataforma::Usuario{"1000", caso.usuario});
+    EXPECT_EQ(sisop::OrdenPendienteGrupoDialout(), caso.orden) << caso.grupos << " / " << caso.usuario;
+  }
+}
+
+TEST_F(Secuencia, DesatendidoNingunaHerramientaDePrivilegiosSeArranca) {
+  guion.desatendida = true;
+  FalsoDelSistema("/usr/bin/id", "echo 'uid=1000(usuario) gid=1000(usuario) grupos=1000(usuario)'");
+  Variable("KOVA_HERRAMIENTA", Ruta("herramienta-arrancada"));
+  for (const char* herramienta : {"/usr/bin/gksudo", "/usr/bin/gksu", "/usr/bin/pkexec"}) {
+    FalsoDelSistema(herramienta, "echo \"$0 $*\" >> \"$KOVA_HERRAMIENTA\"");
+  }
+  EXPECT_EQ(instalacion::EjecutarInstalacion(), instalacion::Resultado::Continuar);
+  EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("herramienta-arrancada")))
+      << Leer(Ruta("herramienta-arrancada"));
+  EXPECT_TRUE(guion.Cajas().empty());
+}
+
+// The word size the log names for this machine ("" for a processor the
+// installer does not know).
+std::string Bits() {
+  utsname nucleo{};
+  uname(&nucleo);
+  const std::string maquina = nucleo.machine;
+  if (maquina == "x86_64") return "64";
+  if (maquina == "i686" || maquina == "i386") return "32";
+  return "";
+}
+
+struct Salida {
+  int estado = -1;
+  std::string log, avisos;
+};
+
+// The computer of Secuencia for the real program: the system programs are
+// the machine's own ("/bin/uname", "/usr/bin/id", "/usr/bin/which" ...),
+// every other program comes from the test's folders only (PATH), and there
+// is no display.
+class Desatendido : public Secuencia {
+protected:
+  void SetUp() override {
+    Secuencia::SetUp();
+    if (Bits().empty()) GTEST_SKIP() << "a processor the installer does not know";
+    // The program sees the machine's own root, and so does the test from
+    // here on; only PATH and the home folder lead into the test's folder.
+    // The installer builds home paths as "/home/" + USER: this user name
+    // makes them land in the test's home, never in a real folder under /home.
+    plataforma::SimularRaiz("");
+    Variable("USER", ".." + casa);
+    Variable("DISPLAY", std::nullopt);
+    Variable("WAYLAND_DISPLAY", std::nullopt);
+  }
+
+  // Runs the installer from the package folder with these arguments; with
+  // `cerrarSalida` its standard output is a pipe that nobody reads.
+  Salida Correr(const std::vector<std::string>& argumentos, bool cerrarSalida = false) {
+    const std::string log = Ruta("stdout"), avisos = Ruta("stderr");
+    std::vector<std::string> items = {KOVA_INSTALADOR};
+    items.insert(items.end(), argumentos.begin(), argumentos.end());
+    std::vector<char*> argv;
+    for (auto& a : items) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int tuberia[2] = {-1, -1};
+    if (cerrarSalida && pipe(tuberia) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (cerrarSalida) {
+        dup2(tuberia[1], STDOUT_FILENO);
+      } else if (!std::freopen(log.c_str(), "w", stdout)) {
+        _exit(126);
+      }
+      if (!std::freopen(avisos.c_str(), "w", stderr)) _exit(126);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    if (cerrarSalida) {
+      close(tuberia[0]);
+      close(tuberia[1]);
+    }
+    int estado = 0;
+    waitpid(pid, &estado, 0);
+    Salida salida;
+    salida.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : 128 + WTERMSIG(estado);
+    salida.log = Leer(log);
+    salida.avisos = Leer(avisos);
+    return salida;
+  }
+
+  std::string Guardado() { return Leer(casa + "/.local/state/kova-installer/instalacion.log"); }
+
+  // The lines of the log up to the dialout check, for this machine.
+  std::vector<std::string> Inicio() {
+    return {"Detectando sistema operativo ...", "-- OK sistema operativo Linux de " + Bits() + " bits.",
+            "Verificando si Arduino se está ejecutando ...", "Buscando instalación de Arduino IDE ...",
+            "-- OK Arduino IDE 1.8.15 instalado",
+            "-- Verificando que el usuario pertenezca al grupo dialout ..."};
+  }
+
+  // The line about the dialout group, when the user running the tests is
+  // not in it.
+  std::vector<std::string> Dialout() {
+    if (sisop::EjecutarYLeer("/usr/bin/id").find("(dialout)") != std::string::npos) return {};
+    return {"-- El usuario debe pertenecer al grupo dialout. Un administrador debe ejecutar: "
+            "usermod -aG dialout " + plataforma::UsuarioDeLaPlataforma().nombre};
+  }
+};
+
+TEST_F(Desatendido, CadaFinalConSuEstadoSuLogYSusCajas) {
+  const std::string ok = "Instalación terminada OK.";
+  const std::string postergada = "Deberá hacer esta instalación en otro momento.";
+  const std::string fallo = "ERROR : La instalación ha fallado.";
+  struct Caso {
+    const char* nombre;
+    std::function<void()> preparar;
+    int estado;
+    std::string ultimaLinea;
+    std::string ultimoAviso;  // "" when nothing goes to standard error
+  };
+  const Caso casos[] = {
+      {"OK", [] {}, 0, ok, ""},
+      {"IDE running", [&] { Falso("pgrep", "echo '1240 java'"); }, 2, postergada,
+       "Caja \"En ejecución\": Se detectó que Arduino IDE está en ejecución ! Debe cerrarlo para "
+       "realizar esta instalación. -> Aceptar"},
+      {"IDE not found",
+       [&] {
+         Falso("pgrep", "");
+         QuitarIdeDelPath();
+       },
+       2, postergada, "Diálogo de Arduino IDE no encontrado: cancelado"},
+      {"library missing",
+       [&] {
+         EnPath(ide);
+         plataforma::BorrarArchivo(Ruta("paquete/installer/cv/Corvane-Arduino-1.3.1.zip"));
+       },
+       1, fallo,
+       "Caja: No existe el archivo installer/cv/Corvane-Arduino-1.3.1.zip ! ¿Descomprimió el "
+       "instalador en un directorio temporal? -> Aceptar"},
+  };
+  for (const Caso& caso : casos) {
+    caso.preparar();
+    const Salida salida = Correr({"--desatendido"});
+    EXPECT_EQ(salida.estado, caso.estado) << caso.nombre;
+    const auto lineas = Lineas(salida.log);
+    ASSERT_FALSE(lineas.empty()) << caso.nombre;
+    EXPECT_EQ(lineas.back(), caso.ultimaLinea) << caso.nombre;
+    const auto avisos = Lineas(salida.avisos);
+    EXPECT_EQ(avisos.empty() ? "" : avisos.back(), caso.ultimoAviso) << caso.nombre << ": " << salida.avisos;
+    // The saved log holds the same lines after its header.
+    const std::string guardado = Guardado();
+    EXPECT_EQ(guardado.substr(guardado.find("\n\n") + 2), salida.log) << caso.nombre;
+  }
+}
+
+TEST_F(Desatendido, ElCaminoCompletoLineaALinea) {
+  const Salida salida = Correr({"--desatendido"});
+  ASSERT_EQ(salida.estado, 0) << salida.avisos;
+  std::vector<std::string> esperado = Inicio();
+  const auto dialout = Dialout();
+  esperado.insert(esperado.end(), dialout.begin(), dialout.end());
+  esperado.insert(esperado.end(),
+                  {"Buscando archivo de preferencias de Arduino IDE ...",
+                   "-- OK preferencias ubicado en " + Casa() + "/.arduino15/preferences.txt",
+                   "Buscando ubicación sketchbook de Arduino IDE ...",
+                   "-- OK sketchbook ubicado en " + sketchbook, "Instalando librería Corvane ...",
+                   "-- OK librería de Corvane en sketchbook.", "Instalando herramienta Ardublock ...",
+                   "-- OK herramienta Ardublock en sketchbook.", "Instalación terminada OK."});
+  EXPECT_EQ(Lineas(salida.log), esperado);
+  EXPECT_EQ(salida.avisos, "");
+  EXPECT_EQ(Leer(sketchbook + "/libraries/Corvane/src/Corvane.h"), "// Corvane 1.3.1\n");
+  EXPECT_EQ(Leer(sketchbook + "/ardublock_sandbox/ardublock_sandbox.ino"),
+            "// Waiting code from Ardublock ...\n");
+}
+
+TEST_F(Desatendido, UnInformeDeErrorTerminaConUnoYLoDiceEnErrores) {
+  // A file where the library's folder must go: the extractor refuses.
+  Escribir(sketchbook + "/libraries/Corvane", "un archivo del usuario\n");
+  const Salida salida = Correr({"--desatendido"});
+  EXPECT_EQ(salida.estado, 1);
+  EXPECT_EQ(Lineas(salida.log).back(), "Instalando librería Corvane ...");
+  const auto avisos = Lineas(salida.avisos);
+  ASSERT_FALSE(avisos.empty());
+  EXPECT_TRUE(avisos.back().starts_with("Error: ")) << salida.avisos;
+  EXPECT_NE(Guardado().find("\nError inesperado: " + avisos.back().substr(7) + "\n"), std::string::npos)
+      << Guardado();
+  EXPECT_EQ(Leer(sketchbook + "/libraries/Corvane"), "un archivo del usuario\n");
+}
+
+TEST_F(Desatendido, DebugEnCualquierOrdenYSoloConLaPalabraExacta) {
+  struct Caso {
+    std::vector<std::string> argumentos;
+    bool diagnostico;
+  };
+  // Without it, ElCaminoCompletoLineaALinea sees no diagnostic line.
+  const Caso casos[] = {
+      {{"--debug", "--desatendido"}, true},
+      {{"--desatendido", "--debug"}, true},
+      {{"--desatendido", "--DEBUG"}, false},
+  };
+  for (const Caso& caso : casos) {
+    const Salida salida = Correr(caso.argumentos);
+    EXPECT_EQ(salida.estado, 0) << caso.argumentos.back();
+    // The IDE's search writes what `which` found as a diagnostic line.
+    EXPECT_EQ(salida.log.find("which arduino = ") != std::string::npos, caso.diagnostico)
+        << caso.argumentos.front() << " " << caso.argumentos.back();
+    EXPECT_EQ(Lineas(salida.log).back(), "Instalación terminada OK.");
+  }
+}
+
+TEST_F(Desatendido, UnaSalidaQueNadieLeeNoCortaLaInstalacion) {
+  const Salida salida = Correr({"--desatendido"}, true);
+  EXPECT_EQ(salida.estado, 0);
+  const std::string guardado = Guardado();
+  EXPECT_EQ(guardado.substr(guardado.rfind('\n', guardado.size() - 2) + 1), "Instalación terminada OK.\n");
+  EXPECT_EQ(Leer(sketchbook + "/ardublock_sandbox/ardublock_sandbox.ino"),
+            "// Waiting code from Ardublock ...\n");
+}
+
+}  // namespace
