@@ -15,7 +15,7 @@
 #include <fstream>
 #include <string>
 
-#include "sisop.h"
+#include "ejecutor.h"
 
 extern char** environ;
 
@@ -48,7 +48,7 @@ int Generar(const std::string& camino, long mib) {
 
 int Nuestro(const std::string& camino) {
   auto inicio = Reloj::now();
-  std::string texto = kova::sisop::EjecutarYLeer("cat " + camino);
+  std::string texto = kova::sisop::EjecutarYLeer("cat " + camino).salida;
   long long us = Micros(inicio);
   std::printf("%lld %zu\n", us, texto.size());
   return texto.empty() ? 1 : 0;

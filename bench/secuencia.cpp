@@ -31,7 +31,6 @@
 #include "plataforma/archivos.h"
 #include "plataforma/raiz.h"
 #include "plataforma/simulacion.h"
-#include "sisop.h"
 
 extern char** environ;
 

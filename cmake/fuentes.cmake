@@ -56,7 +56,8 @@ set(KOVA_CORE_SOURCES
   ${kova_core}/instalacion.cpp
   ${kova_core}/interfaz.cpp
   ${kova_core}/modulos.cpp
-  ${kova_core}/sisop.cpp
+  ${kova_core}/depuracion.cpp
+  ${kova_core}/ejecutor.cpp
   ${kova_core}/sisop_deteccion.cpp
   ${kova_core}/sisop_verificaciones.cpp
   ${kova_core}/ventana.cpp)

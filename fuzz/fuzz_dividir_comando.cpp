@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "comprobar.h"
-#include "sisop.h"
+#include "ejecutor.h"
 
 namespace {
 

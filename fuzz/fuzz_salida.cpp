@@ -12,7 +12,7 @@
 
 #include "comprobar.h"
 #include "texto.h"
-#include "sisop.h"
+#include "ejecutor.h"
 
 namespace {
 

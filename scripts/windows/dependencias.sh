@@ -15,6 +15,7 @@ aqui=$(cd "$(dirname "$0")" && pwd)
 raiz=$(cd "$aqui/../.." && pwd)
 source "$raiz/scripts/preparar.sh"
 instalar_dependencias
+source "$aqui/receta_libarchive.sh"
 
 if [[ $(id -u) -eq 0 ]]; then cache=${KOVA_WIN_CACHE:-/var/cache/kova-win}
 else cache=${KOVA_WIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kova-win}; fi
@@ -23,49 +24,32 @@ mkdir -p "$cache"
 exec 9>"$cache/.cerrojo-$arq"
 flock 9
 
-# Source lines for the archive the machine already uses, so that apt-get
-# can fetch Debian's libarchive source package.
-fuentes_deb_src() {
-  [[ -n $(apt-cache showsrc libarchive 2>/dev/null) ]] && return 0
-  if [[ $(id -u) -ne 0 ]]; then
-    echo "apt-get cannot fetch libarchive's source package; as root run: $0 $arq" >&2
-    exit 1
-  fi
-  local origen=/etc/apt/sources.list.d/debian.sources
-  [[ -f $origen ]] || { echo "no $origen to copy source lines from" >&2; exit 1; }
-  sed 's/^Types: deb$/Types: deb-src/' "$origen" > /etc/apt/sources.list.d/kova-deb-src.sources
-  apt-get update -qq
-}
-fuentes_deb_src
+fuentes_deb_src "$arq"
 
 triple=$arq-w64-mingw32
 toolchain=$raiz/cmake/mingw-w64-$arq.cmake
+# The seed of libarchive's configure, its check results (semilla_libarchive.sh
+# writes them): the architecture's file holds its own and includes
+# libarchive-comun.cmake, which holds those both architectures share.
 semilla=$aqui/libarchive-$arq.cmake
-la_version=$(apt-cache showsrc libarchive | awk '/^Version:/{print $2}' | sort -V | tail -1)
+semilla_comun=$aqui/libarchive-comun.cmake
+la_version=$(version_libarchive)
 gt_version=$(dpkg-query -W -f='${Version}' googletest)
 cc_version=$("$triple-gcc-posix" -dumpfullversion)
 clave=$({ printf '%s\n' "$arq" "$la_version" "$gt_version" "$cc_version"
-          cat "$0" "$toolchain" "$raiz/cmake/mingw-w64.cmake"
-          [[ -f $semilla ]] && cat "$semilla"; } | sha256sum | cut -c1-16)
+          cat "$0" "$aqui/receta_libarchive.sh" "$toolchain" "$raiz/cmake/mingw-w64.cmake"
+          for parte in "$semilla_comun" "$semilla"; do [[ ! -f $parte ]] || cat "$parte"; done
+        } | sha256sum | cut -c1-16)
 prefijo=$cache/$arq-$clave
 
 if [[ ! -f $prefijo/.listo ]]; then
   trabajo=$(mktemp -d); trap 'rm -rf "$trabajo"' EXIT
   rm -rf "$prefijo"
   SECONDS=0
-  (cd "$trabajo" && apt-get source -qq "libarchive=$la_version" >/dev/null 2>&1)
-  fuente=$(ls -d "$trabajo"/libarchive-*/)
+  fuente=$(fuente_libarchive "$la_version" "$trabajo")
   opciones=()
   [[ -f $semilla ]] && opciones=(-C "$semilla")
-  cmake "${opciones[@]}" -S "$fuente" -B "$trabajo/la" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DKOVA_WIN_PREFIX="$prefijo" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
-    -DZLIB_LIBRARY="/usr/$triple/lib/libz.a" -DZLIB_INCLUDE_DIR="/usr/$triple/include" \
-    -DENABLE_ZLIB=ON -DENABLE_OPENSSL=OFF -DENABLE_MBEDTLS=OFF -DENABLE_NETTLE=OFF -DENABLE_CNG=OFF \
-    -DENABLE_LIBB2=OFF -DENABLE_LZ4=OFF -DENABLE_LZO=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
-    -DENABLE_BZip2=OFF -DENABLE_LIBXML2=OFF -DENABLE_EXPAT=OFF -DENABLE_PCREPOSIX=OFF \
-    -DENABLE_LIBGCC=OFF -DPOSIX_REGEX_LIB=NONE -DENABLE_TAR=OFF -DENABLE_CPIO=OFF -DENABLE_CAT=OFF \
-    -DENABLE_XATTR=OFF -DENABLE_ACL=OFF -DENABLE_ICONV=OFF -DENABLE_TEST=OFF >/dev/null
+  configurar_libarchive "$arq" "$fuente" "$trabajo/la" "$prefijo" "${opciones[@]}" >/dev/null
   cmake --build "$trabajo/la" -j2 --target archive_static >/dev/null
   install -d "$prefijo/lib" "$prefijo/include"
   install -m644 "$trabajo/la/libarchive/libarchive_static.a" "$prefijo/lib/libarchive.a"

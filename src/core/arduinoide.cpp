@@ -12,6 +12,8 @@
 #include "ini.h"
 #include "plataforma/registro.h"
 #include "texto.h"
+#include "ejecutor.h"
+#include "depuracion.h"
 #include "sisop.h"
 
 namespace kova::arduinoide {
@@ -53,7 +55,7 @@ void Encontrado(const std::string& carpeta) {
 // The executable found through PATH is usually a link into the IDE's own
 // folder, where lib/version.txt lies; the link is resolved first.
 void PorRutaDeBusqueda(const std::string& ejecutable) {
-  std::string resuelto = EjecutarYLeer("/bin/readlink -e " + sisop::CitarArgumento(ejecutable) + " ");
+  std::string resuelto = EjecutarYLeer("/bin/readlink -e " + sisop::CitarArgumento(ejecutable) + " ").salida;
   std::string carpeta = plataforma::CarpetaDe(resuelto);
   Depurar("Found1: arduinoPath = " + carpeta);
   Encontrado(carpeta);
@@ -75,7 +77,7 @@ void PorAsociacionDeEscritorio(const std::string& usuario) {
   if (!plataforma::ExisteArchivo("/usr/bin/xdg-mime")) {
     ui().ShowMessage("Error: Debe instalar el paquete \"xdg-utils\"");
   }
-  std::string nombre = Recortar(EjecutarYLeer("/usr/bin/xdg-mime query default text/x-arduino "));
+  std::string nombre = Recortar(EjecutarYLeer("/usr/bin/xdg-mime query default text/x-arduino ").salida);
   if (nombre.empty()) {
     Depurar("Arduino NOT Found ni en el path ni en los mime !");
     return;
@@ -93,7 +95,7 @@ void PorAsociacionDeEscritorio(const std::string& usuario) {
     return;
   }
   exec = CortarCodigoDeCampo(exec);
-  std::string ubicado = EjecutarYLeer("/usr/bin/which " + exec);
+  std::string ubicado = EjecutarYLeer("/usr/bin/which " + exec).salida;
   if (ubicado.empty()) {
     Depurar("Error al ejecutar /usr/bin/which " + exec);
     return;
@@ -107,7 +109,7 @@ void PorAsociacionDeEscritorio(const std::string& usuario) {
 // association is never tried after the search path gave a candidate.
 void BuscarEnLinux() {
   std::string usuario = plataforma::LeerVariable("USER");
-  std::string salida = EjecutarYLeer("/usr/bin/which arduino ");
+  std::string salida = EjecutarYLeer("/usr/bin/which arduino ").salida;
   Depurar("which arduino = " + salida);
   std::string ejecutable = salida.empty() ? salida : salida.substr(0, salida.size() - 1);
   Depurar("arduinoExe = " + ejecutable);

@@ -8,6 +8,8 @@
 #include "plataforma/carpetas.h"
 #include "plataforma/entorno.h"
 #include "texto.h"
+#include "ejecutor.h"
+#include "depuracion.h"
 #include "sisop.h"
 
 namespace kova::arduinoide {

@@ -7,7 +7,7 @@
 #include "arduinoide.h"
 #include "plataforma/archivos.h"
 #include "texto.h"
-#include "sisop.h"
+#include "depuracion.h"
 
 namespace kova::arduinoide {
 

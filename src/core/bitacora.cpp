@@ -7,7 +7,7 @@
 #include "plataforma/archivos.h"
 #include "plataforma/carpetas.h"
 #include "plataforma/sistema.h"
-#include "sisop.h"
+#include "depuracion.h"
 
 namespace kova::bitacora {
 

@@ -3,6 +3,7 @@
 // drivers and the Wine serial links.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace kova::componentes {
@@ -52,7 +53,12 @@ void CrearSandbox();
 // raises its extraction error.
 void InstalarArduino();
 
-void InstalarDriver(const std::string& nombre);
+// Runs the named driver's installer from the package and waits for it; a
+// box tells the user to install the driver by hand when it cannot be
+// started. Returns the runner's code: 0 when it started or when the name is
+// not one of the three drivers, -1 when the package has no program for this
+// architecture.
+std::int32_t InstalarDriver(const std::string& nombre);
 void EnlazarPuertosWine();
 
 }  // namespace kova::componentes

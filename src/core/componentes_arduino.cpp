@@ -7,6 +7,7 @@
 #include "plataforma/archivos.h"
 #include "plataforma/entorno.h"
 #include "zip/zip.h"
+#include "ejecutor.h"
 #include "sisop.h"
 
 namespace kova::componentes {
@@ -15,10 +16,10 @@ namespace {
 
 // Runs one install command, waits for it and tells the user when it could
 // not be started. `mostrado` is the command as the user knows it.
-void EjecutarInstalador(const std::string& comando, const std::string& mostrado) {
-  sisop::EjecutarComando(comando, true);
-  if (sisop::ultimoCodigo == 0) return;
-  ui().ShowMessage(sisop::TextoErrorAlEjecutar(mostrado));
+sisop::Ejecucion EjecutarInstalador(const std::string& comando, const std::string& mostrado) {
+  const sisop::Ejecucion ejecucion = sisop::EjecutarComando(comando, true);
+  if (ejecucion.ultimoCodigo != 0) ui().ShowMessage(sisop::TextoErrorAlEjecutar(mostrado, ejecucion));
+  return ejecucion;
 }
 
 // The shipped IDE's version, which names its package and the folder it
@@ -48,9 +49,9 @@ void InstalarArduinoLinux() {
 void InstalarArduinoWindows() {
   VersionDelPaquete();  // refused before anything runs unless it is a version
   const std::string programa = InstaladorArduinoWindows();
-  EjecutarInstalador(sisop::CitarArgumento(programa), programa);
+  const sisop::Ejecucion ejecucion = EjecutarInstalador(sisop::CitarArgumento(programa), programa);
   // 740: the program needs elevated rights.
-  if (sisop::ultimoCodigo == 740) {
+  if (ejecucion.ultimoCodigo == 740) {
     // "Adminsitrador" is spelt as the product has always shown it.
     ui().ShowMessage("Debe ejecutar kvainstaller como \"Adminsitrador\".");
   }

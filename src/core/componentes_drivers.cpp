@@ -6,6 +6,8 @@
 #include "interfaz.h"
 #include "plataforma/archivos.h"
 #include "plataforma/entorno.h"
+#include "ejecutor.h"
+#include "depuracion.h"
 #include "sisop.h"
 
 namespace kova::componentes {
@@ -39,8 +41,9 @@ std::optional<Driver> BuscarDriver(const std::string& nombre, const std::string&
   return std::nullopt;
 }
 
-void AvisarDriverManual(const std::string& programa, const std::string& nombre) {
-  ui().ShowMessage(sisop::TextoErrorAlEjecutar(programa) + "\r" + "Deberá ejecutar la instalación de " +
+void AvisarDriverManual(const std::string& programa, const std::string& nombre,
+                        const sisop::Ejecucion& ejecucion) {
+  ui().ShowMessage(sisop::TextoErrorAlEjecutar(programa, ejecucion) + "\r" + "Deberá ejecutar la instalación de " +
                    nombre + " manualmente.");
 }
 
@@ -72,20 +75,20 @@ std::string ProgramaDriver(const std::string& nombre, const std::string& arch) {
   return driver ? driver->programa : "";
 }
 
-void InstalarDriver(const std::string& nombre) {
-  sisop::ultimoCodigo = 0;
+std::int32_t InstalarDriver(const std::string& nombre) {
   std::optional<Driver> driver = BuscarDriver(nombre, sisop::NombreArch());
-  if (!driver) return;
+  if (!driver) return 0;
   if (driver->programa.empty()) {
     // No program for this architecture: nothing can run, and the user is
     // asked to install the driver by hand like after a failed start.
-    sisop::ultimoCodigo = -1;
-    AvisarDriverManual(driver->programa, nombre);
-    return;
+    const sisop::Ejecucion ninguna{-1, ""};
+    AvisarDriverManual(driver->programa, nombre, ninguna);
+    return ninguna.ultimoCodigo;
   }
-  sisop::EjecutarProceso(driver->programa, true, driver->enSuCarpeta);
+  const sisop::Ejecucion ejecucion = sisop::EjecutarProceso(driver->programa, true, driver->enSuCarpeta);
   ui().Esperar(1000);
-  if (sisop::ultimoCodigo != 0) AvisarDriverManual(driver->programa, nombre);
+  if (ejecucion.ultimoCodigo != 0) AvisarDriverManual(driver->programa, nombre, ejecucion);
+  return ejecucion.ultimoCodigo;
 }
 
 void EnlazarPuertosWine() {

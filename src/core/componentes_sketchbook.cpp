@@ -7,7 +7,7 @@
 #include "interfaz.h"
 #include "plataforma/archivos.h"
 #include "zip/zip.h"
-#include "sisop.h"
+#include "depuracion.h"
 
 namespace kova::componentes {
 

@@ -2,6 +2,7 @@
 
 #include "plataforma/archivos.h"
 #include "ini.h"
+#include "depuracion.h"
 #include "sisop.h"
 
 namespace kova::configuracion {

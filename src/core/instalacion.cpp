@@ -5,6 +5,7 @@
 #include "componentes.h"
 #include "configuracion.h"
 #include "interfaz.h"
+#include "ejecutor.h"
 #include "sisop.h"
 
 namespace kova::instalacion {

@@ -1,5 +1,7 @@
 // Operating system kind and processor architecture.
 #include "plataforma/entorno.h"
+#include "ejecutor.h"
+#include "depuracion.h"
 #include "sisop.h"
 
 namespace kova::sisop {
@@ -7,10 +9,16 @@ namespace kova::sisop {
 nameSisOp sisOpActual = soUnknown;
 archSisOp archActual = arch00;
 
+void Reiniciar() {
+  modoDepuracion = false;
+  sisOpActual = soUnknown;
+  archActual = arch00;
+}
+
 namespace {
 
 archSisOp ArquitecturaLinux() {
-  std::string salida = EjecutarYLeer("/bin/uname -m ");
+  std::string salida = EjecutarYLeer("/bin/uname -m ").salida;
   if (salida.starts_with("x86_64")) return arch64;
   if (salida.starts_with("i686") || salida.starts_with("i386")) return arch32;
   return arch00;

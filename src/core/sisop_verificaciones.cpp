@@ -8,6 +8,8 @@
 #include "plataforma/archivos.h"
 #include "plataforma/entorno.h"
 #include "plataforma/usuario.h"
+#include "ejecutor.h"
+#include "depuracion.h"
 #include "sisop.h"
 
 namespace kova::sisop {
@@ -42,7 +44,7 @@ bool Contiene(const std::string& texto, const std::string& parte) {
 bool JavaEnLinux() {
   bool encontrado = false;
   const std::string comando = "pgrep -u " + plataforma::UsuarioDelProceso().id + " -l -f arduino";
-  for (const auto& item : DividirEnLineas(EjecutarYLeer(comando))) {
+  for (const auto& item : DividirEnLineas(EjecutarYLeer(comando).salida)) {
     Depurar(item);
     auto blanco = item.find(' ');
     if (blanco != std::string::npos && item.compare(blanco + 1, std::string::npos, "java") == 0) {
@@ -53,12 +55,12 @@ bool JavaEnLinux() {
 }
 
 bool JavawEnWindows() {
-  return Contiene(EjecutarYLeer("tasklist /FI \"IMAGENAME eq javaw.exe\" /FO \"CSV\" /NH"),
+  return Contiene(EjecutarYLeer("tasklist /FI \"IMAGENAME eq javaw.exe\" /FO \"CSV\" /NH").salida,
                   "javaw.exe");
 }
 
 bool JavawEnWine() {
-  auto items = DividirEnLineas(EjecutarYLeer("winedbg --command \"info process\""));
+  auto items = DividirEnLineas(EjecutarYLeer("winedbg --command \"info process\"").salida);
   return std::any_of(items.begin(), items.end(),
                      [](const std::string& item) { return Contiene(item, "javaw.exe"); });
 }
@@ -117,7 +119,7 @@ void VerificarGrupoDialout() {
   if (sisOpActual != soLinux) return;
   const std::string variable = plataforma::LeerVariable("USER");
   const std::string usuario = plataforma::UsuarioDelProceso().nombre;
-  std::string grupos = EjecutarYLeer("/usr/bin/id");
+  std::string grupos = EjecutarYLeer("/usr/bin/id").salida;
   if (EnGrupoDialout(grupos)) return;
   // "pertencer" is spelt as the product has always shown it.
   ui().ShowMessage("El usuario " + usuario + " debe pertencer al grupo dialout.\r" +
@@ -146,7 +148,7 @@ void VerificarGrupoDialout() {
 // As for the privilege tool, the name is the login name of the process's
 // own user, whatever USER says.
 std::string OrdenPendienteGrupoDialout() {
-  if (EnGrupoDialout(EjecutarYLeer("/usr/bin/id"))) return "";
+  if (EnGrupoDialout(EjecutarYLeer("/usr/bin/id").salida)) return "";
   std::string usuario = plataforma::UsuarioDelProceso().nombre;
   // A name that is not a login name is not repeated in a command.
   if (!NombreDeUsuarioValido(usuario)) usuario = "<usuario>";

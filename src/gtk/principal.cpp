@@ -13,7 +13,7 @@
 #include "interfaz.h"
 #include "interfaz_gtk.h"
 #include "modulos.h"
-#include "sisop.h"
+#include "depuracion.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "interfaz_win32.h"
 #include "modulos.h"
 #include "plataforma/comun_win32.h"
-#include "sisop.h"
+#include "depuracion.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "plataforma/simulacion.h"
 #include "plataforma/usuario.h"
 #include "secuencia.h"
+#include "ejecutor.h"
 #include "sisop.h"
 
 using namespace kova;
@@ -245,7 +246,7 @@ protected:
   // The line about the dialout group, when the user running the tests is
   // not in it.
   std::vector<std::string> Dialout() {
-    if (sisop::EjecutarYLeer("/usr/bin/id").find("(dialout)") != std::string::npos) return {};
+    if (sisop::EjecutarYLeer("/usr/bin/id").salida.find("(dialout)") != std::string::npos) return {};
     return {"-- El usuario debe pertenecer al grupo dialout. Un administrador debe ejecutar: "
             "usermod -aG dialout " + plataforma::UsuarioDeLaPlataforma().nombre};
   }

@@ -16,6 +16,7 @@
 #include "plataforma/entorno.h"
 #include "registro_falso.h"
 #include "secuencia.h"
+#include "ejecutor.h"
 #include "sisop.h"
 
 namespace kova::prueba {
@@ -728,8 +729,8 @@ TEST_F(PreferenciasGenerar, EjecutaElIdeYEspera) {
 
 TEST_F(PreferenciasGenerar, SinIdeEjecutableIgualEspera) {
   arduinoDir = Ruta("vacia/");
-  GenerarPreferencias();
-  EXPECT_EQ(sisop::ultimoCodigo, ENOENT);
+  const std::string diag = Diagnostico(GenerarPreferencias);
+  EXPECT_EQ(diag, "Error " + std::to_string(ENOENT) + " al ejecutar " + Ruta("vacia/") + "arduino\n");
   EXPECT_EQ(guion.TotalPausas(), 2000);
 }
 

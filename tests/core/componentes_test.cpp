@@ -22,6 +22,7 @@
 #include "montaje.h"
 #include "plataforma/archivos.h"
 #include "zip/zip.h"
+#include "ejecutor.h"
 #include "sisop.h"
 #include "zip_prueba.h"
 
@@ -581,7 +582,6 @@ TEST_F(InstalarArduino, WindowsArranqueFallidoSoloMuestraLaCajaDeError) {
       {"", "Error al ejecutar installer\\windows\\arduino-1.8.19-windows.exe\rError 2: Runtime code 2",
        {Boton::Ok}}};
   EXPECT_EQ(guion.Cajas(), esperadas);
-  EXPECT_EQ(sisop::ultimoCodigo, 2);
 }
 
 TEST_F(InstalarArduino, MacOSYDesconocidoNoHacenNada) {
@@ -743,9 +743,7 @@ TEST_F(Driver, NombreDesconocidoOConOtrasMayusculasNoHaceNada) {
   Programa("installer\\windows\\drivers\\CP2102\\CP210xVCPInstaller_x64.exe");
   sisop::archActual = sisop::arch64;
   for (const char* nombre : {"cp2102", "Ch340", "FT232", ""}) {
-    sisop::ultimoCodigo = 5;
-    componentes::InstalarDriver(nombre);
-    EXPECT_EQ(sisop::ultimoCodigo, 0) << nombre;
+    EXPECT_EQ(componentes::InstalarDriver(nombre), 0) << nombre;
   }
   EXPECT_FALSE(ExisteArchivo(marca));
   EXPECT_TRUE(guion.eventos.empty());

@@ -18,6 +18,7 @@
 #include "zip/zip.h"
 #include "montaje.h"
 #include "secuencia.h"
+#include "ejecutor.h"
 #include "sisop.h"
 #include "zip_prueba.h"
 
@@ -339,7 +340,7 @@ TEST_F(Fallos, SketchbookLlenoDuranteLaExtraccionNoPierdeNada) {
     }
     // Staging happens beside the target folder, in the sketchbook itself.
     std::string restos = sisop::EjecutarYLeer("/usr/bin/find " + sisop::CitarArgumento(sketchbook) +
-                                              " -maxdepth 2 -name .kova-*");
+                                              " -maxdepth 2 -name .kova-*").salida;
     return Fallas({error, restos.empty(),
                    Leer(sketchbook + "/libraries/Corvane/src/Corvane.h") == "// anterior\n",
                    Leer(sketchbook + "/libraries/Otra/Otra.h") == "// del usuario\n"});

@@ -14,7 +14,6 @@
 #include "plataforma/simulacion.h"
 #include "plataforma/usuario.h"
 #include "secuencia.h"
-#include "sisop.h"
 
 using namespace kova;
 using kova::prueba::Caja;

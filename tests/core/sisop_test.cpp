@@ -13,6 +13,8 @@
 #include "entorno_prueba.h"
 #include "plataforma/archivos.h"
 #include "plataforma/proceso.h"
+#include "ejecutor.h"
+#include "depuracion.h"
 #include "sisop.h"
 
 using namespace kova;
@@ -128,22 +130,23 @@ TEST_F(Ejecutor, PasaLosArgumentosTalCualYCortaEnElPrimerVacio) {
       {" a;b|c>d", "[a;b|c>d]\n"},
   };
   for (const auto& c : casos) {
-    std::string salida = sisop::EjecutarYLeer(eco + c.argumentos);
+    const sisop::Ejecucion ejecucion = sisop::EjecutarYLeer(eco + c.argumentos);
+    const std::string& salida = ejecucion.salida;
     EXPECT_EQ(salida.substr(salida.find('\n') + 1), "[" + eco + "]\n" + c.salida) << c.argumentos;
-    EXPECT_EQ(sisop::ultimoCodigo, 0);
+    EXPECT_EQ(ejecucion.ultimoCodigo, 0);
   }
 }
 
 TEST_F(Ejecutor, CapturaSalidaYErroresEnOrdenDeEscritura) {
   Variable("KOVA_ECO_MODO", "intercalar");
-  EXPECT_EQ(sisop::EjecutarYLeer(eco),
+  EXPECT_EQ(sisop::EjecutarYLeer(eco).salida,
             "out0\nerr0\nout1\nerr1\nout2\nerr2\nout3\nerr3\nout4\nerr4\n");
 }
 
 TEST_F(Ejecutor, NoSeBloqueaConSalidasGrandes) {
   const long total = 40L * 1024 * 1024;
   Variable("KOVA_ECO_MODO", "salida:" + std::to_string(total));
-  std::string salida = sisop::EjecutarYLeer(eco);
+  std::string salida = sisop::EjecutarYLeer(eco).salida;
   // Every line end becomes one LF; CR LF pairs shrink by one byte each.
   EXPECT_GT(salida.size(), static_cast<std::size_t>(total) * 9 / 10);
   EXPECT_EQ(salida.find('\r'), std::string::npos);
@@ -180,8 +183,9 @@ TEST_F(Ejecutor, BuscaElProgramaSegunSuPropiaRegla) {
       {"adelante", "adelante\n", 0},
   };
   for (const Caso& caso : casos) {
-    EXPECT_EQ(sisop::EjecutarYLeer(caso.comando), caso.salida) << caso.comando;
-    EXPECT_EQ(sisop::ultimoCodigo, caso.codigo) << caso.comando;
+    const sisop::Ejecucion ejecucion = sisop::EjecutarYLeer(caso.comando);
+    EXPECT_EQ(ejecucion.salida, caso.salida) << caso.comando;
+    EXPECT_EQ(ejecucion.ultimoCodigo, caso.codigo) << caso.comando;
   }
 
   // Where the platform itself looks in the working folder first, the shared
@@ -217,39 +221,42 @@ TEST_F(Ejecutor, BuscaConExtensionYEntradasEntreComillas) {
 }
 
 TEST_F(Ejecutor, FalloDeArranqueRegistraElErrorDelSistema) {
-  std::string depuracion = prueba::Diagnostico([] {
-    EXPECT_EQ(sisop::EjecutarYLeer("no-existe-este-programa arg"), "");
-    EXPECT_EQ(sisop::ultimoCodigo, 2);
-    sisop::EjecutarComando(" /bin/true", true);  // empty program item
-    EXPECT_EQ(sisop::ultimoCodigo, 2);
+  sisop::Ejecucion noExiste, vacio;
+  std::string depuracion = prueba::Diagnostico([&] {
+    noExiste = sisop::EjecutarYLeer("no-existe-este-programa arg");
+    vacio = sisop::EjecutarComando(" /bin/true", true);  // empty program item
   });
+  EXPECT_EQ(noExiste.salida, "");
+  EXPECT_EQ(noExiste.ultimoCodigo, 2);
+  EXPECT_EQ(vacio.ultimoCodigo, 2);
   EXPECT_EQ(depuracion,
             "Error 2 al ejecutar no-existe-este-programa\nError 2 al ejecutar \n");
-  EXPECT_EQ(sisop::TextoUltimoCodigo(), "Runtime code 2");
+  EXPECT_EQ(sisop::TextoUltimoCodigo(noExiste), "Runtime code 2");
+  EXPECT_EQ(sisop::TextoErrorAlEjecutar("prog", noExiste), "Error al ejecutar prog\rError 2: Runtime code 2");
 
-  // A later successful start records 0 again.
-  sisop::EjecutarComando("/bin/true", true);
-  EXPECT_EQ(sisop::ultimoCodigo, 0);
+  // Each run stands alone: a successful start after a failed one gives 0.
+  EXPECT_EQ(sisop::EjecutarComando("/bin/true", true).ultimoCodigo, 0);
 }
 
 TEST_F(Ejecutor, LineaVaciaEsUnErrorParaElLlamador) {
-  sisop::ultimoCodigo = 7;
   EXPECT_THROW(sisop::EjecutarComando("", true), std::invalid_argument);
-  EXPECT_EQ(sisop::ultimoCodigo, 0);
   EXPECT_THROW(sisop::EjecutarYLeer(""), std::invalid_argument);
 }
 
 TEST_F(Ejecutor, ProgramaNoEjecutableTerminaEn127YCuentaComoArrancado) {
   std::string noEjecutable = Escribir("datos.txt", "hola\n", 0644);
-  std::string depuracion = prueba::Diagnostico([&] { EXPECT_EQ(sisop::EjecutarYLeer(noEjecutable), ""); });
-  EXPECT_EQ(sisop::ultimoCodigo, 0);
+  sisop::Ejecucion ejecucion;
+  std::string depuracion = prueba::Diagnostico([&] { ejecucion = sisop::EjecutarYLeer(noEjecutable); });
+  EXPECT_EQ(ejecucion.salida, "");
+  EXPECT_EQ(ejecucion.ultimoCodigo, 0);
   EXPECT_EQ(depuracion, "");
 }
 
 TEST_F(Ejecutor, CodigoDeSalidaDelProgramaNoSeRegistra) {
   Variable("KOVA_ECO_CODIGO", "3");
-  std::string salida = prueba::Diagnostico([this] { sisop::EjecutarComando(eco + " x", true); });
-  EXPECT_EQ(sisop::ultimoCodigo, 0);
+  sisop::Ejecucion ejecucion;
+  std::string salida = prueba::Diagnostico([&] { ejecucion = sisop::EjecutarComando(eco + " x", true); });
+  EXPECT_EQ(ejecucion.ultimoCodigo, 0);
   EXPECT_EQ(salida.find("Error"), std::string::npos);
 }
 
@@ -259,8 +266,7 @@ TEST_F(Ejecutor, EnDirectorioArrancaEnLaCarpetaDelPrograma) {
   std::string programa = "drivers/CH340/setup";
   Escribir("paquete/" + programa, "#!/bin/sh\npwd > \"$KOVA_SALIDA\"\n", 0755);
   Variable("KOVA_SALIDA", Ruta("pwd.txt"));
-  sisop::EjecutarProceso(programa, true, true);
-  EXPECT_EQ(sisop::ultimoCodigo, 0);
+  EXPECT_EQ(sisop::EjecutarProceso(programa, true, true).ultimoCodigo, 0);
   EXPECT_EQ(Leer(Ruta("pwd.txt")), Ruta("paquete/drivers/CH340") + "\n");
 
   sisop::EjecutarProceso(programa, true, false);
@@ -285,9 +291,10 @@ TEST_F(Ejecutor, SinEsperarVuelveEnseguidaYNoDejaZombis) {
 
 TEST_F(Ejecutor, SinEsperarUnArranqueSinProcesoPropioEsUnFallo) {
   forksAntesDelFallo = 1;
-  std::string depuracion = prueba::Diagnostico([this] { sisop::EjecutarComando(eco, false); });
+  sisop::Ejecucion ejecucion;
+  std::string depuracion = prueba::Diagnostico([&] { ejecucion = sisop::EjecutarComando(eco, false); });
   forksAntesDelFallo = -1;
-  EXPECT_EQ(sisop::ultimoCodigo, EAGAIN);
+  EXPECT_EQ(ejecucion.ultimoCodigo, EAGAIN);
   EXPECT_EQ(depuracion, "Error " + std::to_string(EAGAIN) + " al ejecutar " + eco + "\n");
 }
 
@@ -320,8 +327,8 @@ TEST_F(Ejecutor, LaEsperaPasaPorLaInterfazEnTramosHastaElFinDelPrograma) {
   Falso("callado", "exec >&- 2>&-; sleep 0.3; : > \"$KOVA_MARCA\"");
   const Caso casos[] = {
       {"waited", [] { sisop::EjecutarComando("lento", true); }, ""},
-      {"captured", [&] { salida = sisop::EjecutarYLeer("lento"); }, "fin\n"},
-      {"output closed early", [&] { salida = sisop::EjecutarYLeer("callado"); }, ""},
+      {"captured", [&] { salida = sisop::EjecutarYLeer("lento").salida; }, "fin\n"},
+      {"output closed early", [&] { salida = sisop::EjecutarYLeer("callado").salida; }, ""},
   };
   for (const Caso& caso : casos) {
     plataforma::BorrarArchivo(marca);
@@ -337,7 +344,7 @@ TEST_F(Ejecutor, LaEsperaPasaPorLaInterfazEnTramosHastaElFinDelPrograma) {
   // Output far beyond a pipe's buffer arrives whole through the stretches.
   const long total = 4L * 1024 * 1024;
   Variable("KOVA_ECO_MODO", "salida:" + std::to_string(total));
-  salida = sisop::EjecutarYLeer(eco);
+  salida = sisop::EjecutarYLeer(eco).salida;
   EXPECT_GT(salida.size(), static_cast<std::size_t>(total) * 9 / 10);
 
   // A program that is not waited for, or that cannot start, is no wait.

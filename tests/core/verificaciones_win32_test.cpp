@@ -8,6 +8,7 @@
 #include "plataforma/entorno.h"
 #include "plataforma/raiz.h"
 #include "plataforma/simulacion.h"
+#include "ejecutor.h"
 #include "sisop.h"
 
 using namespace kova;
@@ -33,8 +34,7 @@ protected:
 TEST_F(EjecucionBajoWine, WinedbgVeUnJavawEnMarcha) {
   EXPECT_FALSE(sisop::ArduinoEnEjecucion());
   const std::string javaw = ProgramaEn(Ruta("jre/bin/javaw.exe"), Guion().Espera(30000));
-  sisop::EjecutarComando(sisop::CitarArgumento(javaw), false);
-  ASSERT_EQ(sisop::ultimoCodigo, 0);
+  ASSERT_EQ(sisop::EjecutarComando(sisop::CitarArgumento(javaw), false).ultimoCodigo, 0);
   bool visto = false;
   for (int i = 0; i < 20 && !visto; ++i) {
     visto = sisop::ArduinoEnEjecucion();

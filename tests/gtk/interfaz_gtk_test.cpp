@@ -5,7 +5,7 @@
 
 #include "prueba_gui.h"
 #include "sondas.h"
-#include "sisop.h"
+#include "ejecutor.h"
 
 namespace kova::prueba {
 namespace {
@@ -73,7 +73,7 @@ TEST_F(InterfazGtkPrueba, PausasYProgramasEsperadosDuranLoMismoYLaVentanaSigueAt
   const Caso casos[] = {
       {"pause", [&] { interfaz.Esperar(300); }},
       {"waited program", [] { sisop::EjecutarComando("lento", true); }},
-      {"captured program", [&] { salida = sisop::EjecutarYLeer("lento"); }},
+      {"captured program", [&] { salida = sisop::EjecutarYLeer("lento").salida; }},
   };
   for (const Caso& caso : casos) {
     int disparos = 0;

@@ -17,6 +17,7 @@
 #include "texto.h"
 #include "plataforma/simulacion.h"
 #include "plataforma/usuario.h"
+#include "depuracion.h"
 #include "sisop.h"
 
 namespace kova::prueba {

@@ -9,7 +9,7 @@
 #include "plataforma/proceso.h"
 #include "prueba_ventanas.h"
 #include "sondas.h"
-#include "sisop.h"
+#include "ejecutor.h"
 
 namespace kova::prueba {
 namespace {
@@ -81,7 +81,7 @@ TEST_F(InterfazWin32Prueba, PausasYProgramasEsperadosDuranLoMismoYLaVentanaSigue
   const Caso casos[] = {
       {"pause", [&] { interfaz.Esperar(300); }},
       {"waited program", [] { sisop::EjecutarComando("lento", true); }},
-      {"captured program", [&] { salida = sisop::EjecutarYLeer("lento"); }},
+      {"captured program", [&] { salida = sisop::EjecutarYLeer("lento").salida; }},
   };
   for (const Caso& caso : casos) {
     disparos = 0;

@@ -8,7 +8,7 @@
 #include "plataforma/archivos.h"
 #include "plataforma/proceso.h"
 #include "plataforma/proceso_win32.h"
-#include "sisop.h"
+#include "ejecutor.h"
 
 using namespace kova;
 using kova::prueba::Guion;
@@ -48,31 +48,32 @@ TEST_F(ProcesoWindows, CadaArgumentoLlegaEnteroPorLasReglasDelRuntimeDeC) {
 }
 
 TEST_F(ProcesoWindows, ElRunnerPasaSusItemsEnteros) {
-  std::string salida = sisop::EjecutarYLeer(sisop::CitarArgumento(eco) + " \"con blanco\" c:\\dir\\ " +
-                                            "\"a\"\"b\" \xC3\xB1" "and\xC3\xBA");
+  const sisop::Ejecucion ejecucion = sisop::EjecutarYLeer(sisop::CitarArgumento(eco) + " \"con blanco\" c:\\dir\\ " +
+                                                         "\"a\"\"b\" \xC3\xB1" "and\xC3\xBA");
+  const std::string& salida = ejecucion.salida;
   EXPECT_EQ(salida.substr(salida.find('\n') + 1),
             "[" + eco + "]\n[con blanco]\n[c:\\dir\\]\n[a\"b]\n[\xC3\xB1" "and\xC3\xBA]\n");
-  EXPECT_EQ(sisop::ultimoCodigo, 0);
+  EXPECT_EQ(ejecucion.ultimoCodigo, 0);
 }
 
 TEST_F(ProcesoWindows, CapturaSalidaYErroresEnOrdenYSinEntrada) {
   Variable("KOVA_ECO_MODO", "intercalar");
-  EXPECT_EQ(sisop::EjecutarYLeer(eco),
+  EXPECT_EQ(sisop::EjecutarYLeer(eco).salida,
             "out0\nerr0\nout1\nerr1\nout2\nerr2\nout3\nerr3\nout4\nerr4\n");
   // Standard input is the null device: read at once to its end.
   Variable("KOVA_ECO_MODO", "leer");
-  EXPECT_EQ(sisop::EjecutarYLeer(eco), "leidos=0\n");
+  EXPECT_EQ(sisop::EjecutarYLeer(eco).salida, "leidos=0\n");
 }
 
 TEST_F(ProcesoWindows, SalidaUtf16SeConvierte) {
   Variable("KOVA_ECO_MODO", "utf16");
-  EXPECT_EQ(sisop::EjecutarYLeer(eco), "\xC3\xB1" "and\xC3\xBA\nl\xC3\xADnea 2\n");
+  EXPECT_EQ(sisop::EjecutarYLeer(eco).salida, "\xC3\xB1" "and\xC3\xBA\nl\xC3\xADnea 2\n");
 }
 
 TEST_F(ProcesoWindows, NoSeBloqueaConSalidasGrandes) {
   const long total = 40L * 1024 * 1024;
   Variable("KOVA_ECO_MODO", "salida:" + std::to_string(total));
-  std::string salida = sisop::EjecutarYLeer(eco);
+  std::string salida = sisop::EjecutarYLeer(eco).salida;
   EXPECT_GT(salida.size(), static_cast<std::size_t>(total) * 9 / 10);
   EXPECT_EQ(salida.find('\r'), std::string::npos);
 }
@@ -85,39 +86,40 @@ TEST_F(ProcesoWindows, BuscaEnLaCarpetaDeTrabajoYLuegoEnPath) {
   Programa("citado", Guion().Imprime("citado\n"));
   ProgramaEn(Ruta("con blanco/solo-alli.exe"), Guion().Imprime("entre comillas\n"));
   Variable("PATH", "C:\\no\\existe;;" + binFalso + ";\"" + Ruta("con blanco") + "\"");
-  EXPECT_EQ(sisop::EjecutarYLeer("saluda"), "desde PATH\n");
-  EXPECT_EQ(sisop::EjecutarYLeer("saluda.exe"), "desde PATH\n");
-  EXPECT_EQ(sisop::EjecutarYLeer("solo-alli"), "entre comillas\n");
+  EXPECT_EQ(sisop::EjecutarYLeer("saluda").salida, "desde PATH\n");
+  EXPECT_EQ(sisop::EjecutarYLeer("saluda.exe").salida, "desde PATH\n");
+  EXPECT_EQ(sisop::EjecutarYLeer("solo-alli").salida, "entre comillas\n");
 
   Trabajar(Ruta("paquete"));
   ProgramaEn(Ruta("paquete/saluda.exe"), Guion().Imprime("desde la carpeta\n"));
-  EXPECT_EQ(sisop::EjecutarYLeer("saluda"), "desde la carpeta\n");
+  EXPECT_EQ(sisop::EjecutarYLeer("saluda").salida, "desde la carpeta\n");
   ProgramaEn(Ruta("paquete/installer/windows/prog.exe"), Guion().Imprime("por su camino\n"));
-  EXPECT_EQ(sisop::EjecutarYLeer("installer\\windows\\prog.exe"), "por su camino\n");
-  EXPECT_EQ(sisop::EjecutarYLeer("installer/windows/prog"), "por su camino\n");
+  EXPECT_EQ(sisop::EjecutarYLeer("installer\\windows\\prog.exe").salida, "por su camino\n");
+  EXPECT_EQ(sisop::EjecutarYLeer("installer/windows/prog").salida, "por su camino\n");
   // A name with a folder part is never looked for along PATH.
-  EXPECT_EQ(sisop::EjecutarYLeer("otra\\citado"), "");
-  EXPECT_EQ(sisop::ultimoCodigo, 2);
+  const sisop::Ejecucion otra = sisop::EjecutarYLeer("otra\\citado");
+  EXPECT_EQ(otra.salida, "");
+  EXPECT_EQ(otra.ultimoCodigo, 2);
   // A folder of the program's name does not count.
   plataforma::CrearCarpetas(Ruta("paquete/citado.exe"));
-  EXPECT_EQ(sisop::EjecutarYLeer("citado"), "citado\n");
+  EXPECT_EQ(sisop::EjecutarYLeer("citado").salida, "citado\n");
 }
 
 TEST_F(ProcesoWindows, ProgramaQueNoExisteRegistraElErrorDelSistema) {
-  EXPECT_EQ(sisop::EjecutarYLeer("no-existe-este-programa arg"), "");
-  EXPECT_EQ(sisop::ultimoCodigo, 2);
-  sisop::EjecutarComando(" " + eco, true);  // empty program item
-  EXPECT_EQ(sisop::ultimoCodigo, 2);
-  sisop::EjecutarComando(eco, true);
-  EXPECT_EQ(sisop::ultimoCodigo, 0);
+  const sisop::Ejecucion noExiste = sisop::EjecutarYLeer("no-existe-este-programa arg");
+  EXPECT_EQ(noExiste.salida, "");
+  EXPECT_EQ(noExiste.ultimoCodigo, 2);
+  EXPECT_EQ(sisop::EjecutarComando(" " + eco, true).ultimoCodigo, 2);  // empty program item
+  EXPECT_EQ(sisop::EjecutarComando(eco, true).ultimoCodigo, 0);
 }
 
 // A found file that is not a program (error 193) counts as started, as
 // on Linux; nothing runs.
 TEST_F(ProcesoWindows, ArchivoQueNoEsProgramaCuentaComoArrancado) {
   std::string datos = Escribir("datos.txt", "hola\n");
-  EXPECT_EQ(sisop::EjecutarYLeer(datos), "");
-  EXPECT_EQ(sisop::ultimoCodigo, 0);
+  const sisop::Ejecucion ejecucion = sisop::EjecutarYLeer(datos);
+  EXPECT_EQ(ejecucion.salida, "");
+  EXPECT_EQ(ejecucion.ultimoCodigo, 0);
 }
 
 // A working folder that cannot be entered (error 267) counts as started.
@@ -154,8 +156,7 @@ TEST(FalloCreacion, ClasificacionDeLosErroresDeCreateProcess) {
 TEST_F(ProcesoWindows, EnDirectorioArrancaEnLaCarpetaDelPrograma) {
   Trabajar(Ruta("paquete"));
   ProgramaEn("drivers\\CH340\\setup.exe", Guion().AnotaCarpeta(Ruta("cwd.txt")));
-  sisop::EjecutarProceso("drivers\\CH340\\setup.exe", true, true);
-  EXPECT_EQ(sisop::ultimoCodigo, 0);
+  EXPECT_EQ(sisop::EjecutarProceso("drivers\\CH340\\setup.exe", true, true).ultimoCodigo, 0);
   EXPECT_EQ(Leer(Ruta("cwd.txt")), plataforma::CaminoAbsoluto(Ruta("paquete\\drivers\\CH340")) + "\n");
 
   sisop::EjecutarProceso("drivers\\CH340\\setup.exe", true, false);
@@ -182,8 +183,9 @@ TEST_F(ProcesoWindows, EsperaSoloCuandoSeLePide) {
 
 TEST_F(ProcesoWindows, ElCodigoDeSalidaNoSeRegistra) {
   Programa("falla", Guion().Termina(3));
-  std::string diagnostico = prueba::Diagnostico([] { sisop::EjecutarComando("falla", true); });
-  EXPECT_EQ(sisop::ultimoCodigo, 0);
+  sisop::Ejecucion ejecucion;
+  std::string diagnostico = prueba::Diagnostico([&] { ejecucion = sisop::EjecutarComando("falla", true); });
+  EXPECT_EQ(ejecucion.ultimoCodigo, 0);
   EXPECT_EQ(diagnostico, "");
 }
 

@@ -11,7 +11,7 @@
 #include "plataforma/raiz.h"
 #include "plataforma/simulacion.h"
 #include "zip/zip.h"
-#include "sisop.h"
+#include "ejecutor.h"
 #include "zip_prueba.h"
 
 namespace kova::prueba {
@@ -76,9 +76,8 @@ TEST_F(RaizDePrueba, CadaFuncionLlegaPorLaRaiz) {
   // The program and its working folder are reached there; its arguments
   // pass as written.
   FalsoDelSistema(base + "/bin/muestra", "pwd > '" + Ruta("pwd") + "'; echo \"$1\"");
-  EXPECT_EQ(sisop::EjecutarYLeer(base + "/bin/muestra " + base), base + "\n");
-  sisop::EjecutarProceso(base + "/bin/muestra", true, true);
-  EXPECT_EQ(sisop::ultimoCodigo, 0);
+  EXPECT_EQ(sisop::EjecutarYLeer(base + "/bin/muestra " + base).salida, base + "\n");
+  EXPECT_EQ(sisop::EjecutarProceso(base + "/bin/muestra", true, true).ultimoCodigo, 0);
   EXPECT_EQ(Leer(Ruta("pwd")), Ruta("opt/kova-raiz-prueba/bin") + "\n");
 
   EXPECT_TRUE(plataforma::BorrarArchivo(base + "/paquete.zip"));

@@ -6,7 +6,7 @@
 #include "plataforma/proceso.h"
 #include "plataforma/raiz.h"
 #include "plataforma/simulacion.h"
-#include "sisop.h"
+#include "ejecutor.h"
 
 namespace kova::prueba {
 namespace {
@@ -51,7 +51,7 @@ TEST_F(PruebaKova, CadaFuncionLlegaPorLaRaiz) {
   EXPECT_EQ(Leer(Ruta("C/kova-raiz-prueba/datos/a.txt")), "uno");
 
   ProgramaEn(base + "\\bin\\muestra.exe", Guion().AnotaCarpeta(Ruta("cwd.txt")).Imprime("hecho\n"));
-  EXPECT_EQ(sisop::EjecutarYLeer(base + "\\bin\\muestra.exe " + base), "hecho\n");
+  EXPECT_EQ(sisop::EjecutarYLeer(base + "\\bin\\muestra.exe " + base).salida, "hecho\n");
   sisop::EjecutarProceso(base + "\\bin\\muestra.exe", true, true);
   EXPECT_EQ(Leer(Ruta("cwd.txt")), plataforma::CaminoAbsoluto(Ruta("C/kova-raiz-prueba/bin")) + "\n");
 

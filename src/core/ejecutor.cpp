@@ -1,26 +1,15 @@
-// The command runner and the diagnostic-line writer.
-#include "sisop.h"
+#include "ejecutor.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <stdexcept>
 
+#include "depuracion.h"
 #include "interfaz.h"
 #include "plataforma/archivos.h"
 #include "plataforma/proceso.h"
 #include "texto.h"
 
 namespace kova::sisop {
-
-std::int32_t ultimoCodigo = 0;
-bool modoDepuracion = false;
-
-void Reiniciar() {
-  ultimoCodigo = 0;
-  modoDepuracion = false;
-  sisOpActual = soUnknown;
-  archActual = arch00;
-}
 
 std::vector<std::string> DividirComando(const std::string& comando) {
   std::vector<std::string> items;
@@ -88,23 +77,15 @@ Orden PrepararOrden(const std::string& comando) {
   return orden;
 }
 
-void RegistrarFallo(int numero, const std::string& programa) {
-  ultimoCodigo = numero;
-  if (ultimoCodigo > 0) {
-    Depurar("Error " + std::to_string(ultimoCodigo) + " al ejecutar " + programa);
-  }
+Ejecucion Fallo(int numero, const std::string& programa) {
+  if (numero > 0) Depurar("Error " + std::to_string(numero) + " al ejecutar " + programa);
+  return Ejecucion{numero, ""};
 }
 
-plataforma::ResultadoProceso Correr(const std::string& comando, bool esperar, bool enDirectorio,
-                                    bool capturar) {
-  ultimoCodigo = 0;
+Ejecucion Correr(const std::string& comando, bool esperar, bool enDirectorio, bool capturar) {
   Orden orden = PrepararOrden(comando);
-  plataforma::ResultadoProceso resultado;
   std::string ubicado = orden.argumentos.empty() ? "" : plataforma::UbicarPrograma(orden.programa);
-  if (ubicado.empty()) {
-    RegistrarFallo(ENOENT, orden.programa);
-    return resultado;
-  }
+  if (ubicado.empty()) return Fallo(ENOENT, orden.programa);
   plataforma::Arranque arranque;
   arranque.argumentos = std::move(orden.argumentos);
   arranque.esperar = esperar || capturar;
@@ -118,9 +99,9 @@ plataforma::ResultadoProceso Correr(const std::string& comando, bool esperar, bo
     }
   }
   arranque.programa = ubicado;
-  resultado = plataforma::Lanzar(arranque);
-  if (resultado.errorArranque != 0) RegistrarFallo(resultado.errorArranque, orden.programa);
-  return resultado;
+  plataforma::ResultadoProceso resultado = plataforma::Lanzar(arranque);
+  if (resultado.errorArranque != 0) return Fallo(resultado.errorArranque, orden.programa);
+  return Ejecucion{0, capturar ? DecodificarSalida(std::move(resultado.salida)) : ""};
 }
 
 void AgregarUtf8(std::string& destino, std::uint32_t cp) {
@@ -182,19 +163,15 @@ std::string DecodificarSalida(std::string bytes) {
   return NormalizarFinesDeLinea(std::move(bytes));
 }
 
-void EjecutarComando(const std::string& comando, bool esperar) {
-  EjecutarProceso(comando, esperar, false);
+Ejecucion EjecutarComando(const std::string& comando, bool esperar) {
+  return EjecutarProceso(comando, esperar, false);
 }
 
-void EjecutarProceso(const std::string& comando, bool esperar, bool enDirectorio) {
-  Correr(comando, esperar, enDirectorio, false);
+Ejecucion EjecutarProceso(const std::string& comando, bool esperar, bool enDirectorio) {
+  return Correr(comando, esperar, enDirectorio, false);
 }
 
-std::string EjecutarYLeer(const std::string& comando) {
-  plataforma::ResultadoProceso resultado = Correr(comando, true, false, true);
-  if (resultado.errorArranque != 0 || ultimoCodigo != 0) return "";
-  return DecodificarSalida(std::move(resultado.salida));
-}
+Ejecucion EjecutarYLeer(const std::string& comando) { return Correr(comando, true, false, true); }
 
 std::string TextoCodigoSalida(std::int32_t codigo) {
   if (codigo == -1) return "Program not running";
@@ -202,19 +179,11 @@ std::string TextoCodigoSalida(std::int32_t codigo) {
   return "Runtime code " + std::to_string(codigo);
 }
 
-std::string TextoUltimoCodigo() { return TextoCodigoSalida(ultimoCodigo); }
+std::string TextoUltimoCodigo(const Ejecucion& ejecucion) { return TextoCodigoSalida(ejecucion.ultimoCodigo); }
 
-std::string TextoErrorAlEjecutar(const std::string& programa) {
-  return "Error al ejecutar " + programa + "\r" + "Error " + std::to_string(ultimoCodigo) + ": " +
-         TextoUltimoCodigo();
-}
-
-void Depurar(const std::string& texto) {
-  if (!modoDepuracion) return;
-  // A closed or full standard output must not disturb the installation.
-  std::fwrite(texto.data(), 1, texto.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+std::string TextoErrorAlEjecutar(const std::string& programa, const Ejecucion& ejecucion) {
+  return "Error al ejecutar " + programa + "\r" + "Error " + std::to_string(ejecucion.ultimoCodigo) + ": " +
+         TextoUltimoCodigo(ejecucion);
 }
 
 }  // namespace kova::sisop
