@@ -157,7 +157,7 @@ int Ronda() {
   InstalarInterfaz(&guion);
   long long cpuAntes = CpuPropia();
   auto inicio = Reloj::now();
-  instalacion::EjecutarInstalacion();
+  instalacion::EjecutarInstalacion(configuracion::Configuracion{});
   long long total = Micros(inicio);
   long long cpu = CpuPropia() - cpuAntes;
   InstalarInterfaz(nullptr);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -45,19 +46,19 @@ std::string Unir(const std::vector<std::string>& partes) {
   return texto;
 }
 
-// Reads the settings the way the installer does. False when the package
+// Reads the settings the way the installer does. Nothing when the package
 // cannot be checked further.
-bool LeerAjustes(const std::string& ajustes, Comprobacion& r) {
+std::optional<configuracion::Configuracion> LeerAjustes(const std::string& ajustes, Comprobacion& r) {
   if (!plataforma::ExisteArchivo(ajustes)) {
     r.errores.push_back("No existe el archivo de ajustes " + ajustes + ".");
-    return false;
+    return std::nullopt;
   }
   std::vector<std::string> claves;
   try {
     claves = IniArchivo(ajustes).Claves(configuracion::kSeccion);
   } catch (const plataforma::ErrorES& e) {
     r.errores.push_back("No se puede leer " + ajustes + ": " + e.what());
-    return false;
+    return std::nullopt;
   }
   if (claves.empty()) {
     r.avisos.push_back(ajustes + " no tiene claves en la sección [Installer]: el instalador usará "
@@ -72,14 +73,13 @@ bool LeerAjustes(const std::string& ajustes, Comprobacion& r) {
                          "LastArdublock).");
     }
   }
-  configuracion::Reiniciar();
-  configuracion::Leer(ajustes);
+  const configuracion::Configuracion leida = configuracion::Leer(ajustes);
   // A version the installer would refuse to build a name from.
   bool validos = true;
   for (const auto& [clave, valor] :
-       {std::pair<const char*, const std::string&>{configuracion::kClaveLastArduino, configuracion::lastArduino},
-        {configuracion::kClaveLastCorvane, configuracion::lastCorvane},
-        {configuracion::kClaveLastArdublock, configuracion::lastArdublock}}) {
+       {std::pair<const char*, const std::string&>{configuracion::kClaveLastArduino, leida.lastArduino},
+        {configuracion::kClaveLastCorvane, leida.lastCorvane},
+        {configuracion::kClaveLastArdublock, leida.lastArdublock}}) {
     try {
       configuracion::ComprobarVersion(clave, valor);
     } catch (const configuracion::ValorNoValido& e) {
@@ -89,7 +89,8 @@ bool LeerAjustes(const std::string& ajustes, Comprobacion& r) {
       validos = false;
     }
   }
-  return validos;
+  if (!validos) return std::nullopt;
+  return leida;
 }
 
 std::string EnElSketchbook(const char* carpeta) { return std::string(carpeta) + "/ del sketchbook"; }
@@ -102,13 +103,13 @@ std::string RutaDePaquete(std::string camino) {
 }
 
 // The library and the tool: the same archives on every system.
-std::vector<Archivo> ArchivosComunes() {
+std::vector<Archivo> ArchivosComunes(const configuracion::Configuracion& leida) {
   return {
-      {componentes::ArchivoLibreria(), "la librería Corvane",
-       "LastCorvane=" + configuracion::lastCorvane, true, "", EnElSketchbook(componentes::kDestinoLibreria),
+      {componentes::ArchivoLibreria(leida), "la librería Corvane",
+       "LastCorvane=" + leida.lastCorvane, true, "", EnElSketchbook(componentes::kDestinoLibreria),
        componentes::kMarcaLibreria, false, "Corvane"},
-      {componentes::ArchivoHerramienta(), "la herramienta Ardublock",
-       "LastArdublock=" + configuracion::lastArdublock, true, "",
+      {componentes::ArchivoHerramienta(leida), "la herramienta Ardublock",
+       "LastArdublock=" + leida.lastArdublock, true, "",
        EnElSketchbook(componentes::kDestinoHerramienta), componentes::kMarcaHerramienta, false,
        componentes::kMarcaHerramienta},
   };
@@ -120,14 +121,14 @@ Archivo Programa(const std::string& instalador, const std::string& descripcion, 
   return {RutaDePaquete(instalador), descripcion, version, obligatorio, siFalta, "", "", false, "", false};
 }
 
-std::vector<Archivo> ArchivosWindows(const std::string& arch) {
-  const bool forzado = configuracion::ArduinoForzado();
-  std::vector<Archivo> archivos = ArchivosComunes();
+std::vector<Archivo> ArchivosWindows(const configuracion::Configuracion& leida, const std::string& arch) {
+  const bool forzado = leida.ArduinoForzado();
+  std::vector<Archivo> archivos = ArchivosComunes(leida);
   archivos.push_back(Programa(
-      componentes::InstaladorArduinoWindows(),
+      componentes::InstaladorArduinoWindows(leida),
       "el instalador del Arduino IDE para Windows" +
           std::string(forzado ? ", que ForceArduino=true manda instalar en cada computadora" : ""),
-      "LastArduino=" + configuracion::lastArduino, forzado,
+      "LastArduino=" + leida.lastArduino, forzado,
       "quien tenga un Arduino IDE 1.6.12 o más viejo y acepte actualizarlo verá un error"));
   for (const char* driver : {"CP2102", "PL2303", "CH340"}) {
     archivos.push_back(Programa(componentes::ProgramaDriver(driver, arch),
@@ -139,14 +140,14 @@ std::vector<Archivo> ArchivosWindows(const std::string& arch) {
   return archivos;
 }
 
-std::vector<Archivo> ArchivosLinux(const std::string& arch) {
-  const std::string ide = "arduino-" + configuracion::lastArduino;
-  const bool forzado = configuracion::ArduinoForzado();
-  std::vector<Archivo> archivos = ArchivosComunes();
-  archivos.push_back({componentes::PaqueteArduinoLinux(arch),
+std::vector<Archivo> ArchivosLinux(const configuracion::Configuracion& leida, const std::string& arch) {
+  const std::string ide = "arduino-" + leida.lastArduino;
+  const bool forzado = leida.ArduinoForzado();
+  std::vector<Archivo> archivos = ArchivosComunes(leida);
+  archivos.push_back({componentes::PaqueteArduinoLinux(leida, arch),
                       "el Arduino IDE para Linux de " + arch + " bits" +
                           (forzado ? ", que ForceArduino=true manda instalar en cada computadora" : ""),
-                      "LastArduino=" + configuracion::lastArduino, forzado,
+                      "LastArduino=" + leida.lastArduino, forzado,
                       "quien tenga un Arduino IDE 1.6.12 o más viejo y acepte actualizarlo verá un "
                       "error y la instalación no terminará",
                       "~/bin/", ide + "/install.sh", true, ide});
@@ -218,9 +219,11 @@ void ComprobarArchivo(const Archivo& a, const std::string& carpeta, const std::s
 namespace {
 
 Comprobacion Comprobar(const std::string& ajustes, const std::string& carpeta, const std::string& temporal,
-                       std::vector<Archivo> (*archivos)(const std::string&), const std::string& arch) {
+                       std::vector<Archivo> (*archivos)(const configuracion::Configuracion&, const std::string&),
+                       const std::string& arch) {
   Comprobacion r;
-  if (!LeerAjustes(ajustes, r)) return r;
+  const std::optional<configuracion::Configuracion> leida = LeerAjustes(ajustes, r);
+  if (!leida) return r;
   if (!plataforma::ExisteCarpeta(carpeta + "/installer")) {
     std::string texto = "La carpeta " + carpeta + " no tiene la carpeta installer/.";
     if (plataforma::ExisteCarpeta(carpeta + "/cv")) {
@@ -232,7 +235,7 @@ Comprobacion Comprobar(const std::string& ajustes, const std::string& carpeta, c
   std::error_code ec;
   fs::remove_all(temporal, ec);
   int n = 0;
-  for (const Archivo& a : archivos(arch)) {
+  for (const Archivo& a : archivos(*leida, arch)) {
     ComprobarArchivo(a, carpeta, temporal + "/" + std::to_string(++n), r);
   }
   fs::remove_all(temporal, ec);

@@ -35,8 +35,7 @@ int EjecutarDesatendido() {
   InstalarInterfaz(&interfaz);
   int codigo;
   try {
-    configuracion::Leer();
-    codigo = CodigoDeSalida(instalacion::EjecutarInstalacion());
+    codigo = CodigoDeSalida(instalacion::EjecutarInstalacion(configuracion::Leer()));
   } catch (const std::exception& e) {
     codigo = InformarError(e.what());
   } catch (...) {

@@ -6,16 +6,20 @@
 #include <cstdint>
 #include <string>
 
+#include "configuracion.h"
+
 namespace kova::componentes {
 
-// The package's archives for the current settings values, relative to the
+using configuracion::Configuracion;
+
+// The package's archives for the settings' versions, relative to the
 // installer's working folder ("installer/cv/Corvane-Arduino-1.3.1.zip").
-std::string ArchivoLibreria();
-std::string ArchivoHerramienta();
+std::string ArchivoLibreria(const Configuracion& ajustes);
+std::string ArchivoHerramienta(const Configuracion& ajustes);
 // The Linux IDE package for an architecture text ("32" or "64").
-std::string PaqueteArduinoLinux(const std::string& arch);
+std::string PaqueteArduinoLinux(const Configuracion& ajustes, const std::string& arch);
 // The IDE's own installer program, for Windows and Wine.
-std::string InstaladorArduinoWindows();
+std::string InstaladorArduinoWindows(const Configuracion& ajustes);
 // The installer program of a USB-serial driver ("CP2102", "PL2303",
 // "CH340") for an architecture text; "" for an unknown name or architecture.
 std::string ProgramaDriver(const std::string& nombre, const std::string& arch);
@@ -43,15 +47,15 @@ void BorrarHerramienta();
 // (BorrarHerramienta) removed. True when the archive was installed; false
 // when it is missing or its version in the settings is not a version (the
 // user has been told). Extraction errors pass to the caller.
-bool InstalarLibreria();
-bool InstalarHerramienta();
+bool InstalarLibreria(const Configuracion& ajustes);
+bool InstalarHerramienta(const Configuracion& ajustes);
 
 void CrearSandbox();
 
 // Installs the shipped IDE package. A `lastArduino` that is not a version
 // raises configuracion::ValorNoValido before anything is touched, like a missing package
 // raises its extraction error.
-void InstalarArduino();
+void InstalarArduino(const Configuracion& ajustes);
 
 // Runs the named driver's installer from the package and waits for it; a
 // box tells the user to install the driver by hand when it cannot be

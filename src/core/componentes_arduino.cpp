@@ -25,14 +25,14 @@ sisop::Ejecucion EjecutarInstalador(const std::string& comando, const std::strin
 // The shipped IDE's version, which names its package and the folder it
 // is unpacked into: refused before anything is touched unless it is a
 // version.
-std::string VersionDelPaquete() {
-  configuracion::ComprobarVersion(configuracion::kClaveLastArduino, configuracion::lastArduino);
-  return configuracion::lastArduino;
+std::string VersionDelPaquete(const Configuracion& ajustes) {
+  configuracion::ComprobarVersion(configuracion::kClaveLastArduino, ajustes.lastArduino);
+  return ajustes.lastArduino;
 }
 
-void InstalarArduinoLinux() {
-  const std::string version = VersionDelPaquete();
-  const std::string paquete = PaqueteArduinoLinux(sisop::NombreArch());
+void InstalarArduinoLinux(const Configuracion& ajustes) {
+  const std::string version = VersionDelPaquete(ajustes);
+  const std::string paquete = PaqueteArduinoLinux(ajustes, sisop::NombreArch());
   const std::string bin = "/home/" + plataforma::LeerVariable("USER") + "/bin";
   plataforma::CrearCarpetas(bin);
   const std::string instalacion = bin + "/arduino-" + version;
@@ -46,9 +46,9 @@ void InstalarArduinoLinux() {
   EjecutarInstalador(sisop::CitarArgumento(script), script);
 }
 
-void InstalarArduinoWindows() {
-  VersionDelPaquete();  // refused before anything runs unless it is a version
-  const std::string programa = InstaladorArduinoWindows();
+void InstalarArduinoWindows(const Configuracion& ajustes) {
+  VersionDelPaquete(ajustes);  // refused before anything runs unless it is a version
+  const std::string programa = InstaladorArduinoWindows(ajustes);
   const sisop::Ejecucion ejecucion = EjecutarInstalador(sisop::CitarArgumento(programa), programa);
   // 740: the program needs elevated rights.
   if (ejecucion.ultimoCodigo == 740) {
@@ -59,22 +59,22 @@ void InstalarArduinoWindows() {
 
 }  // namespace
 
-std::string PaqueteArduinoLinux(const std::string& arch) {
-  return "installer/linux" + arch + "/arduino-" + configuracion::lastArduino + "-linux" + arch + ".zip";
+std::string PaqueteArduinoLinux(const Configuracion& ajustes, const std::string& arch) {
+  return "installer/linux" + arch + "/arduino-" + ajustes.lastArduino + "-linux" + arch + ".zip";
 }
 
-std::string InstaladorArduinoWindows() {
-  return "installer\\windows\\arduino-" + configuracion::lastArduino + "-windows.exe";
+std::string InstaladorArduinoWindows(const Configuracion& ajustes) {
+  return "installer\\windows\\arduino-" + ajustes.lastArduino + "-windows.exe";
 }
 
-void InstalarArduino() {
+void InstalarArduino(const Configuracion& ajustes) {
   switch (sisop::sisOpActual) {
     case sisop::soLinux:
-      InstalarArduinoLinux();
+      InstalarArduinoLinux(ajustes);
       break;
     case sisop::soWindows:
     case sisop::soWine:
-      InstalarArduinoWindows();
+      InstalarArduinoWindows(ajustes);
       break;
     case sisop::soMacOS:
     case sisop::soUnknown:

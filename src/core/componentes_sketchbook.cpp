@@ -38,11 +38,11 @@ bool ArchivoPresente(const std::string& archivo) {
 
 }  // namespace
 
-std::string ArchivoLibreria() {
-  return "installer/cv/Corvane-Arduino-" + configuracion::lastCorvane + ".zip";
+std::string ArchivoLibreria(const Configuracion& ajustes) {
+  return "installer/cv/Corvane-Arduino-" + ajustes.lastCorvane + ".zip";
 }
-std::string ArchivoHerramienta() {
-  return "installer/cv/Corvane-Ardublock-" + configuracion::lastArdublock + ".zip";
+std::string ArchivoHerramienta(const Configuracion& ajustes) {
+  return "installer/cv/Corvane-Ardublock-" + ajustes.lastArdublock + ".zip";
 }
 
 bool LibreriaEnSketchbook() {
@@ -86,9 +86,9 @@ bool VersionValida(const std::string& clave, const std::string& valor) {
   }
 }
 
-bool InstalarLibreria() {
-  if (!VersionValida(configuracion::kClaveLastCorvane, configuracion::lastCorvane)) return false;
-  const std::string archivo = ArchivoLibreria();
+bool InstalarLibreria(const Configuracion& ajustes) {
+  if (!VersionValida(configuracion::kClaveLastCorvane, ajustes.lastCorvane)) return false;
+  const std::string archivo = ArchivoLibreria(ajustes);
   if (!ArchivoPresente(archivo)) return false;
   for (const auto& anterior : zip::ExtraerZip(archivo, DestinoLibreria())) {
     if (anterior.camino != CarpetaLibreria()) continue;
@@ -98,11 +98,11 @@ bool InstalarLibreria() {
   return true;
 }
 
-bool InstalarHerramienta() {
-  if (!VersionValida(configuracion::kClaveLastArdublock, configuracion::lastArdublock)) return false;
+bool InstalarHerramienta(const Configuracion& ajustes) {
+  if (!VersionValida(configuracion::kClaveLastArdublock, ajustes.lastArdublock)) return false;
   const std::string destino = DestinoHerramienta();
   plataforma::CrearCarpetas(destino);
-  const std::string archivo = ArchivoHerramienta();
+  const std::string archivo = ArchivoHerramienta(ajustes);
   if (!ArchivoPresente(archivo)) return false;
   zip::ExtraerZip(archivo, destino);
   // The standard tool goes only once the maker's edition is in place.

@@ -7,30 +7,19 @@
 
 namespace kova::configuracion {
 
-std::string forceArduino = kForceArduinoPorDefecto;
-std::string lastArduino = kLastArduinoPorDefecto;
-std::string lastCorvane = kLastCorvanePorDefecto;
-std::string lastArdublock = kLastArdublockPorDefecto;
-
-void Reiniciar() {
-  forceArduino = kForceArduinoPorDefecto;
-  lastArduino = kLastArduinoPorDefecto;
-  lastCorvane = kLastCorvanePorDefecto;
-  lastArdublock = kLastArdublockPorDefecto;
-}
-
-bool ArduinoForzado() { return forceArduino == "true"; }
-
-void Leer(const std::string& archivo) {
+Configuracion Leer(const std::string& archivo, const Configuracion& base) {
   try {
     IniArchivo ini(archivo);
-    forceArduino = ini.LeerTexto(kSeccion, kClaveForceArduino, kForceArduinoPorDefecto);
-    lastArduino = ini.LeerTexto(kSeccion, kClaveLastArduino, lastArduino);
-    lastCorvane = ini.LeerTexto(kSeccion, kClaveLastCorvane, lastCorvane);
-    lastArdublock = ini.LeerTexto(kSeccion, kClaveLastArdublock, lastArdublock);
+    Configuracion leida;
+    leida.forceArduino = ini.LeerTexto(kSeccion, kClaveForceArduino, kForceArduinoPorDefecto);
+    leida.lastArduino = ini.LeerTexto(kSeccion, kClaveLastArduino, base.lastArduino);
+    leida.lastCorvane = ini.LeerTexto(kSeccion, kClaveLastCorvane, base.lastCorvane);
+    leida.lastArdublock = ini.LeerTexto(kSeccion, kClaveLastArdublock, base.lastArdublock);
+    return leida;
   } catch (const plataforma::ErrorES& e) {
-    // The built-in defaults stay in force; the installer still works.
+    // The values given stay in force; the installer still works.
     sisop::Depurar(plataforma::TextoErrorES(e));
+    return base;
   }
 }
 

@@ -1,7 +1,7 @@
 // The installer's settings: the four values of "kovaInstaller.ini", their
-// built-in defaults and the reader that fills them. They are read once,
-// when the window is first shown (or the unattended run starts); every
-// other module only reads the values.
+// built-in defaults and the reader that gives them. They are read once,
+// when the window is first shown (or the unattended run starts), and
+// handed to the install sequence, which only reads them.
 #pragma once
 
 #include <stdexcept>
@@ -29,22 +29,25 @@ inline constexpr char kLastArduinoPorDefecto[] = "1.8.15";
 inline constexpr char kLastCorvanePorDefecto[] = "1.3.1";
 inline constexpr char kLastArdublockPorDefecto[] = "2.0.1";
 
-// "true" forces the shipped IDE to be installed; any other text, other
-// letter cases included, does not.
-extern std::string forceArduino;
-// Versions of what the package ships: the Arduino IDE, the maker's library
-// and the maker's Ardublock edition. Parts of the package's file names.
-extern std::string lastArduino;
-extern std::string lastCorvane;
-extern std::string lastArdublock;
+struct Configuracion {
+  // "true" forces the shipped IDE to be installed; any other text, other
+  // letter cases included, does not.
+  std::string forceArduino = kForceArduinoPorDefecto;
+  // Versions of what the package ships: the Arduino IDE, the maker's
+  // library and the maker's Ardublock edition. Parts of the package's file
+  // names.
+  std::string lastArduino = kLastArduinoPorDefecto;
+  std::string lastCorvane = kLastCorvanePorDefecto;
+  std::string lastArdublock = kLastArdublockPorDefecto;
 
-// Whether ForceArduino asks for the shipped IDE.
-bool ArduinoForzado();
+  // Whether ForceArduino asks for the shipped IDE.
+  bool ArduinoForzado() const { return forceArduino == "true"; }
+};
 
-// Reads `archivo` into the four values. ForceArduino falls back to its
-// built-in default, the others to the value they hold. A file that exists
-// but cannot be read leaves every value as it was and one diagnostic line.
-void Leer(const std::string& archivo = kArchivo);
+// Reads `archivo` over `base`: a key that is missing leaves ForceArduino at
+// its built-in default and the others at their value in `base`. A file that
+// exists but cannot be read gives `base` and one diagnostic line.
+Configuracion Leer(const std::string& archivo = kArchivo, const Configuracion& base = {});
 
 // A settings value that becomes part of a file or folder name holds
 // something other than a version. what() is the text shown to the user.
@@ -58,8 +61,5 @@ public:
 // can name nothing outside the file or folder it is part of. Empty is
 // accepted.
 void ComprobarVersion(const std::string& clave, const std::string& valor);
-
-// Puts the four values back to their built-in defaults.
-void Reiniciar();
 
 }  // namespace kova::configuracion

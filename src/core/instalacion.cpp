@@ -1,5 +1,7 @@
 #include "instalacion.h"
 
+#include <functional>
+
 #include "arduinoide.h"
 #include "bitacora.h"
 #include "componentes.h"
@@ -87,10 +89,10 @@ void EsperarPreferencias() {
 }
 
 // Installs the IDE package shipped with the installer and finds it again.
-void ActualizarArduino() {
+void ActualizarArduino(const Configuracion& ajustes) {
   CursorOcupadoMientras ocupado;
-  Paso("-- Instalando Arduino " + configuracion::lastArduino + " ...");
-  componentes::InstalarArduino();
+  Paso("-- Instalando Arduino " + ajustes.lastArduino + " ...");
+  componentes::InstalarArduino(ajustes);
   ui().Esperar(4000);
   arduinoide::BuscarArduino();
   ui().Esperar(1000);
@@ -99,15 +101,15 @@ void ActualizarArduino() {
   Paso("-- Instalación de Arduino finalizada.");
 }
 
-void AplicarPoliticaDeVersion() {
+void AplicarPoliticaDeVersion(const Configuracion& ajustes) {
   using arduinoide::VersionANumero;
   const std::string& version = arduinoide::arduinoVersion;
   if (VersionANumero(version) > VersionANumero(kVersionMinima)) {
-    if (configuracion::ArduinoForzado()) {
+    if (ajustes.ArduinoForzado()) {
       Linea("-- Se forzará la instalación de Arduino IDE (set en archivo .ini)");
-      ActualizarArduino();
-    } else if (VersionANumero(version) < VersionANumero(configuracion::lastArduino)) {
-      Linea("-- En la WEB existe una versión mas nueva de Arduino IDE " + configuracion::lastArduino);
+      ActualizarArduino(ajustes);
+    } else if (VersionANumero(version) < VersionANumero(ajustes.lastArduino)) {
+      Linea("-- En la WEB existe una versión mas nueva de Arduino IDE " + ajustes.lastArduino);
     }
     return;
   }
@@ -115,11 +117,11 @@ void AplicarPoliticaDeVersion() {
   Boton respuesta = ui().MessageDlg(
       "Actualizar",
       "Ya está instalado Arduino IDE versión " + version + ".\r" +
-          "¿ Desea actualizar Arduino IDE a la versión " + configuracion::lastArduino + " ?",
+          "¿ Desea actualizar Arduino IDE a la versión " + ajustes.lastArduino + " ?",
       TipoMensaje::Confirmacion, {Boton::Ok, Boton::Cancel},
-      configuracion::ArduinoForzado() ? Boton::Ok : Boton::Cancel);
+      ajustes.ArduinoForzado() ? Boton::Ok : Boton::Cancel);
   if (respuesta == Boton::Ok) {
-    ActualizarArduino();
+    ActualizarArduino(ajustes);
   } else {
     ui().MessageDlg("",
                     "Es muy probable que Ardublock no funcione correctamente\rcon la versión " +
@@ -140,14 +142,14 @@ void LineaEncontrado() { Linea("-- OK Arduino IDE " + arduinoide::arduinoVersion
 
 }  // namespace
 
-Resultado EtapaArduino() {
+Resultado EtapaArduino(const Configuracion& ajustes) {
   Paso("Buscando instalación de Arduino IDE ...");
   arduinoide::BuscarArduino();
   bool eligioEjecutable = false;
 
   if (arduinoide::arduinoEncontrado) {
     LineaEncontrado();
-    AplicarPoliticaDeVersion();
+    AplicarPoliticaDeVersion(ajustes);
   } else {
     Linea("-- Arduino IDE NO fue encontrado.");
     if (ui().MostrarFormArduIde() != ResultadoModal::Retry) return Resultado::Postergar;
@@ -249,7 +251,7 @@ void InstalarDrivers() {
 
 }  // namespace
 
-Resultado EtapaSketchbook() {
+Resultado EtapaSketchbook(const Configuracion& ajustes) {
   if (!UbicarPreferencias()) return Resultado::Fallar;
 
   Paso("Buscando ubicación sketchbook de Arduino IDE ...");
@@ -264,7 +266,7 @@ Resultado EtapaSketchbook() {
   componentes::CrearCarpetasSketchbook();
   // A library that was not newly installed fails the step even when files
   // of an earlier installation are still in place.
-  bool libreria = componentes::InstalarLibreria();
+  bool libreria = componentes::InstalarLibreria(ajustes);
   if (!libreria || !componentes::LibreriaEnSketchbook()) {
     Linea("-- Librería de Corvane NO instalada.");
     return Resultado::Fallar;
@@ -272,7 +274,7 @@ Resultado EtapaSketchbook() {
   Linea("-- OK librería de Corvane en sketchbook.");
 
   Paso("Instalando herramienta Ardublock ...");
-  bool herramienta = componentes::InstalarHerramienta();
+  bool herramienta = componentes::InstalarHerramienta(ajustes);
   if (!herramienta || !componentes::HerramientaEnSketchbook()) {
     Linea("-- Herramienta Ardublock NO instalada.");
     return Resultado::Fallar;
@@ -292,9 +294,11 @@ Resultado EtapaSketchbook() {
 
 namespace {
 
-Resultado RecorrerEtapas() {
+Resultado RecorrerEtapas(const Configuracion& ajustes) {
+  const std::function<Resultado()> etapas[] = {
+      EtapaSistema, [&] { return EtapaArduino(ajustes); }, [&] { return EtapaSketchbook(ajustes); }};
   Resultado resultado = Resultado::Continuar;
-  for (Resultado (*etapa)() : {EtapaSistema, EtapaArduino, EtapaSketchbook}) {
+  for (const auto& etapa : etapas) {
     resultado = etapa();
     if (resultado != Resultado::Continuar) break;
   }
@@ -308,7 +312,7 @@ Resultado RecorrerEtapas() {
 
 }  // namespace
 
-Resultado EjecutarInstalacion() {
+Resultado EjecutarInstalacion(const Configuracion& ajustes) {
   // After an error report "Instalar" can be pressed again: that run must
   // search anew rather than start from what the failed one had found.
   arduinoide::Reiniciar();
@@ -316,7 +320,7 @@ Resultado EjecutarInstalacion() {
   ui().LimpiarLog();
   Resultado resultado;
   try {
-    resultado = RecorrerEtapas();
+    resultado = RecorrerEtapas(ajustes);
   } catch (const std::exception& e) {
     bitacora::GuardarCorrida(logDeLaCorrida, e.what());
     throw;

@@ -2,18 +2,22 @@
 // three stages and the frame that runs them.
 #pragma once
 
+#include "configuracion.h"
+
 namespace kova::instalacion {
+
+using configuracion::Configuracion;
 
 enum class Resultado { Continuar, Postergar, Fallar };
 
 Resultado EtapaSistema();
-Resultado EtapaArduino();
-Resultado EtapaSketchbook();
+Resultado EtapaArduino(const Configuracion& ajustes);
+Resultado EtapaSketchbook(const Configuracion& ajustes);
 
-// Clears the log, runs the stages in order and writes the closing line;
-// returns how the run ended. Errors that a step does not catch pass through
-// to the caller. Either way the run's log is saved (see bitacora.h).
-Resultado EjecutarInstalacion();
+// Clears the log, runs the stages in order with the settings read at
+// start-up and writes the closing line; returns how the run ended. Errors
+// that a step does not catch pass through to the caller. Either way the run's log is saved (see bitacora.h).
+Resultado EjecutarInstalacion(const Configuracion& ajustes);
 
 // Puts every global of this module back to its value at program start.
 void Reiniciar();

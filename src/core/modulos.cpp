@@ -1,7 +1,6 @@
 #include "modulos.h"
 
 #include "arduinoide.h"
-#include "configuracion.h"
 #include "instalacion.h"
 #include "sisop.h"
 
@@ -10,7 +9,6 @@ namespace kova {
 void ReiniciarModulos() {
   sisop::Reiniciar();
   arduinoide::Reiniciar();
-  configuracion::Reiniciar();
   instalacion::Reiniciar();
 }
 

@@ -12,22 +12,24 @@ void TerminacionPendiente::Lanzar() {
   throw TerminacionPedida(mensaje);
 }
 
-CicloVentana::CicloVentana(Vista& vista, std::function<void()> secuencia)
-    : vista_(vista), secuencia_(secuencia ? std::move(secuencia) : [] { instalacion::EjecutarInstalacion(); }) {}
+CicloVentana::CicloVentana(Vista& vista, Secuencia secuencia)
+    : vista_(vista),
+      secuencia_(secuencia ? std::move(secuencia)
+                           : [](const configuracion::Configuracion& ajustes) { instalacion::EjecutarInstalacion(ajustes); }) {}
 
 void CicloVentana::Crear() { vista_.MostrarListo(); }
 
 void CicloVentana::Mostrada() {
   if (mostrada_) return;
   mostrada_ = true;
-  if (Protegido([] { configuracion::Leer(); }) == DecisionError::Terminar) Terminar(1);
+  if (Protegido([this] { ajustes_ = configuracion::Leer(); }) == DecisionError::Terminar) Terminar(1);
 }
 
 void CicloVentana::Instalar() {
   if (ejecutando_) return;
   ejecutando_ = true;
   vista_.MostrarEjecutando();
-  const DecisionError decision = Protegido(secuencia_);
+  const DecisionError decision = Protegido([this] { secuencia_(ajustes_); });
   ejecutando_ = false;
   switch (decision) {
     case DecisionError::SinError:

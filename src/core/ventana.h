@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "configuracion.h"
+
 namespace kova::ventana {
 
 // What follows an error that escaped an event handler, as the user chose
@@ -93,9 +95,12 @@ public:
     ~Vista() = default;
   };
 
-  // `secuencia` is what "Instalar" runs: the install sequence unless a
-  // test gives another.
-  CicloVentana(Vista& vista, std::function<void()> secuencia);
+  // What "Instalar" runs, with the settings read when the window was first
+  // shown.
+  using Secuencia = std::function<void(const configuracion::Configuracion&)>;
+
+  // `secuencia`: the install sequence unless a test gives another.
+  CicloVentana(Vista& vista, Secuencia secuencia);
 
   // The window is created: Ready.
   void Crear();
@@ -118,7 +123,8 @@ private:
   void Terminar(int codigo);
 
   Vista& vista_;
-  std::function<void()> secuencia_;
+  Secuencia secuencia_;
+  configuracion::Configuracion ajustes_;
   bool mostrada_ = false;
   bool ejecutando_ = false;
   int codigoSalida_ = 0;

@@ -15,7 +15,7 @@ void Repintar() { ProcesarPendientes(); }
 
 }  // namespace
 
-TFormMain::TFormMain(std::function<void()> instalacion) : ciclo_(*this, std::move(instalacion)) {
+TFormMain::TFormMain(ventana::CicloVentana::Secuencia instalacion) : ciclo_(*this, std::move(instalacion)) {
   CrearComponentes();
   FormCreate();
 }

@@ -16,7 +16,7 @@ class TFormMain : private ventana::CicloVentana::Vista {
 public:
   // `instalacion` is what "Instalar" runs; the real install sequence unless
   // a test gives another.
-  explicit TFormMain(std::function<void()> instalacion = {});
+  explicit TFormMain(ventana::CicloVentana::Secuencia instalacion = {});
   ~TFormMain();
   TFormMain(const TFormMain&) = delete;
   TFormMain& operator=(const TFormMain&) = delete;

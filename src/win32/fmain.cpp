@@ -41,7 +41,7 @@ IconoPropio IconoDelPrograma(int lado) {
 
 }  // namespace
 
-TFormMain::TFormMain(std::function<void()> instalacion) : ciclo_(*this, std::move(instalacion)) {
+TFormMain::TFormMain(ventana::CicloVentana::Secuencia instalacion) : ciclo_(*this, std::move(instalacion)) {
   logo_ = Imagen::DeRecurso(KOVA_LOGO);
   flecha_ = Imagen::DeRecurso(KOVA_FLECHA);
   cancelar_ = Imagen::DeRecurso(KOVA_GLIFO_CANCELAR);

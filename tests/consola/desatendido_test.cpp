@@ -157,7 +157,7 @@ TEST_F(Secuencia, DesatendidoNingunaHerramientaDePrivilegiosSeArranca) {
   for (const char* herramienta : {"/usr/bin/gksudo", "/usr/bin/gksu", "/usr/bin/pkexec"}) {
     FalsoDelSistema(herramienta, "echo \"$0 $*\" >> \"$KOVA_HERRAMIENTA\"");
   }
-  EXPECT_EQ(instalacion::EjecutarInstalacion(), instalacion::Resultado::Continuar);
+  EXPECT_EQ(instalacion::EjecutarInstalacion(ajustes), instalacion::Resultado::Continuar);
   EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("herramienta-arrancada")))
       << Leer(Ruta("herramienta-arrancada"));
   EXPECT_TRUE(guion.Cajas().empty());

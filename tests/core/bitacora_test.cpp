@@ -166,7 +166,7 @@ TEST_F(LogDeLaCorrida, CadaFinalDejaElLogEnteroConCabecera) {
   for (const Caso& caso : casos) {
     caso.preparar(*this);
     guion.eventos.clear();
-    EXPECT_EQ(instalacion::EjecutarInstalacion(), caso.resultado) << caso.nombre;
+    EXPECT_EQ(instalacion::EjecutarInstalacion(ajustes), caso.resultado) << caso.nombre;
     ASSERT_FALSE(guion.log.empty());
     EXPECT_EQ(guion.log.back(), caso.cierre) << caso.nombre;
     const std::string guardado = Guardado();
@@ -184,7 +184,7 @@ TEST_F(LogDeLaCorrida, UnInformeDeErrorTambienDejaElLogConElError) {
   Escribir(sketchbook + "/libraries/Corvane", "un archivo del usuario\n");
   std::string error;
   try {
-    instalacion::EjecutarInstalacion();
+    instalacion::EjecutarInstalacion(ajustes);
     ADD_FAILURE() << "the run should have ended with an error report";
   } catch (const std::exception& e) {
     error = e.what();
@@ -201,7 +201,7 @@ TEST_F(LogDeLaCorrida, TerminarDentroDelDialogoCortaLaCorridaYDejaElLog) {
   QuitarIdeDelPath();
   guion.respuestasArduIde.push_back(
       {ResultadoModal::Retry, std::nullopt, [] { throw ventana::TerminacionPedida("roto"); }});
-  EXPECT_THROW(instalacion::EjecutarInstalacion(), ventana::TerminacionPedida);
+  EXPECT_THROW(instalacion::EjecutarInstalacion(ajustes), ventana::TerminacionPedida);
   EXPECT_EQ(guion.log.back(), "-- Arduino IDE NO fue encontrado.");
   EXPECT_EQ(guion.eventos.back().tipo, prueba::Evento::ArduIde);
   EXPECT_EQ(SinFecha(Guardado()), Esperado("roto"));
@@ -210,7 +210,7 @@ TEST_F(LogDeLaCorrida, TerminarDentroDelDialogoCortaLaCorridaYDejaElLog) {
 TEST_F(LogDeLaCorrida, UnLogQueNoSePuedeGuardarNoCambiaLaCorrida) {
   Escribir("estado", "un archivo donde iría la carpeta\n");
   Variable("XDG_STATE_HOME", Ruta("estado"));
-  EXPECT_EQ(instalacion::EjecutarInstalacion(), instalacion::Resultado::Continuar);
+  EXPECT_EQ(instalacion::EjecutarInstalacion(ajustes), instalacion::Resultado::Continuar);
   EXPECT_EQ(guion.log.back(), "Instalación terminada OK.");
   EXPECT_TRUE(guion.Cajas().empty());
   EXPECT_EQ(Leer(Ruta("estado")), "un archivo donde iría la carpeta\n");

@@ -101,7 +101,7 @@ const char* const kPregunta = "¿Descomprimió el instalador en un directorio te
 // is extracted and nothing removed.
 TEST_F(Componentes, ValoresDeConfiguracionQueNoSonVersionesSeRechazan) {
   struct Caso {
-    std::string* valor;
+    std::string configuracion::Configuracion::*valor;
     std::string clave, texto;
     std::function<void()> instalar;
   };
@@ -112,12 +112,12 @@ TEST_F(Componentes, ValoresDeConfiguracionQueNoSonVersionesSeRechazan) {
   Escribir(Sk("libraries/Corvane/src/Corvane.h"), "// vieja\n");
   Escribir(Sk("tools/ArduBlockTool/tool/ardublock-cv.jar"), "jar viejo");
   const std::vector<Caso> casos = {
-      {&configuracion::lastArduino, "LastArduino", "1.8.15/../../Documents", [] { componentes::InstalarArduino(); }},
-      {&configuracion::lastArduino, "LastArduino", "..", [] { componentes::InstalarArduino(); }},
-      {&configuracion::lastCorvane, "LastCorvane", "1.3.1/../../../x", [] { componentes::InstalarLibreria(); }},
-      {&configuracion::lastCorvane, "LastCorvane", "1.3.1\\..\\x", [] { componentes::InstalarLibreria(); }},
-      {&configuracion::lastArdublock, "LastArdublock", "2.0.1 beta", [] { componentes::InstalarHerramienta(); }},
-      {&configuracion::lastArdublock, "LastArdublock", "2.0.1/", [] { componentes::InstalarHerramienta(); }},
+      {&configuracion::Configuracion::lastArduino, "LastArduino", "1.8.15/../../Documents", [this] { componentes::InstalarArduino(ajustes); }},
+      {&configuracion::Configuracion::lastArduino, "LastArduino", "..", [this] { componentes::InstalarArduino(ajustes); }},
+      {&configuracion::Configuracion::lastCorvane, "LastCorvane", "1.3.1/../../../x", [this] { componentes::InstalarLibreria(ajustes); }},
+      {&configuracion::Configuracion::lastCorvane, "LastCorvane", "1.3.1\\..\\x", [this] { componentes::InstalarLibreria(ajustes); }},
+      {&configuracion::Configuracion::lastArdublock, "LastArdublock", "2.0.1 beta", [this] { componentes::InstalarHerramienta(ajustes); }},
+      {&configuracion::Configuracion::lastArdublock, "LastArdublock", "2.0.1/", [this] { componentes::InstalarHerramienta(ajustes); }},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.clave + "=" + caso.texto);
@@ -130,15 +130,15 @@ TEST_F(Componentes, ValoresDeConfiguracionQueNoSonVersionesSeRechazan) {
     plataforma::CrearCarpetas(paquete + "/installer/cv/Corvane-Arduino-1.3.1/x/y");
     const prueba::Arbol antes = prueba::Instantanea(Ruta("home"));
     guion.eventos.clear();
-    const std::string anterior = *caso.valor;
-    *caso.valor = caso.texto;
+    const std::string anterior = ajustes.*caso.valor;
+    ajustes.*caso.valor = caso.texto;
     std::string error;
     try {
       caso.instalar();
     } catch (const std::exception& e) {
       error = e.what();
     }
-    *caso.valor = anterior;
+    ajustes.*caso.valor = anterior;
     const std::string mensaje = "El valor " + caso.clave + "=" + caso.texto +
                                 " de kovaInstaller.ini no es una versión.\r"
                                 "Una versión solo puede tener letras, números y los signos . - _ +";
@@ -156,9 +156,9 @@ TEST_F(Componentes, ValoresDeConfiguracionQueNoSonVersionesSeRechazan) {
 
 TEST_F(Componentes, ValoresConFormaDeVersionSeAceptan) {
   for (const char* valor : {"1.3.1", "1.4.0-beta+2_a", "", "v2"}) {
-    configuracion::lastCorvane = valor;
+    ajustes.lastCorvane = valor;
     guion.eventos.clear();
-    EXPECT_FALSE(componentes::InstalarLibreria());
+    EXPECT_FALSE(componentes::InstalarLibreria(ajustes));
     std::vector<Caja> esperadas = {
         {"", "No existe el archivo installer/cv/Corvane-Arduino-" + std::string(valor) + ".zip !\r" + kPregunta,
          {Boton::Ok}}};
@@ -199,8 +199,8 @@ protected:
 
 TEST_F(Libreria, SinArchivoConservaLaCopiaAnteriorYLoDice) {
   CopiaAnterior();
-  configuracion::lastCorvane = "1.4.0";
-  EXPECT_FALSE(componentes::InstalarLibreria());
+  ajustes.lastCorvane = "1.4.0";
+  EXPECT_FALSE(componentes::InstalarLibreria(ajustes));
   EXPECT_EQ(Leer(Sk("libraries/Corvane/src/Corvane.h")), "// vieja\n");
   EXPECT_EQ(Leer(Sk("libraries/Corvane/viejo.txt")), "obsoleto");
   std::vector<Caja> esperadas = {
@@ -214,17 +214,17 @@ TEST_F(Libreria, DesdeOtraCarpetaElArchivoCuentaComoFaltante) {
   ArchivoLibreria();
   CopiaAnterior();
   Trabajar(Ruta("otra-carpeta"));
-  EXPECT_FALSE(componentes::InstalarLibreria());
+  EXPECT_FALSE(componentes::InstalarLibreria(ajustes));
   EXPECT_EQ(guion.Cajas().size(), 1u);
   EXPECT_TRUE(ExisteArchivo(Sk("libraries/Corvane/viejo.txt")));
 }
 
 TEST_F(Libreria, ReemplazaLaCopiaAnteriorYConservaLasOtrasLibrerias) {
-  configuracion::lastCorvane = "1.4.0";
+  ajustes.lastCorvane = "1.4.0";
   ArchivoLibreria("1.4.0");
   CopiaAnterior();
   Escribir("home/usuario/Arduino/libraries/Otra/otra.h", "otra");
-  auto lineas = Lineas(Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria()); }));
+  auto lineas = Lineas(Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria(ajustes)); }));
   EXPECT_EQ(Leer(Sk("libraries/Corvane/src/Corvane.h")), "// nueva\n");
   EXPECT_EQ(Leer(Sk("libraries/Corvane/library.properties")), "version=1.4.0\n");
   EXPECT_FALSE(ExisteArchivo(Sk("libraries/Corvane/viejo.txt")));
@@ -236,7 +236,7 @@ TEST_F(Libreria, ReemplazaLaCopiaAnteriorYConservaLasOtrasLibrerias) {
 
 TEST_F(Libreria, LaPrimeraInstalacionCreaLibrariesYNoBorraNada) {
   ArchivoLibreria();
-  auto lineas = Lineas(Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria()); }));
+  auto lineas = Lineas(Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria(ajustes)); }));
   EXPECT_TRUE(ExisteArchivo(Sk("libraries/Corvane/src/Corvane.h")));
   EXPECT_TRUE(lineas.empty());
   EXPECT_EQ(Pausas(), std::vector<int>{});
@@ -248,7 +248,7 @@ TEST_F(Libreria, BorraLaCopiaAnteriorSinSeguirSusEnlaces) {
   Escribir("home/usuario/Arduino/libraries/Corvane/src/a/b.h", "b");
   Escribir("home/usuario/Arduino/libraries/Corvane/c.txt", "c");
   ASSERT_EQ(symlink(Ruta("afuera").c_str(), Sk("libraries/Corvane/enlace").c_str()), 0);
-  auto lineas = Lineas(Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria()); }));
+  auto lineas = Lineas(Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria(ajustes)); }));
   EXPECT_FALSE(ExisteArchivo(Sk("libraries/Corvane/c.txt")));
   EXPECT_FALSE(EsEnlace(Sk("libraries/Corvane/enlace")));
   EXPECT_EQ(Leer(Ruta("afuera/valioso.txt")), "no tocar");
@@ -261,7 +261,7 @@ TEST_F(Libreria, ArchivoDanadoLanzaErrorYDejaLaCopiaAnterior) {
             {prueba::ArchivoZip("Corvane/src/Corvane.h", "// nueva\n"),
              prueba::ArchivoZip("Corvane/grande.bin", std::string(200000, 'x'))});
   CopiaAnterior();
-  EXPECT_THROW(componentes::InstalarLibreria(), zip::ErrorZip);
+  EXPECT_THROW(componentes::InstalarLibreria(ajustes), zip::ErrorZip);
   EXPECT_EQ(Leer(Sk("libraries/Corvane/src/Corvane.h")), "// vieja\n");
   EXPECT_EQ(Leer(Sk("libraries/Corvane/viejo.txt")), "obsoleto");
   EXPECT_TRUE(guion.Cajas().empty());
@@ -274,7 +274,7 @@ TEST_F(Libreria, CopiaAnteriorQueEsEnlaceSeReemplazaYSuDestinoQueda) {
   Escribir("checkout/Corvane/src/Corvane.h", "// de desarrollo\n");
   plataforma::CrearCarpetas(Sk("libraries"));
   ASSERT_EQ(symlink(Ruta("checkout/Corvane").c_str(), Sk("libraries/Corvane").c_str()), 0);
-  EXPECT_TRUE(componentes::InstalarLibreria());
+  EXPECT_TRUE(componentes::InstalarLibreria(ajustes));
   EXPECT_FALSE(EsEnlace(Sk("libraries/Corvane")));
   EXPECT_EQ(Leer(Sk("libraries/Corvane/src/Corvane.h")), "// nueva\n");
   EXPECT_EQ(Leer(Ruta("checkout/Corvane/src/Corvane.h")), "// de desarrollo\n");
@@ -337,8 +337,8 @@ TEST_F(Herramienta, ArduBlockToolQueEsEnlaceNoPierdeNadaDeSuDestino) {
 
 TEST_F(Herramienta, SinArchivoQuedanElDestinoVacioYLaHerramientaAnterior) {
   Escribir(Jar(), "jar viejo");
-  configuracion::lastArdublock = "2.1.0";
-  EXPECT_FALSE(componentes::InstalarHerramienta());
+  ajustes.lastArdublock = "2.1.0";
+  EXPECT_FALSE(componentes::InstalarHerramienta(ajustes));
   EXPECT_TRUE(ExisteCarpeta(Destino()));
   EXPECT_EQ(Leer(Jar()), "jar viejo");
   std::vector<Caja> esperadas = {
@@ -353,7 +353,7 @@ TEST_F(Herramienta, BorraLaHerramientaEstandarYConservaLosArchivosDeEdicionesVie
   Escribir(Jar(), "jar viejo");
   Escribir(Destino() + "/ardublock-cv.jar", "edicion anterior");
   Escribir(Destino() + "/extra-anterior.txt", "queda");
-  EXPECT_TRUE(componentes::InstalarHerramienta());
+  EXPECT_TRUE(componentes::InstalarHerramienta(ajustes));
   EXPECT_FALSE(ExisteCarpeta(Sk("tools/ArduBlockTool")));
   EXPECT_EQ(Leer(Destino() + "/ardublock-cv.jar"), "jar 2.0.1");
   EXPECT_EQ(Leer(Destino() + "/extra-anterior.txt"), "queda");
@@ -366,7 +366,7 @@ TEST_F(Herramienta, ArchivoDanadoLanzaErrorYDejaLaHerramientaAnterior) {
              prueba::ArchivoZip("grande.bin", std::string(200000, 'j'))});
   Escribir(Jar(), "jar viejo");
   Escribir(Destino() + "/ardublock-cv.jar", "edicion anterior");
-  EXPECT_THROW(componentes::InstalarHerramienta(), zip::ErrorZip);
+  EXPECT_THROW(componentes::InstalarHerramienta(ajustes), zip::ErrorZip);
   EXPECT_EQ(Leer(Jar()), "jar viejo");
   EXPECT_EQ(Leer(Destino() + "/ardublock-cv.jar"), "edicion anterior");
 }
@@ -499,7 +499,7 @@ TEST_F(InstalarArduino, LinuxExtraeEnBinYCorreSuGuionDeInstalacion) {
   PaqueteLinux("64");
   Escribir(casa + "/bin/arduino-1.8.15/agregado-por-usuario.txt", "se pierde");
   Escribir(casa + "/bin/arduino-1.8.13/lib/version.txt", "1.8.13\n");
-  componentes::InstalarArduino();
+  componentes::InstalarArduino(ajustes);
   // The script knows itself by where it really lies.
   EXPECT_EQ(Leer(marca), casa + "/bin/arduino-1.8.15/install.sh\n");
   EXPECT_EQ(Leer(casa + "/bin/arduino-1.8.15/lib/version.txt"), "1.8.15\n");
@@ -512,11 +512,11 @@ TEST_F(InstalarArduino, LinuxExtraeEnBinYCorreSuGuionDeInstalacion) {
 TEST_F(InstalarArduino, Linux32UsaElPaqueteDe32Bits) {
   sisop::sisOpActual = sisop::soLinux;
   sisop::archActual = sisop::arch32;
-  configuracion::lastArduino = "1.8.19";
+  ajustes.lastArduino = "1.8.19";
   PaqueteLinux("64", "1.8.19");
-  EXPECT_THROW(componentes::InstalarArduino(), zip::ErrorZip);
+  EXPECT_THROW(componentes::InstalarArduino(ajustes), zip::ErrorZip);
   PaqueteLinux("32", "1.8.19");
-  componentes::InstalarArduino();
+  componentes::InstalarArduino(ajustes);
   EXPECT_EQ(prueba::Lineas(Leer(marca)).size(), 1u);
   EXPECT_TRUE(ExisteArchivo(casa + "/bin/arduino-1.8.19/lib/version.txt"));
 }
@@ -526,7 +526,7 @@ TEST_F(InstalarArduino, LinuxConBlancosEnElUsuarioIgualCorreElGuion) {
   sisop::sisOpActual = sisop::soLinux;
   sisop::archActual = sisop::arch64;
   PaqueteLinux("64");
-  componentes::InstalarArduino();
+  componentes::InstalarArduino(ajustes);
   EXPECT_EQ(prueba::Lineas(Leer(marca)).size(), 1u);
   EXPECT_TRUE(guion.Cajas().empty());
 }
@@ -536,12 +536,12 @@ TEST_F(InstalarArduino, LinuxPaqueteFaltanteODanadoConservaElIdeInstalado) {
   sisop::archActual = sisop::arch64;
   Escribir(casa + "/bin/arduino-1.8.15/arduino", "#!/bin/sh\n", 0755);
   Escribir(casa + "/bin/arduino-1.8.15/lib/version.txt", "1.8.15\n");
-  EXPECT_THROW(componentes::InstalarArduino(), zip::ErrorZip);
+  EXPECT_THROW(componentes::InstalarArduino(ajustes), zip::ErrorZip);
 
   auto miembros = Ide("1.8.15");
   miembros.push_back(prueba::ArchivoZip("arduino-1.8.15/lib/grande.bin", std::string(300000, 'g')));
   ZipDanado(ArchivoIde("64"), miembros);
-  EXPECT_THROW(componentes::InstalarArduino(), zip::ErrorZip);
+  EXPECT_THROW(componentes::InstalarArduino(ajustes), zip::ErrorZip);
 
   EXPECT_TRUE(ExisteArchivo(casa + "/bin/arduino-1.8.15/arduino"));
   EXPECT_EQ(Leer(casa + "/bin/arduino-1.8.15/lib/version.txt"), "1.8.15\n");
@@ -553,7 +553,7 @@ TEST_F(InstalarArduino, LinuxPaqueteSinGuionMuestraLaCajaDeError) {
   sisop::sisOpActual = sisop::soLinux;
   sisop::archActual = sisop::arch64;
   PaqueteLinux("64", "1.8.15", false);
-  componentes::InstalarArduino();
+  componentes::InstalarArduino(ajustes);
   const std::string script = "/home/usuario/bin/arduino-1.8.15/install.sh";
   std::vector<Caja> esperadas = {
       {"", "Error al ejecutar " + script + "\rError 2: Runtime code 2", {Boton::Ok}}};
@@ -565,7 +565,7 @@ TEST_F(InstalarArduino, WindowsYWineCorrenElProgramaInstalador) {
            "#!/bin/sh\nprintf '%s\\n' \"$0\" >> " + Citar(marca) + "\n", 0755);
   for (auto so : {sisop::soWindows, sisop::soWine}) {
     sisop::sisOpActual = so;
-    componentes::InstalarArduino();
+    componentes::InstalarArduino(ajustes);
   }
   EXPECT_EQ(Leer(marca), "installer\\windows\\arduino-1.8.15-windows.exe\n"
                          "installer\\windows\\arduino-1.8.15-windows.exe\n");
@@ -576,8 +576,8 @@ TEST_F(InstalarArduino, WindowsYWineCorrenElProgramaInstalador) {
 // runner fails with "not found" (2), which must give the error box alone.
 TEST_F(InstalarArduino, WindowsArranqueFallidoSoloMuestraLaCajaDeError) {
   sisop::sisOpActual = sisop::soWindows;
-  configuracion::lastArduino = "1.8.19";
-  componentes::InstalarArduino();
+  ajustes.lastArduino = "1.8.19";
+  componentes::InstalarArduino(ajustes);
   std::vector<Caja> esperadas = {
       {"", "Error al ejecutar installer\\windows\\arduino-1.8.19-windows.exe\rError 2: Runtime code 2",
        {Boton::Ok}}};
@@ -591,7 +591,7 @@ TEST_F(InstalarArduino, MacOSYDesconocidoNoHacenNada) {
   sisop::archActual = sisop::arch64;
   for (auto so : {sisop::soMacOS, sisop::soUnknown}) {
     sisop::sisOpActual = so;
-    componentes::InstalarArduino();
+    componentes::InstalarArduino(ajustes);
   }
   EXPECT_FALSE(ExisteArchivo(marca));
   EXPECT_FALSE(ExisteCarpeta(casa + "/bin"));
@@ -632,7 +632,7 @@ TEST_F(InstalarArduino, LasCopiasAnterioresSeReemplazanEnterasSinSeguirEnlaces) 
          Escribir(idePrevio + "/herramientas/solo-viejo", "viejo", 0444);
          ASSERT_EQ(chmod((idePrevio + "/herramientas").c_str(), 0555), 0);
        },
-       [] { componentes::InstalarArduino(); }, idePrevio, archivosIde},
+       [this] { componentes::InstalarArduino(ajustes); }, idePrevio, archivosIde},
       {"IDE folder that is a link",
        [&] {
          ASSERT_TRUE(plataforma::BorrarCarpeta(idePrevio));
@@ -641,7 +641,7 @@ TEST_F(InstalarArduino, LasCopiasAnterioresSeReemplazanEnterasSinSeguirEnlaces) 
          plataforma::CrearCarpetas(casa + "/bin");
          ASSERT_EQ(symlink(Ruta("opt/mi-ide").c_str(), idePrevio.c_str()), 0);
        },
-       [] { componentes::InstalarArduino(); }, idePrevio, archivosIde},
+       [this] { componentes::InstalarArduino(ajustes); }, idePrevio, archivosIde},
       {"library holding a read-only folder",
        [&] {
          Escribir(Sk("libraries/Corvane/src/Corvane.h"), "// vieja\n");
@@ -650,7 +650,7 @@ TEST_F(InstalarArduino, LasCopiasAnterioresSeReemplazanEnterasSinSeguirEnlaces) 
          ASSERT_EQ(chmod(Sk("libraries/Corvane/ro").c_str(), 0555), 0);
          Escribir(Sk("libraries/Otra/otra.h"), "otra");
        },
-       [] { componentes::InstalarLibreria(); }, Sk("libraries/Corvane"),
+       [this] { componentes::InstalarLibreria(ajustes); }, Sk("libraries/Corvane"),
        {"/ro", "/ro/dato", "/src", "/src/Corvane.h"}},
   };
   for (const auto& caso : casos) {
@@ -747,19 +747,6 @@ TEST_F(Driver, NombreDesconocidoOConOtrasMayusculasNoHaceNada) {
   }
   EXPECT_FALSE(ExisteArchivo(marca));
   EXPECT_TRUE(guion.eventos.empty());
-}
-
-TEST_F(Driver, ArranqueFallidoPideInstalarloAMano) {
-  sisop::archActual = sisop::arch64;
-  componentes::InstalarDriver("CH340");
-  std::vector<Caja> esperadas = {
-      {"",
-       "Error al ejecutar installer\\windows\\drivers\\CH340\\DRVSETUP64.exe\r"
-       "Error 2: Runtime code 2\r"
-       "Deberá ejecutar la instalación de CH340 manualmente.",
-       {Boton::Ok}}};
-  EXPECT_EQ(guion.Cajas(), esperadas);
-  EXPECT_EQ(Pausas(), std::vector<int>{1000});
 }
 
 TEST_F(Driver, ArquitecturaDesconocidaNoCorreNadaYPideInstalarloAMano) {

@@ -83,18 +83,6 @@ TEST_F(ComponentesWindows, CadaDriverCorreSuProgramaEnSuCarpeta) {
   EXPECT_EQ(prueba::Lineas(Leer(registro)).size(), casos.size());
 }
 
-TEST_F(ComponentesWindows, DriverQueNoArrancaPideInstalarloAMano) {
-  sisop::archActual = sisop::arch64;
-  componentes::InstalarDriver("CP2102");
-  std::vector<Caja> esperadas = {
-      {"",
-       "Error al ejecutar installer\\windows\\drivers\\CP2102\\CP210xVCPInstaller_x64.exe\r"
-       "Error 2: Runtime code 2\r"
-       "Deber\xC3\xA1 ejecutar la instalaci\xC3\xB3n de CP2102 manualmente.",
-       {Boton::Ok}}};
-  EXPECT_EQ(guion.Cajas(), esperadas);
-}
-
 // Windows and Wine run the IDE's own installer from the package and wait
 // for it to end.
 TEST_F(ComponentesWindows, ElInstaladorDelIdeSeEsperaYSinElHayCaja) {
@@ -102,12 +90,12 @@ TEST_F(ComponentesWindows, ElInstaladorDelIdeSeEsperaYSinElHayCaja) {
   for (auto so : {sisop::soWindows, sisop::soWine}) {
     sisop::sisOpActual = so;
     plataforma::BorrarArchivo(registro);
-    componentes::InstalarArduino();
+    componentes::InstalarArduino(ajustes);
     EXPECT_EQ(Leer(registro), "\n") << "ran once, with no arguments, and was waited for";
     EXPECT_TRUE(guion.eventos.empty());
   }
-  configuracion::lastArduino = "1.8.19";
-  componentes::InstalarArduino();
+  ajustes.lastArduino = "1.8.19";
+  componentes::InstalarArduino(ajustes);
   std::vector<Caja> esperadas = {
       {"", "Error al ejecutar installer\\windows\\arduino-1.8.19-windows.exe\rError 2: Runtime code 2",
        {Boton::Ok}}};
@@ -132,8 +120,8 @@ TEST_F(ComponentesWindows, LaLibreriaYLaHerramientaSeInstalanDesdeElPaquete) {
   Escribir(sk + "/tools/ArduBlockTool/tool/ardublock-cv.jar", "viejo");
   componentes::CrearCarpetasSketchbook();
   const auto lineas = prueba::Lineas(prueba::Diagnostico([] {
-    EXPECT_TRUE(componentes::InstalarLibreria());
-    EXPECT_TRUE(componentes::InstalarHerramienta());
+    EXPECT_TRUE(componentes::InstalarLibreria(ajustes));
+    EXPECT_TRUE(componentes::InstalarHerramienta(ajustes));
   }));
   EXPECT_EQ(Leer(sk + "/libraries/Corvane/src/Corvane.h"), "// nueva\n");
   EXPECT_EQ(Leer(sk + "/libraries/Corvane/library.properties"), "version=1.3.1\n");

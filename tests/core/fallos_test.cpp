@@ -57,7 +57,7 @@ public:
 
 TEST_F(Fallos, SinPgrepNadaEstaEnEjecucionYLaInstalacionSigue) {
   plataforma::BorrarArchivo(binFalso + "/pgrep");
-  instalacion::EjecutarInstalacion();
+  instalacion::EjecutarInstalacion(ajustes);
   EXPECT_EQ(guion.log.back(), kExito);
   EsperarArchivosDelUsuario(true);
 }
@@ -66,7 +66,7 @@ TEST_F(Fallos, SinWhichNiXdgMimeElIdeNoSeEncuentra) {
   QuitarDelSistema("/usr/bin/which");
   QuitarDelSistema("/usr/bin/xdg-mime");
   guion.respuestasArduIde.push_back({ResultadoModal::Cancel, std::nullopt, {}});
-  instalacion::EjecutarInstalacion();
+  instalacion::EjecutarInstalacion(ajustes);
   EXPECT_EQ(guion.log.back(), kPostergada);
   EXPECT_EQ(guion.Cajas(), (std::vector<Caja>{{"", "Error: Debe instalar el paquete \"xdg-utils\"", {Boton::Ok}}}));
   EsperarArchivosDelUsuario(false);
@@ -75,7 +75,7 @@ TEST_F(Fallos, SinWhichNiXdgMimeElIdeNoSeEncuentra) {
 TEST_F(Fallos, SinReadlinkLaCarpetaDelIdeQuedaVaciaYLaInstalacionFalla) {
   QuitarDelSistema("/bin/readlink");
   guion.respuestasCajas.push_back(Boton::Cancel);  // no upgrade of a "0.0.0" IDE
-  instalacion::EjecutarInstalacion();
+  instalacion::EjecutarInstalacion(ajustes);
   const std::vector<std::string> final(guion.log.end() - 2, guion.log.end());
   EXPECT_EQ(final, (std::vector<std::string>{"-- Ejecutable Arduino IDE NO encontrado !", kFallo}));
   ASSERT_EQ(guion.Cajas().size(), 2u);
@@ -105,7 +105,7 @@ TEST_P(FallosSinId, SeAgregaAlGrupoConLaHerramientaQueHayYLaInstalacionSigue) {
   }
   if (caso.conPkexec) FalsoDelSistema("/usr/bin/pkexec", "printf '%s\\n' \"$@\" > '" + argumentos + "'");
 
-  std::string depuracion = Diagnostico([] { instalacion::EjecutarInstalacion(); });
+  std::string depuracion = Diagnostico([this] { instalacion::EjecutarInstalacion(ajustes); });
 
   EXPECT_EQ(guion.log.back(), kExito);
   std::vector<Caja> cajas = {
@@ -130,7 +130,7 @@ TEST_F(Fallos, SinElIdeYSinPreferenciasSeEsperaAlUsuario) {
   QuitarIdeDelPath();
   plataforma::BorrarCarpeta(casa + "/.arduino15");
   guion.respuestasArduIde.push_back({ResultadoModal::Retry, std::nullopt, {}});
-  instalacion::EjecutarInstalacion();
+  instalacion::EjecutarInstalacion(ajustes);
   EXPECT_EQ(guion.log.back(), kFallo);
   EsperarArchivosDelUsuario(false);
 }
@@ -139,7 +139,7 @@ TEST_F(Fallos, IdeQueTerminaEnSeguidaConErrorLlevaAlDialogoDeArchivo) {
   Escribir(ide, "#!/bin/sh\necho 'Exception in thread main' >&2\nexit 1\n", 0755);
   plataforma::BorrarCarpeta(casa + "/.arduino15");
   guion.respuestasArchivo.push_back(std::nullopt);
-  instalacion::EjecutarInstalacion();
+  instalacion::EjecutarInstalacion(ajustes);
   const std::vector<std::string> final(guion.log.end() - 2, guion.log.end());
   EXPECT_EQ(final, (std::vector<std::string>{"-- No se indicó el archivo.", kFallo}));
   EsperarArchivosDelUsuario(false);
@@ -150,7 +150,7 @@ TEST_F(Fallos, PreferenciasIlegiblesNoDanSketchbook) {
   // while the file itself looks like an ordinary one, even to root.
   plataforma::BorrarArchivo(casa + "/.arduino15/preferences.txt");
   ASSERT_EQ(symlink("/proc/self/mem", (casa + "/.arduino15/preferences.txt").c_str()), 0);
-  std::string depuracion = Diagnostico([] { instalacion::EjecutarInstalacion(); });
+  std::string depuracion = Diagnostico([this] { instalacion::EjecutarInstalacion(ajustes); });
   const std::vector<std::string> final(guion.log.end() - 2, guion.log.end());
   EXPECT_EQ(final, (std::vector<std::string>{"-- Sketchbook NO encontrado.", kFallo}));
   EXPECT_NE(depuracion.find("File handling error: Input/output error\n"), std::string::npos) << depuracion;
@@ -159,9 +159,9 @@ TEST_F(Fallos, PreferenciasIlegiblesNoDanSketchbook) {
 
 TEST_F(Fallos, ConfiguracionIlegibleDejaLosValoresIncorporados) {
   ASSERT_EQ(symlink("/proc/self/mem", Ruta("paquete/kovaInstaller.ini").c_str()), 0);
-  configuracion::Leer();
-  EXPECT_EQ(configuracion::lastArduino, "1.8.15");
-  instalacion::EjecutarInstalacion();
+  ajustes = configuracion::Leer();
+  EXPECT_EQ(ajustes.lastArduino, "1.8.15");
+  instalacion::EjecutarInstalacion(ajustes);
   EXPECT_EQ(guion.log.back(), kExito);
 }
 
@@ -198,14 +198,13 @@ TEST_F(Fallos, ValoresDeConfiguracionQueNoSonVersiones) {
     SCOPED_TRACE(caso.clave);
     Escribir("paquete/kovaInstaller.ini", "[Installer]\n" + caso.otras + caso.clave + "=" + caso.valor + "\n");
     instalacion::Reiniciar();
-    configuracion::Reiniciar();
-    configuracion::Leer();
+    ajustes = configuracion::Leer();
     guion.eventos.clear();
     guion.log.clear();
     const Arbol antes = Instantanea(casa);
     std::string error;
     try {
-      instalacion::EjecutarInstalacion();
+      instalacion::EjecutarInstalacion(ajustes);
     } catch (const std::exception& e) {
       error = e.what();
     }
@@ -271,9 +270,9 @@ TEST_F(Fallos, ArchivosEspecialesNoCuelganNiAgotanLaMemoria) {
           const std::string anterior = Leer(corvane);
           std::string error;
           const std::string diagnostico = Diagnostico([&] {
-            configuracion::Leer();
+            ajustes = configuracion::Leer();
             try {
-              instalacion::EjecutarInstalacion();
+              instalacion::EjecutarInstalacion(ajustes);
             } catch (const zip::ErrorZip& e) {
               error = e.what();
             }
@@ -285,7 +284,7 @@ TEST_F(Fallos, ArchivosEspecialesNoCuelganNiAgotanLaMemoria) {
                         std::equal(caso.final.rbegin(), caso.final.rend(), guion.log.rbegin());
           if (!finalBien) std::fprintf(stderr, "%s / %s\n", error.c_str(), guion.log.back().c_str());
           return Fallas({finalBien, diagnostico.find(caso.diagnostico) != std::string::npos,
-                         configuracion::lastArduino == "1.8.15",
+                         ajustes.lastArduino == "1.8.15",
                          Leer(sketchbook + "/libraries/Otra/Otra.h") == "// del usuario\n",
                          Leer(corvane) == (caso.final == std::vector<std::string>{kExito} ? "// Corvane 1.3.1\n"
                                                                                            : anterior)});
@@ -307,7 +306,7 @@ TEST_F(Fallos, SketchbookDeSoloLecturaNoPierdeNada) {
     if (!MontarSoloLectura(sketchbook)) return kSinMontaje;
     bool error = false;
     try {
-      instalacion::EjecutarInstalacion();
+      instalacion::EjecutarInstalacion(ajustes);
     } catch (const zip::ErrorZip&) {
       error = true;  // shown in the standard error report
     }
@@ -334,7 +333,7 @@ TEST_F(Fallos, SketchbookLlenoDuranteLaExtraccionNoPierdeNada) {
     Escribir(sketchbook + "/libraries/Otra/Otra.h", "// del usuario\n");
     bool error = false;
     try {
-      instalacion::EjecutarInstalacion();
+      instalacion::EjecutarInstalacion(ajustes);
     } catch (const zip::ErrorZip& e) {
       error = std::string(e.what()).find("No space left on device") != std::string::npos;
     }

@@ -102,7 +102,7 @@ class SecuenciaCompleta : public Secuencia, public ::testing::WithParamInterface
 TEST_P(SecuenciaCompleta, DeInstalarALaLineaFinal) {
   const Camino& camino = GetParam();
   camino.preparar(*this);
-  instalacion::EjecutarInstalacion();
+  instalacion::EjecutarInstalacion(ajustes);
 
   EXPECT_EQ(guion.log, camino.log(*this));
   EXPECT_EQ(guion.Cajas(), camino.cajas(*this));
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                  s.ide = s.InstalarIde(s.Ruta("opt/arduino-1.8.10"), "1.8.10");
                  s.EnPath(s.ide);
                  PaqueteIde(s);
-                 configuracion::forceArduino = "true";
+                 s.ajustes.forceArduino = "true";
                },
                [](Secuencia& s) {
                  return LinuxCompleto(
@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](Secuencia& s) {
                  s.ide = s.InstalarIde(s.Ruta("opt/arduino-1.8.10"), "1.8.10");
                  s.EnPath(s.ide);
-                 configuracion::forceArduino = "True";
+                 s.ajustes.forceArduino = "True";
                },
                [](Secuencia& s) {
                  return LinuxCompleto(
@@ -495,7 +495,7 @@ INSTANTIATE_TEST_SUITE_P(
                  const std::string libreria = s.Ruta("paquete/installer/cv/Corvane-Arduino-1.3.1.zip");
                  const std::string archivo = Leer(libreria);
                  s.Escribir(libreria, "esto no es un zip");
-                 EXPECT_ANY_THROW(instalacion::EjecutarInstalacion());
+                 EXPECT_ANY_THROW(instalacion::EjecutarInstalacion(s.ajustes));
                  s.Escribir(libreria, archivo);
                  s.guion.eventos.clear();
                },
@@ -554,7 +554,7 @@ INSTANTIATE_TEST_SUITE_P(
                  s.ide = s.InstalarIde(s.Ruta("opt/arduino-1.6.5"), "1.6.5");
                  s.EnPath(s.ide);
                  PaqueteIde(s);
-                 configuracion::forceArduino = "true";
+                 s.ajustes.forceArduino = "true";
                },
                [](Secuencia& s) { return LinuxCompleto(s, Encontrado("1.6.5") + kActualizacion); },
                [](Secuencia&) { return std::vector<Caja>{kCajaActualizar}; },
@@ -612,7 +612,7 @@ TEST_F(Secuencia, WineEnlazaLosPuertosYNoDejaElGuion) {
   Windows(*this, "Wine");
   Variable("WINEPREFIX", Ruta("prefijo wine"));
   plataforma::CrearCarpetas(Ruta("prefijo wine/dosdevices"));
-  instalacion::EjecutarInstalacion();
+  instalacion::EjecutarInstalacion(ajustes);
   ASSERT_EQ(guion.log.back(), "Instalación terminada OK.");
   char destino[64] = {};
   ASSERT_GT(readlink(Ruta("prefijo wine/dosdevices/com4").c_str(), destino, sizeof destino - 1), 0);
@@ -625,7 +625,7 @@ TEST_F(Secuencia, LaActualizacionMuestraElCursorOcupadoYLoDevuelve) {
   EnPath(ide);
   PaqueteIde(*this);
   guion.respuestasCajas.push_back(Boton::Ok);
-  instalacion::EjecutarInstalacion();
+  instalacion::EjecutarInstalacion(ajustes);
   std::vector<bool> cambios;
   for (const auto& e : guion.eventos) {
     if (e.tipo == prueba::Evento::Cursor) cambios.push_back(e.ocupado);
@@ -653,7 +653,7 @@ class ErrorInesperado : public Secuencia, public ::testing::WithParamInterface<E
 TEST_P(ErrorInesperado, AtraviesaLaSecuenciaSinLineaFinal) {
   Escribir(sketchbook + "/libraries/Corvane/src/Corvane.h", "// anterior\n");
   GetParam().preparar(*this);
-  EXPECT_ANY_THROW(instalacion::EjecutarInstalacion());
+  EXPECT_ANY_THROW(instalacion::EjecutarInstalacion(ajustes));
   EXPECT_EQ(guion.log.back(), GetParam().ultimaLinea);
   EXPECT_FALSE(guion.cursorOcupado);
   EXPECT_EQ(Leer(sketchbook + "/libraries/Corvane/src/Corvane.h"), "// anterior\n");
@@ -672,7 +672,7 @@ INSTANTIATE_TEST_SUITE_P(
                         [](Secuencia& s) {
                           s.ide = s.InstalarIde(s.Ruta("opt/arduino-1.8.10"), "1.8.10");
                           s.EnPath(s.ide);
-                          configuracion::forceArduino = "true";
+                          s.ajustes.forceArduino = "true";
                         },
                         "-- Instalando Arduino 1.8.15 ..."}),
     [](const ::testing::TestParamInfo<ErrorEnElCamino>& info) { return info.param.nombre; });

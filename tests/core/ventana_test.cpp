@@ -48,7 +48,7 @@ TEST_F(Ventana, InstalarVaDeListoAEjecutandoATerminadoYSoloUnaVez) {
   CicloVentana* ciclo = nullptr;
   int corridas = 0;
   bool cerrable = true;
-  CicloVentana real(vista, [&] {
+  CicloVentana real(vista, [&](const configuracion::Configuracion&) {
     ++corridas;
     cerrable = ciclo->PuedeCerrarse();
     // Presses that slip through a repaint inside the sequence.
@@ -81,7 +81,7 @@ TEST_F(Ventana, UnErrorSeInformaYLaDecisionDelUsuarioManda) {
   for (const Caso& caso : casos) {
     VistaAnotada otra;
     otra.decision = caso.decision;
-    CicloVentana ciclo(otra, [] { throw std::runtime_error("roto"); });
+    CicloVentana ciclo(otra, [](const configuracion::Configuracion&) { throw std::runtime_error("roto"); });
     ciclo.Crear();
     ciclo.Instalar();
     EXPECT_EQ(otra.pasos, caso.pasos);
@@ -90,7 +90,7 @@ TEST_F(Ventana, UnErrorSeInformaYLaDecisionDelUsuarioManda) {
   }
 
   VistaAnotada sinTexto;
-  CicloVentana ciclo(sinTexto, [] { throw 7; });
+  CicloVentana ciclo(sinTexto, [](const configuracion::Configuracion&) { throw 7; });
   ciclo.Instalar();
   EXPECT_EQ(sinTexto.pasos.at(1), "informe: Error desconocido.");
 }
@@ -98,7 +98,7 @@ TEST_F(Ventana, UnErrorSeInformaYLaDecisionDelUsuarioManda) {
 // "Terminar" chosen in a report inside a dialog of the sequence comes out
 // of it as a request: it ends the program without a second report.
 TEST_F(Ventana, UnaTerminacionPedidaDesdeUnDialogoCierraSinOtroInforme) {
-  CicloVentana ciclo(vista, [] { throw ventana::TerminacionPedida("roto"); });
+  CicloVentana ciclo(vista, [](const configuracion::Configuracion&) { throw ventana::TerminacionPedida("roto"); });
   ciclo.Crear();
   ciclo.Instalar();
   EXPECT_EQ(vista.pasos, (Pasos{"listo", "ejecutando", "cerrada"}));
@@ -137,14 +137,16 @@ TEST_F(Ventana, UnDialogoGuardaElTerminarHastaQueSuBucleVuelve) {
 
 TEST_F(Ventana, LosAjustesSeLeenAlMostrarseLaPrimeraVez) {
   Escribir("kovaInstaller.ini", "[Installer]\nLastArduino=9.9.9\n");
-  CicloVentana ciclo(vista, [] {});
+  std::vector<std::string> vistos;
+  CicloVentana ciclo(vista, [&](const configuracion::Configuracion& leidos) { vistos.push_back(leidos.lastArduino); });
   ciclo.Crear();
-  EXPECT_EQ(configuracion::lastArduino, "1.8.15");
+  ciclo.Instalar();  // not read before the window is shown
   ciclo.Mostrada();
-  EXPECT_EQ(configuracion::lastArduino, "9.9.9");
+  ciclo.Instalar();
   Escribir("kovaInstaller.ini", "[Installer]\nLastArduino=7.7.7\n");
   ciclo.Mostrada();
-  EXPECT_EQ(configuracion::lastArduino, "9.9.9");
+  ciclo.Instalar();
+  EXPECT_EQ(vistos, (std::vector<std::string>{"1.8.15", "9.9.9", "9.9.9"}));
 }
 
 }  // namespace

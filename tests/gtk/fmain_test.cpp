@@ -105,15 +105,17 @@ TEST_F(FormMainPrueba, AlCrearseQuedaListaConElLogVacioYElFocoEnMemo1) {
 
 TEST_F(FormMainPrueba, LeeElArchivoDeAjustesSoloAlMostrarseLaPrimeraVez) {
   Escribir("kovaInstaller.ini", "[Installer]\nLastArduino=9.9.9\n");
-  TFormMain forma;
-  EXPECT_EQ(configuracion::lastArduino, "1.8.15");  // not before it is shown
+  std::vector<std::string> vistos;
+  TFormMain forma([&](const configuracion::Configuracion& leidos) { vistos.push_back(leidos.lastArduino); });
+  Sonda(forma).BotonInstalarClick();  // not read before it is shown
   forma.Mostrar();
-  EXPECT_EQ(configuracion::lastArduino, "9.9.9");
+  Sonda(forma).BotonInstalarClick();
 
   Escribir("kovaInstaller.ini", "[Installer]\nLastArduino=7.7.7\n");
   gtk_widget_hide(GTK_WIDGET(forma.Ventana()));
   forma.Mostrar();
-  EXPECT_EQ(configuracion::lastArduino, "9.9.9");
+  Sonda(forma).BotonInstalarClick();
+  EXPECT_EQ(vistos, (std::vector<std::string>{"1.8.15", "9.9.9", "9.9.9"}));
 }
 
 // What the buttons and the close box look like from inside a running
@@ -137,7 +139,7 @@ gboolean PedirCierre(GtkWindow* ventana) {
 TEST_F(FormMainPrueba, InstalarPasaDeListoAEjecutandoATerminado) {
   VistoDuranteLaEjecucion visto;
   TFormMain* forma = nullptr;
-  TFormMain real([&] {
+  TFormMain real([&](const configuracion::Configuracion&) {
     ++visto.ejecuciones;
     visto.instalarSensible = GTK_WIDGET_SENSITIVE(Sonda(*forma).BotonInstalar);
     visto.cancelarSensible = GTK_WIDGET_SENSITIVE(Sonda(*forma).BotonCancelar);
@@ -173,7 +175,7 @@ TEST_F(FormMainPrueba, InstalarPasaDeListoAEjecutandoATerminado) {
 }
 
 TEST_F(FormMainPrueba, LaSecuenciaEscribeEnMemo1PorLaInterfazGtk) {
-  TFormMain forma([] {
+  TFormMain forma([](const configuracion::Configuracion&) {
     ui().LimpiarLog();
     ui().AgregarLinea("Detectando sistema operativo ...");
     ui().Repintar();
@@ -223,7 +225,7 @@ TEST_F(FormMainPrueba, ReturnEnEstadoListoNoActivaElCerrarOculto) {
 
 TEST_F(FormMainPrueba, UnErrorEnLaSecuenciaSeInformaYContinuarVuelveAListo) {
   int ejecuciones = 0;
-  TFormMain forma([&] {
+  TFormMain forma([&](const configuracion::Configuracion&) {
     ++ejecuciones;
     throw std::runtime_error(ejecuciones == 1 ? "No se puede leer installer/cv/roto.zip"
                                               : "No se puede leer /tmp/M\xEDs/roto.zip");
@@ -281,7 +283,7 @@ TEST_F(FormMainPrueba, UnaImagenQueNoCargaDejaSuLugarVacio) {
 }
 
 TEST_F(FormMainPrueba, TerminarDesdeElInformeCierraConCodigoDistintoDeCero) {
-  TFormMain forma([] { throw std::runtime_error("roto"); });
+  TFormMain forma([](const configuracion::Configuracion&) { throw std::runtime_error("roto"); });
   forma.Mostrar();
   Contestador contestador(
       [](GtkWindow* caja) { gtk_dialog_response(GTK_DIALOG(caja), gui::kRespuestaTerminar); });
@@ -297,7 +299,7 @@ TEST_F(FormMainPrueba, TerminarDesdeElInformeCierraConCodigoDistintoDeCero) {
 // the dialog's loop (this test process goes on).
 TEST_F(FormMainPrueba, TerminarDesdeElInformeDelDialogoCortaLaSecuenciaYCierraConCodigo1) {
   bool siguio = false;
-  TFormMain forma([&] {
+  TFormMain forma([&](const configuracion::Configuracion&) {
     ui().MostrarFormArduIde();
     siguio = true;
   });

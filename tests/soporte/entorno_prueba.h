@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "configuracion.h"
 #include "guion.h"
 #include "interfaz_guion.h"
 
@@ -31,6 +32,10 @@ class PruebaKova : public ::testing::Test {
 public:
   void SetUp() override;
   void TearDown() override;
+
+  // The settings a test hands to the install steps: the built-in defaults
+  // unless the test changes them.
+  configuracion::Configuracion ajustes;
 
   // Sets (or with nullopt unsets) an environment variable for this test.
   void Variable(const std::string& nombre, const std::optional<std::string>& valor);

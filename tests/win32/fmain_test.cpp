@@ -172,15 +172,17 @@ TEST_F(FormMainPrueba, AlCrearseQuedaListaConElLogVacioYElFocoEnMemo1) {
 
 TEST_F(FormMainPrueba, LeeElArchivoDeAjustesSoloAlMostrarseLaPrimeraVez) {
   Escribir("kovaInstaller.ini", "[Installer]\nLastArduino=9.9.9\n");
-  TFormMain forma;
-  EXPECT_EQ(configuracion::lastArduino, "1.8.15");  // not before it is shown
+  std::vector<std::string> vistos;
+  TFormMain forma([&](const configuracion::Configuracion& leidos) { vistos.push_back(leidos.lastArduino); });
+  Sonda(forma).BotonInstalarClick();  // not read before it is shown
   forma.Mostrar();
-  EXPECT_EQ(configuracion::lastArduino, "9.9.9");
+  Sonda(forma).BotonInstalarClick();
 
   Escribir("kovaInstaller.ini", "[Installer]\nLastArduino=7.7.7\n");
   ShowWindow(forma.Ventana(), SW_HIDE);
   forma.Mostrar();
-  EXPECT_EQ(configuracion::lastArduino, "9.9.9");
+  Sonda(forma).BotonInstalarClick();
+  EXPECT_EQ(vistos, (std::vector<std::string>{"1.8.15", "9.9.9", "9.9.9"}));
 }
 
 // What the buttons and the close box look like from inside a running
@@ -197,7 +199,7 @@ struct VistoDuranteLaEjecucion {
 TEST_F(FormMainPrueba, InstalarPasaDeListoAEjecutandoATerminado) {
   VistoDuranteLaEjecucion visto;
   TFormMain* forma = nullptr;
-  TFormMain real([&] {
+  TFormMain real([&](const configuracion::Configuracion&) {
     ++visto.ejecuciones;
     visto.instalarActivo = IsWindowEnabled(Sonda(*forma).BotonInstalar);
     visto.instalarConTextoNegro = HayColorEn(forma->Ventana(), win32::LugarEnPadre(Sonda(*forma).BotonInstalar), RGB(0, 0, 0), 30);
@@ -246,7 +248,7 @@ TEST_F(FormMainPrueba, InstalarPasaDeListoAEjecutandoATerminado) {
 }
 
 TEST_F(FormMainPrueba, LaSecuenciaEscribeEnMemo1PorLaInterfazWin32) {
-  TFormMain forma([] {
+  TFormMain forma([](const configuracion::Configuracion&) {
     ui().LimpiarLog();
     ui().AgregarLinea("Detectando sistema operativo ...");
     ui().Repintar();
@@ -301,7 +303,7 @@ TEST_F(FormMainPrueba, ReturnYEscapeEnEstadoListoNoCierran) {
 
 TEST_F(FormMainPrueba, UnErrorEnLaSecuenciaSeInformaYContinuarVuelveAListo) {
   int ejecuciones = 0;
-  TFormMain forma([&] {
+  TFormMain forma([&](const configuracion::Configuracion&) {
     ++ejecuciones;
     throw std::runtime_error("No se puede leer installer/cv/roto.zip");
   });
@@ -346,7 +348,7 @@ TEST_F(FormMainPrueba, UnErrorEnLaSecuenciaSeInformaYContinuarVuelveAListo) {
 }
 
 TEST_F(FormMainPrueba, TerminarDesdeElInformeCierraConCodigoDistintoDeCero) {
-  TFormMain forma([] { throw std::runtime_error("roto"); });
+  TFormMain forma([](const configuracion::Configuracion&) { throw std::runtime_error("roto"); });
   forma.Mostrar();
   Contestador contestador(
       [](HWND caja) { SendDlgItemMessageW(caja, win32::kIdInformeTerminar, BM_CLICK, 0, 0); });
@@ -362,7 +364,7 @@ TEST_F(FormMainPrueba, TerminarDesdeElInformeCierraConCodigoDistintoDeCero) {
 // the dialog's loop (this test process goes on).
 TEST_F(FormMainPrueba, TerminarDesdeElInformeDelDialogoCortaLaSecuenciaYCierraConCodigo1) {
   bool siguio = false;
-  TFormMain forma([&] {
+  TFormMain forma([&](const configuracion::Configuracion&) {
     ui().MostrarFormArduIde();
     siguio = true;
   });

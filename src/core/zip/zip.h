@@ -1,30 +1,47 @@
-// ZIP extraction into a target folder.
+// ZIP extraction into a target folder, the same contract on every
+// platform except where the platform itself differs (below).
 //
 // The archive must be a regular file; its end record and central directory
-// are checked first (directorio.h). Every member is then extracted into
-// a hidden staging folder beside the target (same file system) and
-// verified there. Only then does each top-level entry of the archive take
-// the place of the entry of the same name in the target, whole, and the
-// earlier entries are removed (plan.h): a copy is never merged into an
-// earlier one, so an earlier copy is either left whole or replaced whole.
-// Entries of the target that the archive does not name stay in place.
+// are checked first (directorio.h). Every member is then extracted into a
+// hidden staging folder beside the target (same file system) and verified
+// there. Only then does each top-level entry of the archive take the place
+// of the entry of the same name in the target, whole, and the earlier
+// entries are removed (plan.h): a copy is never merged into an earlier one,
+// so an earlier copy is either left whole or replaced whole. Entries of the
+// target that the archive does not name stay in place.
 //
 // Refused like a damaged archive, with the target as it was and nothing
 // left behind: a member path that is absolute or has a ".." component, or
 // that would be written through a symbolic link the archive made; a member
-// name that would not fit in PATH_MAX; a place where the target and the
-// archive disagree on folder versus file (nothing the user has is removed
-// to make room). A symbolic-link member may point anywhere: it is kept as a
-// link and never written through. A link of the user's where the archive
-// has a top-level entry is replaced as a link, never followed. The target
+// name too long for the platform; a place where the target and the archive
+// disagree on folder versus file (nothing the user has is removed to make
+// room). A symbolic-link member may point anywhere: it is kept as a link
+// and never written through. A link of the user's where the archive has a
+// top-level entry is replaced as a link, never followed. The target
 // itself, when it is a link to a folder, is followed.
 //
 // Folder members create folders, symbolic-link members symbolic links.
-// Modification times are restored. Permission bits of members recorded on
-// a Unix-like system pass through the user's umask, as an ordinary user's
-// tar does, without set-ID bits and never writable for everyone; a folder
-// keeps its sticky bit. Other members get the default mode under the
-// umask. Memory stays flat whatever the size.
+// Modification times are restored. Memory stays flat whatever the size.
+//
+// What each platform adds:
+// - POSIX: names longer than PATH_MAX are refused. Permission bits of
+//   members recorded on a Unix-like system pass through the user's umask,
+//   as an ordinary user's tar does, without set-ID bits and never writable
+//   for everyone; a folder keeps its sticky bit. Other members get the
+//   default mode under the umask. Two names are exchanged in one step, so
+//   a replaced entry is never missing. Large archives are inflated on a
+//   second thread.
+// - Windows: names longer than the wide calls take (32 767 characters) are
+//   refused, and so are names Windows cannot hold or would read as
+//   something else (nombres.h: backslashes, drive letters, device and
+//   stream names, a trailing dot or blank, names that differ only in
+//   letter case). There are no permission bits: a member its owner may not
+//   write, or one carrying the DOS read-only attribute, gets the read-only
+//   attribute. Two names cannot be exchanged in one step: each earlier
+//   entry is renamed aside and put back if the new one cannot take its
+//   place, and a run that died in between is undone by the next one
+//   (extractor_win32.h). A symbolic-link member this user may not create
+//   refuses the archive.
 #pragma once
 
 #include <stdexcept>
