@@ -119,7 +119,7 @@ TEST_F(ComponentesWindows, LaLibreriaYLaHerramientaSeInstalanDesdeElPaquete) {
   Escribir(sk + "/libraries/Otra/otra.h", "otra");
   Escribir(sk + "/tools/ArduBlockTool/tool/ardublock-cv.jar", "viejo");
   componentes::CrearCarpetasSketchbook();
-  const auto lineas = prueba::Lineas(prueba::Diagnostico([] {
+  const auto lineas = prueba::Lineas(prueba::Diagnostico([this] {
     EXPECT_TRUE(componentes::InstalarLibreria(ajustes));
     EXPECT_TRUE(componentes::InstalarHerramienta(ajustes));
   }));
