@@ -55,7 +55,7 @@ terminar_usuario() {
   local pid
   for pid in $(pgrep -U "$UID_ALUMNO"); do kill "$pid" 2>/dev/null; done
 }
-trap 'terminar_usuario; limpiar' EXIT
+al_limpiar() { terminar_usuario; }
 
 # The installer and its package where the user can read them.
 cp -p "$INSTALADOR" "$TMP/kvainstaller"
@@ -123,7 +123,7 @@ SKETCHBOOK=$(sed -n 's/^sketchbook\.path=//p' "$CASA/.arduino15/preferences.txt"
 comprobar_log_completo "$VERSION_IDE" \
   "-- Intentando arrancar Arduino IDE en background ..." \
   "-- Debe cerrar la ventana de Arduino que aparecerá ..."
-[ -z "$CAJAS" ] || fallar "cajas respondidas: [$CAJAS]"
+comprobar_cajas
 comprobar_archivos
 [ -z "$(find "$SKETCHBOOK" ! -user "$USUARIO")" ] || fallar "archivos del sketchbook que no son del usuario"
 cerrar_con_teclado

@@ -84,6 +84,7 @@ ping_respondido "tras el cierre"
 [ -e "$TMP/ide-cerrado" ] && fallar "la espera terminó antes de probar la ventana"
 
 esperar_cierre 60
+comprobar_cajas "${CAJAS_DIALOUT[@]}"
 [ -e "$TMP/ide-cerrado" ] || fallar "la instalación siguió sin esperar al IDE"
 [ $((SECONDS - INICIO_IDE)) -ge $((ESPERA_IDE - 1)) ] || fallar "la espera del IDE fue más corta"
 [ "$(printf '%s\n' "$LOG" | tail -n 1)" = "$CIERRE_OK" ] || fallar "no terminó bien: $LOG"

@@ -41,6 +41,7 @@ esperar_cierre 30
 comprobar_log "${LOG_SISTEMA[@]}" \
   "-- Arduino IDE NO fue encontrado." \
   "$CIERRE_POSTERGADA"
+comprobar_cajas
 captura "$VENTANA" e2e-wine-postergada.png
 cerrar_con_teclado
 [ ! -s "$TMP/stdout" ] || fallar "salida inesperada sin --debug"
