@@ -39,10 +39,11 @@ sleep 0.5
 captura "$PREGUNTA" e2e-actualizar.png
 xdotool windowfocus --sync "$PREGUNTA" key Escape
 
-# The warning has no title of its own.
+# The warning has no title of its own: its window shows the program's name.
 esperar_otra_ventana "$VENTANA" "$PREGUNTA"
 AVISO=$VENTANA_ID
-[ -z "$(xdotool getwindowname "$AVISO" 2>/dev/null)" ] || fallar "el aviso tiene título"
+titulo=$(xdotool getwindowname "$AVISO" 2>/dev/null)
+[ "$titulo" = "KOVA Installer" ] || fallar "título del aviso: \"$titulo\""
 sleep 0.5
 captura "$AVISO" e2e-actualizar-aviso.png
 xdotool windowfocus --sync "$AVISO" key Return
