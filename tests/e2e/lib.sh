@@ -92,6 +92,33 @@ fallar() {
   exit 1
 }
 
+# Inside a private mount namespace of the test's (run as root): /home an
+# empty tmpfs, /etc a copy, and in them a new login user, with a user id
+# that no account and no process of the machine has, so that the user's
+# processes are found, and ended, by it. Sets UID_ALUMNO, USUARIO and CASA
+# (/home/<name>); the arguments go to useradd. The user's processes are
+# ended on the way out.
+usuario_nuevo() {
+  mount -t tmpfs tmpfs /home || fallar "no se pudo montar /home"
+  cp -a /etc "$TMP/etc" && mount --bind "$TMP/etc" /etc || fallar "no se pudo copiar /etc"
+  local n
+  UID_ALUMNO=
+  for n in $(seq 61000 61999); do
+    if ! getent passwd "$n" >/dev/null && [ -z "$(pgrep -U "$n")" ]; then UID_ALUMNO=$n; break; fi
+  done
+  [ -n "$UID_ALUMNO" ] || fallar "no hay un uid libre entre 61000 y 61999"
+  USUARIO=alumno$UID_ALUMNO
+  CASA=/home/$USUARIO
+  useradd --create-home --uid "$UID_ALUMNO" --user-group --shell /bin/bash -K UID_MAX="$UID_ALUMNO" "$@" \
+    "$USUARIO" >"$TMP/useradd.log" 2>&1 || fallar "useradd: $(cat "$TMP/useradd.log")"
+  al_limpiar() { terminar_usuario; }
+}
+
+terminar_usuario() {
+  local pid
+  for pid in $(pgrep -U "$UID_ALUMNO"); do kill "$pid" 2>/dev/null; done
+}
+
 # Seconds for a wait that takes `$1` seconds at normal speed.
 plazo() { echo $(($1 * LENTITUD)); }
 
