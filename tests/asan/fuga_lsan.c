@@ -8,6 +8,8 @@
 #include <gtk/gtk.h>
 #include <stdlib.h>
 
+#include "../soporte/ventana_con_texto.h"
+
 /* Each loss happens in a frame of its own that returns, so that no pointer
  * to the block is left where LeakSanitizer would take it for a use. */
 static void __attribute__((noinline)) perder_bloque(void) {
@@ -32,13 +34,7 @@ static void __attribute__((noinline)) pisar_pila(void) {
 }
 
 int main(int argc, char** argv) {
-  gtk_init(&argc, &argv);
-  GtkWidget* ventana = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  GtkWidget* etiqueta = gtk_label_new("Instalación terminada OK.");
-  gtk_container_add(GTK_CONTAINER(ventana), etiqueta);
-  gtk_widget_show_all(ventana);
-  while (gtk_events_pending()) gtk_main_iteration();
-
+  GtkWidget* ventana = gtk_widget_get_toplevel(etiqueta_mostrada(&argc, &argv));
   perder_bloque();
   perder_texto();
   perder_nombre();
