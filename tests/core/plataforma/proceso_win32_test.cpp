@@ -173,7 +173,7 @@ TEST_F(ProcesoWindows, EsperaSoloCuandoSeLePide) {
   EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("marca.agotada")));
   EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("marca")));
   Escribir("puerta", "");
-  EXPECT_TRUE(LlegaAExistir(Ruta("marca")));
+  EXPECT_TRUE(prueba::LlegaAExistir(Ruta("marca")));
 
   const auto inicio = std::chrono::steady_clock::now();
   sisop::EjecutarComando("lento", true);
