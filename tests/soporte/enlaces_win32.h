@@ -31,7 +31,7 @@ bool CrearEnlace(const std::string& destino, const std::string& enlace, bool car
 // Windows that lets this user make no links skips it.
 #define KOVA_ENLACE(destino, enlace, carpeta)                                            \
   if (!::kova::prueba::CrearEnlace(destino, enlace, carpeta)) {                          \
-    ASSERT_FALSE(::kova::plataforma::BajoWine()) << "/bin/ln made no link in time";     \
+    ASSERT_FALSE(::kova::plataforma::WineDeLaPlataforma()) << "/bin/ln made no link in time"; \
     GTEST_SKIP() << "this Windows lets the test make no symbolic links";               \
   }
 

@@ -91,8 +91,8 @@ TEST_F(FormArduIdePrueba, SeCreaOcultoYSeMuestraConSuDisenoExacto) {
       EXPECT_GE(visto.ancho, caso.lugar.ancho) << caso.nombre;
     }
 
-    // The desktop's message face: Wine's is Tahoma, Windows' Segoe UI.
-    const std::wstring sans = plataforma::BajoWine() ? L"Tahoma" : L"Segoe UI";
+    // The desktop's message face: Wine's is MS Shell Dlg, Windows' Segoe UI.
+    const std::wstring sans = plataforma::WineDeLaPlataforma() ? L"MS Shell Dlg" : L"Segoe UI";
     struct Texto {
       HWND control;
       const char* texto;

@@ -62,7 +62,7 @@ TEST_F(FormMainPrueba, ComponentesEnSuLugarConSusTextosYFuentes) {
   // DejaVu Sans under Wine, which takes the host's fonts (the build's
   // dependencies install it); Windows lacks it and shows the desktop's own
   // face, Segoe UI.
-  const std::wstring familia = plataforma::BajoWine() ? L"DejaVu Sans" : L"Segoe UI";
+  const std::wstring familia = plataforma::WineDeLaPlataforma() ? L"DejaVu Sans" : L"Segoe UI";
   EXPECT_EQ(win32::TextoDe(Sonda(forma).Label1), "Installer");
   EXPECT_EQ(FuenteDe(Sonda(forma).Label1), (FuenteVista{familia, 24, true}));
   EXPECT_EQ(win32::ColorTexto(Sonda(forma).Label1), RGB(0, 0, 0));
