@@ -2,6 +2,7 @@
 // and whole runs that save it whichever way they end, even when it cannot
 // be written.
 #include <gtest/gtest.h>
+#include <sys/utsname.h>
 
 #include "bitacora.h"
 #include "entorno_prueba.h"
@@ -44,10 +45,33 @@ TEST(TextoDelLog, CabeceraLineasYErrorFinal) {
   }
 }
 
-TEST(DescripcionSistema, NombraElNucleoYElProcesador) {
-  const std::string descripcion = plataforma::DescripcionSistema();
-  EXPECT_NE(descripcion.find("Linux "), std::string::npos) << descripcion;
-  EXPECT_NE(descripcion.find(' '), std::string::npos) << descripcion;
+using DescripcionSistema = PruebaKova;
+
+// The distribution's name as os-release gives it (quoted either way or
+// not, from /etc or else /usr/lib), then the kernel, read here by the test.
+TEST_F(DescripcionSistema, NombraElNucleoYElProcesador) {
+  utsname nucleo{};
+  ASSERT_EQ(uname(&nucleo), 0);
+  const std::string nucleoYProcesador = std::string(nucleo.sysname) + " " + nucleo.release + " " + nucleo.machine;
+  ASSERT_EQ(std::string(nucleo.sysname), "Linux");
+  struct Caso {
+    std::string etc, usrLib, esperado;
+  };
+  const Caso casos[] = {
+      {"NAME=Debian\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n", "",
+       "Debian GNU/Linux 12 (bookworm), " + nucleoYProcesador},
+      {"PRETTY_NAME='Ubuntu 22.04 LTS'\n", "", "Ubuntu 22.04 LTS, " + nucleoYProcesador},
+      {"PRETTY_NAME=Arch\n", "PRETTY_NAME=Otro\n", "Arch, " + nucleoYProcesador},
+      {"", "PRETTY_NAME=\"Fedora 40\"\n", "Fedora 40, " + nucleoYProcesador},
+      {"", "", nucleoYProcesador},
+  };
+  for (const Caso& caso : casos) {
+    QuitarDelSistema("/etc/os-release");
+    QuitarDelSistema("/usr/lib/os-release");
+    if (!caso.etc.empty()) Escribir("/etc/os-release", caso.etc);
+    if (!caso.usrLib.empty()) Escribir("/usr/lib/os-release", caso.usrLib);
+    EXPECT_EQ(plataforma::DescripcionSistema(), caso.esperado) << caso.etc << caso.usrLib;
+  }
 }
 
 class CarpetaDelLog : public PruebaKova {};
@@ -125,6 +149,16 @@ TEST_F(GuardarLog, UnLogQueNoSePuedeEscribirNoTocaLosAnterioresYSoloLoDiceEnDepu
 
 class LogDeLaCorrida : public Secuencia {
 protected:
+  void SetUp() override {
+    Secuencia::SetUp();
+    // The test's machine names its distribution; the kernel's part of the
+    // system line is the real one, read here by the test itself.
+    Escribir("/etc/os-release", "NAME=Debian\nPRETTY_NAME=\"Debian de prueba 12 (kova)\"\nID=debian\n");
+    utsname nucleo{};
+    ASSERT_EQ(uname(&nucleo), 0);
+    sistema = std::string("Debian de prueba 12 (kova), ") + nucleo.sysname + " " + nucleo.release + " " +
+              nucleo.machine;
+  }
   std::string Guardado() {
     return Leer(casa + "/.local/state/kova-installer/instalacion.log");
   }
@@ -135,11 +169,12 @@ protected:
     return texto.substr(0, fecha) + texto.substr(texto.find('\n', fecha) + 1);
   }
   std::string Esperado(const std::string& error = "") {
-    std::string texto = "KOVA Installer versión 1.2.9\nSistema: " + plataforma::DescripcionSistema() + "\n\n";
+    std::string texto = "KOVA Installer versión 1.2.9\nSistema: " + sistema + "\n\n";
     for (const auto& linea : guion.log) texto += linea + "\n";
     if (!error.empty()) texto += "Error inesperado: " + error + "\n";
     return texto;
   }
+  std::string sistema;
 };
 
 TEST_F(LogDeLaCorrida, CadaFinalDejaElLogEnteroConCabecera) {

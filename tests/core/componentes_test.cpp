@@ -455,8 +455,7 @@ TEST_F(Sandbox, CarpetaDeSoloLecturaMuestraLaCajaDeError) {
     std::vector<Caja> esperadas = {{"", "File handling error: Read-only file system", {Boton::Ok}}};
     return prueba::Fallas({guion.Cajas() == esperadas});
   });
-  if (fallas == prueba::kSinMontaje) GTEST_SKIP() << "cannot mount a read-only folder here";
-  EXPECT_EQ(fallas, 0);
+  EXPECT_EQ(fallas, 0) << prueba::QuePaso(fallas);
 }
 
 class InstalarArduino : public Componentes {

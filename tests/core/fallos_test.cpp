@@ -126,12 +126,37 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoSinId{"soloPkexec", true, false, "/usr/sbin/usermod\n-aG\ndialout\nusuario\n"}),
     [](const testing::TestParamInfo<CasoSinId>& info) { return std::string(info.param.nombre); });
 
+// What the fixture checks after every test: answers queued for a box or a
+// dialog that never came up are named, and each one used is not.
+TEST(RespuestasDelGuion, LasQueNadiePidioSeNombran) {
+  InterfazGuion g;
+  EXPECT_EQ(g.RespuestasSinUsar(), "");
+  g.respuestasCajas = {Boton::Yes, Boton::No};
+  g.respuestasArchivo = {std::nullopt};
+  g.respuestasArduIde = {{ResultadoModal::Retry, std::nullopt, {}}};
+  EXPECT_EQ(g.RespuestasSinUsar(),
+            "2 box answer(s)\n1 file dialog answer(s)\n1 Arduino-not-found dialog answer(s)\n");
+  EXPECT_EQ(g.MessageDlg("Actualizar", "?", TipoMensaje::Confirmacion, {Boton::Yes, Boton::No}, Boton::No),
+            Boton::Yes);
+  EXPECT_EQ(g.AbrirArchivo("*"), std::nullopt);
+  EXPECT_EQ(g.MostrarFormArduIde(), ResultadoModal::Retry);
+  EXPECT_EQ(g.RespuestasSinUsar(), "1 box answer(s)\n");
+  EXPECT_EQ(g.MessageDlg("", "!", TipoMensaje::Informacion, {Boton::Yes, Boton::No}, Boton::No), Boton::No);
+  EXPECT_EQ(g.RespuestasSinUsar(), "");
+}
+
 TEST_F(Fallos, SinElIdeYSinPreferenciasSeEsperaAlUsuario) {
   QuitarIdeDelPath();
   plataforma::BorrarCarpeta(casa + "/.arduino15");
   guion.respuestasArduIde.push_back({ResultadoModal::Retry, std::nullopt, {}});
   instalacion::EjecutarInstalacion(ajustes);
-  EXPECT_EQ(guion.log.back(), kFallo);
+  // The dialog came up once, "Continuar" searched again and found nothing.
+  EXPECT_EQ(guion.Contar(Evento::ArduIde), 1);
+  EXPECT_TRUE(guion.Cajas().empty());
+  const std::vector<std::string> final(guion.log.end() - 4, guion.log.end());
+  EXPECT_EQ(final, (std::vector<std::string>{"Buscando instalación de Arduino IDE ...",
+                                             "-- Arduino IDE NO fue encontrado.",
+                                             "-- Arduino IDE NO fue encontrado.", kFallo}));
   EsperarArchivosDelUsuario(false);
 }
 
@@ -302,6 +327,7 @@ TEST_F(Fallos, ArchivosEspecialesNoCuelganNiAgotanLaMemoria) {
 }
 
 TEST_F(Fallos, SketchbookDeSoloLecturaNoPierdeNada) {
+  KOVA_SOLO_ROOT();
   int fallas = EnMontajePropio([this] {
     if (!MontarSoloLectura(sketchbook)) return kSinMontaje;
     bool error = false;
@@ -314,11 +340,11 @@ TEST_F(Fallos, SketchbookDeSoloLecturaNoPierdeNada) {
                    Leer(sketchbook + "/libraries/Corvane/src/Corvane.h") == "// anterior\n",
                    Leer(sketchbook + "/libraries/Otra/Otra.h") == "// del usuario\n"});
   });
-  if (fallas == kSinMontaje) GTEST_SKIP() << "needs root to mount a read-only sketchbook";
-  EXPECT_EQ(fallas, 0);
+  EXPECT_EQ(fallas, 0) << QuePaso(fallas);
 }
 
 TEST_F(Fallos, SketchbookLlenoDuranteLaExtraccionNoPierdeNada) {
+  KOVA_SOLO_ROOT();
   // A library much larger than the sketchbook's file system.
   std::string grande;
   unsigned semilla = 12345;
@@ -344,8 +370,7 @@ TEST_F(Fallos, SketchbookLlenoDuranteLaExtraccionNoPierdeNada) {
                    Leer(sketchbook + "/libraries/Corvane/src/Corvane.h") == "// anterior\n",
                    Leer(sketchbook + "/libraries/Otra/Otra.h") == "// del usuario\n"});
   });
-  if (fallas == kSinMontaje) GTEST_SKIP() << "needs root to mount a small file system";
-  EXPECT_EQ(fallas, 0);
+  EXPECT_EQ(fallas, 0) << QuePaso(fallas);
 }
 
 }  // namespace

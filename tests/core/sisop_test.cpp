@@ -208,16 +208,16 @@ TEST_F(Ejecutor, EnDirectorioArrancaEnLaCarpetaDelPrograma) {
 }
 
 TEST_F(Ejecutor, SinEsperarVuelveEnseguidaYNoDejaZombis) {
-  Variable("KOVA_ECO_MODO", "dormir");
+  Variable("KOVA_ECO_MODO", "puerta");
+  Variable("KOVA_ECO_PUERTA", Ruta("puerta"));
   Variable("KOVA_ECO_MARCA", Ruta("marca"));
-  auto inicio = std::chrono::steady_clock::now();
   sisop::EjecutarComando(eco, false);
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(500));
+  // The program ends only once the door is opened, below: a call that
+  // waited for it would have come back after the program gave up.
+  EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("marca.agotada")));
   EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("marca")));
-  for (int i = 0; i < 50 && !plataforma::ExisteArchivo(Ruta("marca")); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  EXPECT_TRUE(plataforma::ExisteArchivo(Ruta("marca")));
+  Escribir("puerta", "");
+  EXPECT_TRUE(prueba::LlegaAExistir(Ruta("marca")));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   // The program was adopted elsewhere: we have no child left to reap.
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);

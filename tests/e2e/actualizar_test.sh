@@ -50,6 +50,8 @@ xdotool windowfocus --sync "$AVISO" key Return
 
 esperar_cierre 30
 comprobar_log_completo 1.6.5
+# Those two were answered above; the way on met only the dialout group's.
+comprobar_cajas "${CAJAS_DIALOUT[@]}"
 [ ! -e "$CASA/bin" ] || fallar "se instaló algo en $CASA/bin: $(ls -A "$CASA/bin")"
 [ ! -e "$TMP/ide.log" ] || fallar "se arrancó el IDE: $(cat "$TMP/ide.log")"
 cerrar_con_teclado

@@ -6,6 +6,8 @@
 # IDE running. The window comes up, the planted program never runs, the
 # other user's IDE does not postpone anything, the log shows the sketchbook
 # as GLib shows file names, and the files land in the Latin-1 folder itself.
+# Run by an ordinary user, the rest is checked and the test then counts as
+# skipped, as it did not run whole.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/instalacion_completa.sh"
 
@@ -32,14 +34,15 @@ chmod 755 "$BIN_FALSO/pgrep"
 
 JAVA_PID=
 JAVA_DIR=
-salir() {
+al_limpiar() {
   [ -n "$JAVA_PID" ] && kill "$JAVA_PID" 2>/dev/null
   [ -n "$JAVA_DIR" ] && rm -rf "$JAVA_DIR"
-  limpiar
 }
-trap salir EXIT
 
-if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+OTRO_USUARIO=
+if [ "$(id -u)" = 0 ]; then
+  command -v setpriv >/dev/null || fallar "falta setpriv"
+  OTRO_USUARIO=1
   # A process named "java" with the mark in its command line, as the IDE
   # of the user "nobody" would be.
   JAVA_DIR=$(mktemp -d /tmp/kova-e2e-java-XXXXXX)
@@ -48,15 +51,14 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
   chmod 755 "$JAVA_DIR/java"
   setpriv --reuid=65534 --regid=65534 --clear-groups "$JAVA_DIR/java" "$MARCA" &
   JAVA_PID=$!
-  for _ in $(seq 50); do
+  for _ in $(seq $((10 * $(plazo 5)))); do
     "$BIN_FALSO/pgrep" -l -f arduino | grep -q ' java$' && break
     sleep 0.1
   done
   "$BIN_FALSO/pgrep" -l -f arduino | grep -q ' java$' || fallar "no se ve el IDE del otro usuario"
-else
-  echo "sin root: el IDE de otro usuario no se prueba"
 fi
 
 recorrer_instalacion
 [ ! -e "$TMP/plantado" ] || fallar "corrió el pgrep plantado en la carpeta del paquete"
+[ -n "$OTRO_USUARIO" ] || { echo "sin root: el IDE de otro usuario no se probó: prueba omitida"; exit $SALTAR; }
 echo OK

@@ -6,15 +6,13 @@
 #include <gtk/gtk.h>
 #include <stdlib.h>
 
+#include "../soporte/ventana_con_texto.h"
+
 static volatile char destino;
 
 int main(int argc, char** argv) {
-  gtk_init(&argc, &argv);
-  GtkWidget* ventana = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  GtkWidget* etiqueta = gtk_label_new("Instalación terminada OK.");
-  gtk_container_add(GTK_CONTAINER(ventana), etiqueta);
-  gtk_widget_show_all(ventana);
-  while (gtk_events_pending()) gtk_main_iteration();
+  GtkWidget* etiqueta = etiqueta_mostrada(&argc, &argv);
+  GtkWidget* ventana = gtk_widget_get_toplevel(etiqueta);
 
   char* bloque = malloc(100);
   bloque = NULL;

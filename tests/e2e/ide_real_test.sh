@@ -35,27 +35,9 @@ VERSION_IDE=$(head -n 1 /usr/share/arduino/lib/version.txt | sed 's/[+~].*//')
 
 # ---- The user, in this test's own namespace --------------------------------
 
-mount -t tmpfs tmpfs /home || fallar "no se pudo montar /home"
-cp -a /etc "$TMP/etc" && mount --bind "$TMP/etc" /etc || fallar "no se pudo copiar /etc"
-
-# A user id that no account and no process of the machine has: the user's
-# processes are found, and ended, by it.
-UID_ALUMNO=
-for n in $(seq 61000 61999); do
-  if ! getent passwd "$n" >/dev/null && [ -z "$(pgrep -U "$n")" ]; then UID_ALUMNO=$n; break; fi
-done
-[ -n "$UID_ALUMNO" ] || fallar "no hay un uid libre entre 61000 y 61999"
-USUARIO=alumno$UID_ALUMNO
-CASA=/home/$USUARIO
-useradd --create-home --uid "$UID_ALUMNO" --user-group --groups dialout --shell /bin/bash \
-  -K UID_MAX="$UID_ALUMNO" "$USUARIO" >"$TMP/useradd.log" 2>&1 || fallar "useradd: $(cat "$TMP/useradd.log")"
-
-# Ends whatever the user still runs (the IDE, if a failure left it open).
-terminar_usuario() {
-  local pid
-  for pid in $(pgrep -U "$UID_ALUMNO"); do kill "$pid" 2>/dev/null; done
-}
-trap 'terminar_usuario; limpiar' EXIT
+# A fresh login user in group dialout; whatever the user still runs (the
+# IDE, if a failure left it open) is ended on the way out.
+usuario_nuevo --groups dialout
 
 # The installer and its package where the user can read them.
 cp -p "$INSTALADOR" "$TMP/kvainstaller"
@@ -123,7 +105,7 @@ SKETCHBOOK=$(sed -n 's/^sketchbook\.path=//p' "$CASA/.arduino15/preferences.txt"
 comprobar_log_completo "$VERSION_IDE" \
   "-- Intentando arrancar Arduino IDE en background ..." \
   "-- Debe cerrar la ventana de Arduino que aparecerá ..."
-[ -z "$CAJAS" ] || fallar "cajas respondidas: [$CAJAS]"
+comprobar_cajas
 comprobar_archivos
 [ -z "$(find "$SKETCHBOOK" ! -user "$USUARIO")" ] || fallar "archivos del sketchbook que no son del usuario"
 cerrar_con_teclado

@@ -82,9 +82,7 @@ recorrer_instalacion() {
   # Not in group dialout, the user is told so; USER (a path here) does not
   # name the process's own user, so the installer says so and starts no
   # privilege tool.
-  local cajas_esperadas=
-  /usr/bin/id | grep -q '(dialout)' || cajas_esperadas=$'KOVA Installer\nKOVA Installer\n'
-  [ "$CAJAS" = "$cajas_esperadas" ] || fallar "cajas respondidas: [$CAJAS], se esperaban [$cajas_esperadas]"
+  comprobar_cajas "${CAJAS_DIALOUT[@]}"
   [ ! -e "$TMP/ide.log" ] || fallar "se arrancó el IDE: $(cat "$TMP/ide.log")"
   ! grep -q 'CRITICAL' "$TMP/stderr" || fallar "el toolkit rechazó algo: $(grep CRITICAL "$TMP/stderr")"
 

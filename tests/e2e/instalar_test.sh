@@ -11,8 +11,8 @@ iniciar_x
 falso pgrep 'exit 1'
 
 # Without "/usr/bin/xdg-mime" each search first says so in a plain box.
-CAJA_XDG=
-[ -e /usr/bin/xdg-mime ] || CAJA_XDG=$'KOVA Installer\n'
+CAJA_XDG=()
+[ -e /usr/bin/xdg-mime ] || CAJA_XDG=("KOVA Installer")
 
 INICIO=("Detectando sistema operativo ..."
         "-- OK sistema operativo Linux de $BITS bits."
@@ -21,7 +21,6 @@ INICIO=("Detectando sistema operativo ..."
         "-- Arduino IDE NO fue encontrado.")
 
 for respuesta in cancel escape continuar; do
-  CAJAS=
   RESPONDIDA=()
   iniciar_instalador
   esperar_ventana "KOVA Installer"
@@ -31,7 +30,7 @@ for respuesta in cancel escape continuar; do
 
   esperar_dialogo_arduide
   sleep 0.5
-  [ "$CAJAS" = "$CAJA_XDG" ] || fallar "[$respuesta] cajas antes del diálogo: [$CAJAS]"
+  comprobar_cajas "${CAJA_XDG[@]}"
   case $respuesta in
     cancel)
       captura "$DIALOGO" e2e-formarduide.png
@@ -48,10 +47,11 @@ for respuesta in cancel escape continuar; do
   case $respuesta in
     continuar)
       comprobar_log "${INICIO[@]}" "-- Arduino IDE NO fue encontrado." "$CIERRE_FALLO"
-      [ "$CAJAS" = "$CAJA_XDG$CAJA_XDG" ] || fallar "[$respuesta] cajas: [$CAJAS]" ;;
+      # The second search's box.
+      comprobar_cajas "${CAJA_XDG[@]}" ;;
     *)
       comprobar_log "${INICIO[@]}" "$CIERRE_POSTERGADA"
-      [ "$CAJAS" = "$CAJA_XDG" ] || fallar "[$respuesta] cajas: [$CAJAS]" ;;
+      comprobar_cajas ;;
   esac
   [ "$respuesta" = cancel ] && { clic "$VENTANA" 300 380; captura "$VENTANA" e2e-ventana-terminada.png; }
   cerrar_con_teclado

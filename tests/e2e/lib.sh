@@ -51,12 +51,13 @@ if [ -n "${KOVA_E2E_USUARIO:-}" ]; then
 fi
 
 # Prefix of the installer's command line (valgrind_test.sh puts valgrind
-# there) and the factor that stretches every time limit for it.
+# there) and the factor that stretches every time limit for it; a loaded
+# machine sets KOVA_LENTITUD to stretch them all.
 LANZADOR=()
-LENTITUD=1
+LENTITUD=${KOVA_LENTITUD:-1}
 
 limpiar() {
-  if [ -n "$APP_PID" ]; then
+  if [ -n "${APP_PID:-}" ]; then
     kill "$APP_PID" 2>/dev/null
     wait "$APP_PID" 2>/dev/null
   fi
@@ -66,7 +67,21 @@ limpiar() {
   parar_x
   rm -rf "$TMP"
 }
-trap limpiar EXIT
+
+# On the way out: a script that would pass with boxes answered that it
+# never compared (comprobar_cajas) fails instead, so that a box nobody
+# expected cannot slip through a passing run. A script ends its own
+# programs in al_limpiar rather than in a trap of its own.
+al_salir() {
+  local estado=$1
+  if [ "$estado" = 0 ] && [ -n "${CAJAS:-}" ]; then
+    echo "FALLO: cajas respondidas que la prueba no comprobó: [$CAJAS]" >&2
+    estado=1
+  fi
+  limpiar
+  exit "$estado"
+}
+trap 'al_salir $?' EXIT
 
 fallar() {
   echo "FALLO: $*" >&2
@@ -75,6 +90,33 @@ fallar() {
   # A test can add its own diagnostics (valgrind_test.sh: the errors found).
   declare -F al_fallar >/dev/null && al_fallar >&2
   exit 1
+}
+
+# Inside a private mount namespace of the test's (run as root): /home an
+# empty tmpfs, /etc a copy, and in them a new login user, with a user id
+# that no account and no process of the machine has, so that the user's
+# processes are found, and ended, by it. Sets UID_ALUMNO, USUARIO and CASA
+# (/home/<name>); the arguments go to useradd. The user's processes are
+# ended on the way out.
+usuario_nuevo() {
+  mount -t tmpfs tmpfs /home || fallar "no se pudo montar /home"
+  cp -a /etc "$TMP/etc" && mount --bind "$TMP/etc" /etc || fallar "no se pudo copiar /etc"
+  local n
+  UID_ALUMNO=
+  for n in $(seq 61000 61999); do
+    if ! getent passwd "$n" >/dev/null && [ -z "$(pgrep -U "$n")" ]; then UID_ALUMNO=$n; break; fi
+  done
+  [ -n "$UID_ALUMNO" ] || fallar "no hay un uid libre entre 61000 y 61999"
+  USUARIO=alumno$UID_ALUMNO
+  CASA=/home/$USUARIO
+  useradd --create-home --uid "$UID_ALUMNO" --user-group --shell /bin/bash -K UID_MAX="$UID_ALUMNO" "$@" \
+    "$USUARIO" >"$TMP/useradd.log" 2>&1 || fallar "useradd: $(cat "$TMP/useradd.log")"
+  al_limpiar() { terminar_usuario; }
+}
+
+terminar_usuario() {
+  local pid
+  for pid in $(pgrep -U "$UID_ALUMNO"); do kill "$pid" 2>/dev/null; done
 }
 
 # Seconds for a wait that takes `$1` seconds at normal speed.
@@ -194,19 +236,26 @@ CIERRE_OK="Instalación terminada OK."
 CIERRE_POSTERGADA="Deberá hacer esta instalación en otro momento."
 CIERRE_FALLO="ERROR : La instalación ha fallado."
 
-# Message boxes answered so far, as "<title>" one per line.
+# Message boxes answered since they were last compared, as "<title>" one
+# per line.
 CAJAS=
 declare -A RESPONDIDA=()
 
 # Answers every message box that is up: any visible window other than the
 # main window and the not-found dialog gets Return (its only or first
-# button has the focus). A box still up 2 s later is answered again.
+# button has the focus). A box still up 2 s later is answered again. A box
+# titled `$1`, when given, is left up and its id put in CAJA_DEJADA.
+CAJA_DEJADA=
 responder_cajas() {
   local id titulo ahora
   for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
     [ "$id" = "$VENTANA" ] && continue
     titulo=$(xdotool getwindowname "$id" 2>/dev/null) || continue
     [ "$titulo" = "FormArduIde" ] && continue
+    if [ -n "${1:-}" ] && [ "$titulo" = "$1" ]; then
+      CAJA_DEJADA=$id
+      continue
+    fi
     ahora=$(date +%s)
     if [ -z "${RESPONDIDA[$id]:-}" ]; then
       CAJAS+="$titulo"$'\n'
@@ -218,6 +267,22 @@ responder_cajas() {
     sleep 0.2
   done
 }
+
+# Compares the boxes answered since the last comparison with the titles
+# given, in order, and starts the count again.
+comprobar_cajas() {
+  local esperadas=
+  [ $# -eq 0 ] || esperadas=$(printf '%s\n' "$@")$'\n'
+  [ "$CAJAS" = "$esperadas" ] || fallar "cajas respondidas: [$CAJAS], se esperaban [$esperadas]"
+  CAJAS=
+}
+
+# The boxes about group dialout on the way of a run that gets that far on
+# Linux: none for a user in the group; otherwise the request to join it
+# and, USER being a path here and not the process's own user, the notice
+# that the change is left to the user.
+CAJAS_DIALOUT=()
+/usr/bin/id | grep -q '(dialout)' || CAJAS_DIALOUT=("KOVA Installer" "KOVA Installer")
 
 dialogo_arduide_visible() {
   xdotool search --onlyvisible --name '^FormArduIde$' >/dev/null 2>&1

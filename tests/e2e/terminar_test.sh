@@ -21,22 +21,16 @@ clic "$VENTANA" $INSTALAR_X $INSTALAR_Y
 
 # The boxes on the way (the dialout group's) get Return; the report, whose
 # Return would mean "Continuar", is only found.
-INFORME=
 limite=$((SECONDS + $(plazo 30)))
-until [ -n "$INFORME" ]; do
+until [ -n "$CAJA_DEJADA" ]; do
   [ $SECONDS -lt $limite ] || fallar "no apareció el informe de error"
   kill -0 "$APP_PID" 2>/dev/null || fallar "el instalador terminó antes del informe"
-  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-    [ "$id" = "$VENTANA" ] && continue
-    if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = Error ]; then
-      INFORME=$id
-      break
-    fi
-    xdotool windowfocus --sync "$id" 2>/dev/null && xdotool key Return
-    sleep 0.5
-  done
+  dialogo_arduide_visible && fallar "apareció FormArduIde inesperadamente"
+  responder_cajas Error
   sleep 0.2
 done
+INFORME=$CAJA_DEJADA
+comprobar_cajas "${CAJAS_DIALOUT[@]}"
 sleep 0.3
 captura "$INFORME" e2e-informe-error.png
 xdotool windowfocus --sync "$INFORME" key alt+t

@@ -17,7 +17,7 @@ LANZADOR=(valgrind --tool=memcheck --error-exitcode=99 --leak-check=full
           --errors-for-leak-kinds=definite --show-leak-kinds=definite --num-callers=40
           --suppressions="$KOVA_SOURCE/tests/valgrind.supp" --gen-suppressions=all
           --log-file="$INFORME")
-LENTITUD=8
+LENTITUD=$((8 * ${KOVA_LENTITUD:-1}))
 
 al_fallar() {
   [ -f "$INFORME" ] || return 0

@@ -15,7 +15,8 @@ iniciar_x
 falso pgrep ''
 
 SKETCHBOOK="$TMP/sketchbook"
-ESPERA_IDE=20
+# Long enough for every probe below to run while the IDE is open.
+ESPERA_IDE=$(plazo 20)
 IDE="$TMP/opt/arduino-1.8.15"
 mkdir -p "$IDE/lib"
 printf '1.8.15\n' >"$IDE/lib/version.txt"
@@ -31,10 +32,12 @@ chmod +x "$IDE/arduino"
 ln -s "$IDE/arduino" "$BIN_FALSO/arduino"
 
 PEOR_PING=0
-# Pings the window, which must answer within a second.
+# Pings the window, which must answer within a second (stretched, as every
+# limit here, on a loaded machine: KOVA_LENTITUD).
+PING_MS=$((1000 * LENTITUD))
 ping_respondido() {
   local ms
-  ms=$("$SONDA" ping "$VENTANA" 1000) || fallar "sin respuesta al ping ($1): $ms"
+  ms=$("$SONDA" ping "$VENTANA" "$PING_MS") || fallar "sin respuesta al ping ($1): $ms"
   [ "$ms" -gt "$PEOR_PING" ] && PEOR_PING=$ms
 }
 
@@ -49,12 +52,12 @@ kill -STOP "$APP_PID"
 "$SONDA" tapar "$VENTANA" 500 >/dev/null && { kill -CONT "$APP_PID"; fallar "un proceso detenido repintó su ventana"; }
 kill -CONT "$APP_PID"
 sleep 1
-"$SONDA" tapar "$VENTANA" 1000 >/dev/null || fallar "la ventana en espera de Instalar no repintó"
+"$SONDA" tapar "$VENTANA" "$PING_MS" >/dev/null || fallar "la ventana en espera de Instalar no repintó"
 
 clic "$VENTANA" $INSTALAR_X $INSTALAR_Y
 # The pauses of the preferences search come first: the window answers
 # during them too, and the boxes about the dialout group are answered.
-limite=$((SECONDS + 30))
+limite=$((SECONDS + $(plazo 30)))
 until [ -e "$TMP/ide-arrancado" ]; do
   [ $SECONDS -lt $limite ] || fallar "no se arrancó el IDE"
   kill -0 "$APP_PID" 2>/dev/null || fallar "el instalador terminó antes de arrancar el IDE"
@@ -70,7 +73,7 @@ for i in 1 2 3; do
   ping_respondido "IDE $i"
   sleep 1
 done
-"$SONDA" tapar "$VENTANA" 1000 >"$TMP/tapar" || fallar "no repintó al destaparse: $(cat "$TMP/tapar") píxeles distintos"
+"$SONDA" tapar "$VENTANA" "$PING_MS" >"$TMP/tapar" || fallar "no repintó al destaparse: $(cat "$TMP/tapar") píxeles distintos"
 captura "$VENTANA" e2e-ventana-viva.png
 LOG=$(leer_log "$VENTANA")
 [ "$(printf '%s\n' "$LOG" | tail -n 1)" = "-- Debe cerrar la ventana de Arduino que aparecerá ..." ] ||
@@ -84,6 +87,7 @@ ping_respondido "tras el cierre"
 [ -e "$TMP/ide-cerrado" ] && fallar "la espera terminó antes de probar la ventana"
 
 esperar_cierre 60
+comprobar_cajas "${CAJAS_DIALOUT[@]}"
 [ -e "$TMP/ide-cerrado" ] || fallar "la instalación siguió sin esperar al IDE"
 [ $((SECONDS - INICIO_IDE)) -ge $((ESPERA_IDE - 1)) ] || fallar "la espera del IDE fue más corta"
 [ "$(printf '%s\n' "$LOG" | tail -n 1)" = "$CIERRE_OK" ] || fallar "no terminó bien: $LOG"

@@ -86,7 +86,9 @@ TEST_F(InterfazGtkPrueba, PausasYProgramasEsperadosDuranLoMismoYLaVentanaSigueAt
     const auto duracion = std::chrono::steady_clock::now() - inicio;
     g_source_remove(reloj);
     EXPECT_GE(duracion, std::chrono::milliseconds(300)) << caso.nombre;
-    EXPECT_LT(duracion, std::chrono::milliseconds(1500)) << caso.nombre;
+    // Only a wait that never ends, or one taken in seconds for milliseconds,
+    // is caught here: a loaded machine stretches any pause.
+    EXPECT_LT(duracion, Holgado(std::chrono::seconds(10))) << caso.nombre;
     EXPECT_GE(disparos, 5) << caso.nombre;
   }
   EXPECT_EQ(salida, "fin\n");

@@ -5,7 +5,9 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -25,10 +27,25 @@ public:
     setenv("XDG_CACHE_HOME", (casa_ + "/.cache").c_str(), 1);
     setenv("XDG_STATE_HOME", (casa_ + "/.local/state").c_str(), 1);
     g_mkdir_with_parents((casa_ + "/.local/share").c_str(), 0700);
+    // As in a home where a GTK program has run before: GTK 2's file chooser
+    // loses the name of this folder when it has to create it, a leak of the
+    // toolkit's that the sanitizer build would report.
+    g_mkdir_with_parents((casa_ + "/.config/gtk-2.0").c_str(), 0700);
   }
+  // With KOVA_GUI_CASA_VISTA set, what the tests left in the home is
+  // listed in that file first (gui.casa_temporal checks that GTK did write
+  // there, so that its clean-up check is not about an empty folder).
   ~CasaTemporal() {
+    if (casa_.empty()) return;
     std::error_code ignorado;
-    if (!casa_.empty()) std::filesystem::remove_all(casa_, ignorado);
+    if (const char* vista = std::getenv("KOVA_GUI_CASA_VISTA")) {
+      std::ofstream lista(vista);
+      for (auto it = std::filesystem::recursive_directory_iterator(casa_, ignorado);
+           it != std::filesystem::recursive_directory_iterator(); it.increment(ignorado)) {
+        lista << std::filesystem::relative(it->path(), casa_).string() << "\n";
+      }
+    }
+    std::filesystem::remove_all(casa_, ignorado);
   }
   CasaTemporal(const CasaTemporal&) = delete;
   CasaTemporal& operator=(const CasaTemporal&) = delete;

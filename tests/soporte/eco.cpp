@@ -10,7 +10,10 @@
 // exactly, and on request more:
 //   KOVA_ECO_MODO=salida:N   print N bytes instead (lines of mixed line ends)
 //   KOVA_ECO_MODO=intercalar print to stdout and stderr in turn
-//   KOVA_ECO_MODO=dormir     sleep 1 s, then create the file KOVA_ECO_MARCA
+//   KOVA_ECO_MODO=puerta     wait until the file KOVA_ECO_PUERTA exists,
+//                            then create the file KOVA_ECO_MARCA; after
+//                            120 s without it, create KOVA_ECO_MARCA plus
+//                            ".agotada" instead
 //   KOVA_ECO_MODO=utf16      print a UTF-16LE text with its byte-order mark
 //   KOVA_ECO_MODO=leer       read standard input to its end, print "leidos=N"
 //   KOVA_ECO_CODIGO=N        end with status N
@@ -139,9 +142,22 @@ int ComoFalso(const kova::prueba::Guion& g, const std::vector<std::string>& args
 int ComoEco(const std::vector<std::string>& args) {
   const char* modo = std::getenv("KOVA_ECO_MODO");
   std::string m = modo ? modo : "";
-  if (m == "dormir") {
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    if (const char* marca = std::getenv("KOVA_ECO_MARCA")) Escribir(marca, "", "wb");
+  if (m == "puerta") {
+    // A door the test opens, not a sleep: what the test sees before it
+    // opens the door does not depend on how loaded the machine is.
+    const char* puerta = std::getenv("KOVA_ECO_PUERTA");
+    const char* marca = std::getenv("KOVA_ECO_MARCA");
+    if (puerta == nullptr || marca == nullptr) return 2;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < limite) {
+      if (FILE* f = Abrir(puerta, "rb")) {
+        std::fclose(f);
+        Escribir(marca, "", "wb");
+        return 0;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    Escribir(std::string(marca) + ".agotada", "", "wb");
     return 0;
   }
   if (m == "intercalar") {

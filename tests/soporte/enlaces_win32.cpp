@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "entorno_prueba.h"
 #include "plataforma/archivos.h"
 #include "plataforma/comun_win32.h"
 #include "plataforma/entorno.h"
@@ -25,7 +26,10 @@ bool Unix(const std::vector<std::string>& orden, const std::function<bool()>& he
   const bool arranco = plataforma::Lanzar(arranque).errorArranque == 0;
   plataforma::SimularRaiz(raiz);
   if (!arranco) return false;
-  for (int i = 0; i < 100 && !hecho(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto limite = std::chrono::steady_clock::now() + Holgado(std::chrono::seconds(60));
+  while (!hecho() && std::chrono::steady_clock::now() < limite) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   return hecho();
 }
 

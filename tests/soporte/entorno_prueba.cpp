@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "entorno_prueba_plataforma.h"
 #include "maquina.h"
@@ -70,6 +71,10 @@ void PruebaKova::SetUp() {
 }
 
 void PruebaKova::TearDown() {
+  // A queued answer left over means the box or dialog it was for never
+  // came up: the test would pass without the road it means to take.
+  const std::string sinUsar = guion.RespuestasSinUsar();
+  if (!sinUsar.empty()) ADD_FAILURE() << "scripted answers never asked for:\n" << sinUsar;
   if (!sistema::CambiarCarpeta(cwdOriginal_)) ADD_FAILURE() << "cannot return to " << cwdOriginal_;
   for (const auto& [nombre, valor] : guardadas_) sistema::FijarVariable(nombre, valor);
   guardadas_.clear();
@@ -176,6 +181,20 @@ std::string Diagnostico(const std::function<void()>& accion) {
   std::string salida = testing::internal::GetCapturedStdout();
   sisop::modoDepuracion = false;
   return salida;
+}
+
+std::chrono::milliseconds Holgado(std::chrono::milliseconds base) {
+  const std::optional<std::string> factor = sistema::LeerVariable("KOVA_LENTITUD");
+  const int n = factor ? std::atoi(factor->c_str()) : 1;
+  return base * (n > 0 ? n : 1);
+}
+
+bool LlegaAExistir(const std::string& camino) {
+  const auto limite = std::chrono::steady_clock::now() + Holgado(std::chrono::seconds(60));
+  while (!plataforma::ExisteArchivo(camino) && std::chrono::steady_clock::now() < limite) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return plataforma::ExisteArchivo(camino);
 }
 
 std::string Leer(const std::string& camino) {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -104,6 +105,14 @@ private:
 // Everything the diagnostic-line writer printed while `accion` ran, byte for
 // byte (diagnostic mode is on meanwhile).
 std::string Diagnostico(const std::function<void()>& accion);
+
+// A time limit of the tests, stretched for a loaded machine: `base` times
+// KOVA_LENTITUD (a whole number, 1 when unset). Limits are set only where
+// time is the behaviour checked, or where a wait must end somewhere.
+std::chrono::milliseconds Holgado(std::chrono::milliseconds base);
+
+// Waits until `camino` exists, within Holgado(60 s); true when it does.
+bool LlegaAExistir(const std::string& camino);
 
 // Reads a whole file; "" when it cannot be read.
 std::string Leer(const std::string& camino);

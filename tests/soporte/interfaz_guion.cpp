@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace kova::prueba {
 
 namespace {
@@ -115,6 +117,14 @@ int InterfazGuion::Contar(Evento::Tipo tipo) const {
   int n = 0;
   for (const auto& e : eventos) n += e.tipo == tipo;
   return n;
+}
+
+std::string InterfazGuion::RespuestasSinUsar() const {
+  std::ostringstream sin;
+  if (!respuestasCajas.empty()) sin << respuestasCajas.size() << " box answer(s)\n";
+  if (!respuestasArchivo.empty()) sin << respuestasArchivo.size() << " file dialog answer(s)\n";
+  if (!respuestasArduIde.empty()) sin << respuestasArduIde.size() << " Arduino-not-found dialog answer(s)\n";
+  return sin.str();
 }
 
 }  // namespace kova::prueba

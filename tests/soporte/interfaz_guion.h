@@ -4,7 +4,9 @@
 // (a box with only an OK button answers OK by itself). Set `desatendida`,
 // it stands for a run with nobody at the screen: unscripted boxes take the
 // unattended answer the installer gives them, and both dialogs are
-// cancelled, as the console backend does.
+// cancelled, as the console backend does. An answer the script queued but
+// the run never asked for fails the test too (RespuestasSinUsar): a test
+// that answers a dialog must see it open.
 #pragma once
 
 #include <deque>
@@ -81,6 +83,10 @@ public:
   std::vector<Caja> Cajas() const;
   int TotalPausas() const;
   int Contar(Evento::Tipo tipo) const;
+
+  // The queued answers nothing asked for, one line each ("" when all were
+  // used); the test fixture fails a test that leaves any.
+  std::string RespuestasSinUsar() const;
 };
 
 }  // namespace kova::prueba

@@ -95,6 +95,12 @@ bool MontarSoloLectura(const std::string& carpeta) {
          mount(nullptr, carpeta.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
 }
 
+std::string QuePaso(int estado) {
+  if (estado == kSinMontaje) return "no private mount table, or the mount inside it failed";
+  if (estado == kColgado) return "the child was killed or did not end in time";
+  return std::to_string(estado) + " check(s) failed in the child";
+}
+
 int Fallas(std::initializer_list<bool> comprobaciones) {
   int fallas = 0;
   for (bool bien : comprobaciones) fallas += !bien;

@@ -8,13 +8,25 @@
 // failed (Fallas), which becomes its exit status.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 
 namespace kova::prueba {
 
+// The one rule for a test that needs root's powers (a private mount table,
+// a file given to another user): run by an ordinary user it is skipped
+// with this reason, which test.sh allows only then. Run by root, anything
+// it cannot set up is a failure.
+inline constexpr const char* kSoloRoot = "needs root";
+#define KOVA_SOLO_ROOT() \
+  if (geteuid() != 0) GTEST_SKIP() << ::kova::prueba::kSoloRoot
+
 // Exit status of the child that ran `prueba`; kSinMontaje when no private
-// mount table could be had (not root, or not allowed here).
+// mount table could be had (not root, or not allowed here). For root's
+// tests (KOVA_SOLO_ROOT) that status is a failure like any other.
 constexpr int kSinMontaje = 77;
 int EnMontajePropio(const std::function<int()>& prueba);
 
@@ -42,5 +54,9 @@ bool SinIntercambioDeNombres();
 
 // How many of the checks failed: a child's exit status.
 int Fallas(std::initializer_list<bool> comprobaciones);
+
+// A child's exit status in a failure message: the checks that failed, or
+// what kept it from running them.
+std::string QuePaso(int estado);
 
 }  // namespace kova::prueba

@@ -11,11 +11,15 @@
  *       some (the window did not repaint what was uncovered).
  *   sonda_x11 cerrar <window>
  *       asks the window to close, as the close box of its frame does.
+ *   sonda_x11 cursor <window>
+ *       prints the pointer's cursor as the screen shows it now:
+ *       "<width>x<height> hot <x>,<y> sum <checksum of its pixels>".
  *
  * <window> is a decimal window id, as xdotool prints it. */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -126,9 +130,21 @@ static int Tapar(Display* x, Window ventana, long espera) {
   return distintos == 0 ? 0 : 1;
 }
 
+static int CursorVisto(Display* x) {
+  int evento, error;
+  if (!XFixesQueryExtension(x, &evento, &error)) return 2;
+  XFixesCursorImage* cursor = XFixesGetCursorImage(x);
+  if (cursor == NULL) return 2;
+  unsigned long suma = 0;
+  for (int i = 0; i < cursor->width * cursor->height; ++i) suma = suma * 31 + (cursor->pixels[i] & 0xffffffffUL);
+  printf("%dx%d hot %d,%d sum %lu\n", cursor->width, cursor->height, cursor->xhot, cursor->yhot, suma);
+  XFree(cursor);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc < 3) {
-    fprintf(stderr, "usage: sonda_x11 ping|tapar|cerrar <window> [ms]\n");
+    fprintf(stderr, "usage: sonda_x11 ping|tapar|cerrar|cursor <window> [ms]\n");
     return 2;
   }
   Display* x = XOpenDisplay(NULL);
@@ -143,6 +159,8 @@ int main(int argc, char** argv) {
     resultado = Ping(x, ventana, ms);
   } else if (strcmp(argv[1], "tapar") == 0) {
     resultado = Tapar(x, ventana, ms);
+  } else if (strcmp(argv[1], "cursor") == 0) {
+    resultado = CursorVisto(x);
   } else if (strcmp(argv[1], "cerrar") == 0) {
     EnviarProtocolo(x, ventana, XInternAtom(x, "WM_DELETE_WINDOW", False), CurrentTime);
     resultado = 0;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "plataforma/entorno.h"
 #include "prueba_ventanas.h"
 #include "sondas.h"
 
@@ -90,7 +91,8 @@ TEST_F(FormArduIdePrueba, SeCreaOcultoYSeMuestraConSuDisenoExacto) {
       EXPECT_GE(visto.ancho, caso.lugar.ancho) << caso.nombre;
     }
 
-    const std::wstring sans = win32::FamiliaDelSistema();
+    // The desktop's message face: Wine's is MS Shell Dlg, Windows' Segoe UI.
+    const std::wstring sans = plataforma::WineDeLaPlataforma() ? L"MS Shell Dlg" : L"Segoe UI";
     struct Texto {
       HWND control;
       const char* texto;

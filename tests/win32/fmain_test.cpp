@@ -9,6 +9,7 @@
 #include "informe_error.h"
 #include "instalacion.h"
 #include "interfaz_win32.h"
+#include "plataforma/entorno.h"
 #include "prueba_ventanas.h"
 #include "sondas.h"
 
@@ -58,12 +59,10 @@ TEST_F(FormMainPrueba, ComponentesEnSuLugarConSusTextosYFuentes) {
   };
   for (const Caso& caso : casos) EXPECT_EQ(win32::LugarEnPadre(caso.control), caso.lugar) << caso.nombre;
 
-  // DejaVu Sans where the system has it (Wine takes the host's fonts), the
-  // desktop's own face otherwise.
-  const std::wstring familia = win32::FamiliaPreferida(L"DejaVu Sans");
-  if (win32::FuenteInstalada(L"DejaVu Sans")) {
-    EXPECT_EQ(familia, L"DejaVu Sans");
-  }
+  // DejaVu Sans under Wine, which takes the host's fonts (the build's
+  // dependencies install it); Windows lacks it and shows the desktop's own
+  // face, Segoe UI.
+  const std::wstring familia = plataforma::WineDeLaPlataforma() ? L"DejaVu Sans" : L"Segoe UI";
   EXPECT_EQ(win32::TextoDe(Sonda(forma).Label1), "Installer");
   EXPECT_EQ(FuenteDe(Sonda(forma).Label1), (FuenteVista{familia, 24, true}));
   EXPECT_EQ(win32::ColorTexto(Sonda(forma).Label1), RGB(0, 0, 0));

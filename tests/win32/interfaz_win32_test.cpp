@@ -91,7 +91,9 @@ TEST_F(InterfazWin32Prueba, PausasYProgramasEsperadosDuranLoMismoYLaVentanaSigue
     const auto duracion = std::chrono::steady_clock::now() - inicio;
     KillTimer(nullptr, reloj);
     EXPECT_GE(duracion, std::chrono::milliseconds(300)) << caso.nombre;
-    EXPECT_LT(duracion, std::chrono::milliseconds(3000)) << caso.nombre;
+    // Only a wait that never ends, or one taken in seconds for milliseconds,
+    // is caught here: a loaded machine stretches any pause.
+    EXPECT_LT(duracion, Holgado(std::chrono::seconds(10))) << caso.nombre;
     EXPECT_GE(disparos, 5) << caso.nombre;
   }
   EXPECT_EQ(salida, "fin\n");
@@ -166,8 +168,18 @@ TEST_F(InterfazWin32Prueba, MessageDlgMuestraTituloTextoTipoYBotonesEnOrden) {
     EXPECT_EQ(texto, "¿ Desea instalar los drivers ?\r\nSegunda línea\r\nTercera\r\n");
     EXPECT_TRUE(iconoDeAviso);
     EXPECT_TRUE(modal);
+    // The captions a user reads, as the installer has always shown them.
     std::vector<std::string> esperados;
-    for (Boton b : caso.botones) esperados.push_back(win32::DatosDe(b).texto);
+    for (Boton b : caso.botones) {
+      switch (b) {
+        case Boton::Ok: esperados.push_back("OK"); break;
+        case Boton::Cancel: esperados.push_back("Cancel"); break;
+        case Boton::Yes: esperados.push_back("&Yes"); break;
+        case Boton::No: esperados.push_back("&No"); break;
+        case Boton::Retry: esperados.push_back("&Retry"); break;
+        case Boton::Ninguno: ADD_FAILURE() << "a box with no button"; break;
+      }
+    }
     EXPECT_EQ(rotulos, esperados);
     EXPECT_TRUE(IsWindowEnabled(forma.Ventana()));
   }

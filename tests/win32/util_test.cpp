@@ -71,11 +71,9 @@ bool BotonesDeControlesComunes6() {
 TEST(Manifiesto, ControlesComunes6TextosUtf8YPuntosPorPulgada) {
   EXPECT_TRUE(BotonesDeControlesComunes6());
   EXPECT_TRUE(IsProcessDPIAware());
-  // The narrow calls of the C runtime and of Windows take UTF-8.
-  if (GetACP() != CP_UTF8) {
-    GTEST_SKIP() << "this Windows (or Wine) does not honour the manifest's activeCodePage (ACP "
-                 << GetACP() << ")";
-  }
+  // The narrow calls of the C runtime and of Windows take UTF-8: the
+  // manifest's activeCodePage, which Windows 10 1903 and later and Wine
+  // honour.
   EXPECT_EQ(GetACP(), static_cast<UINT>(CP_UTF8));
 }
 

@@ -5,7 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/inotify.h>
+#include <sys/fanotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,7 +37,10 @@ unsigned Modo(const std::string& camino) {
 using Archivos = PruebaKova;
 
 // What an attacker who can write in the parent of `carpeta` does: the
-// moment someone opens `carpeta`, a link to `victima` takes its place.
+// moment someone opens `carpeta`, a link to `victima` takes its place. The
+// opening is held until the swap is done (a fanotify permission event,
+// which needs root), so the swap lands right after it every time, however
+// loaded the machine is.
 class Cambiazo {
 public:
   // The link is made beforehand at `preparado`, outside the tree being
@@ -45,29 +48,39 @@ public:
   Cambiazo(const std::string& carpeta, const std::string& victima, const std::string& preparado)
       : carpeta_(carpeta), preparado_(preparado) {
     EXPECT_EQ(symlink(victima.c_str(), preparado_.c_str()), 0);
-    inotify_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    EXPECT_GE(inotify_add_watch(inotify_, carpeta.c_str(), IN_OPEN), 0);
+    avisos_ = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY);
+    EXPECT_GE(avisos_, 0) << "fanotify_init";
+    if (avisos_ < 0) return;
+    EXPECT_EQ(fanotify_mark(avisos_, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_ONDIR, AT_FDCWD, carpeta.c_str()), 0);
     hilo_ = std::thread([this] { Esperar(); });
   }
   ~Cambiazo() {
     parar_ = true;
-    hilo_.join();
-    close(inotify_);
+    if (hilo_.joinable()) hilo_.join();
+    if (avisos_ >= 0) close(avisos_);
   }
   bool hecho() const { return hecho_; }
 
 private:
+  // Every opening is let through once answered; the first one after the
+  // swap. The poll's time-out only lets the thread see that it must stop.
   void Esperar() {
-    pollfd p{inotify_, POLLIN, 0};
+    pollfd p{avisos_, POLLIN, 0};
     while (!parar_) {
-      if (poll(&p, 1, 10) <= 0) continue;
-      hecho_ = renameat2(AT_FDCWD, carpeta_.c_str(), AT_FDCWD, preparado_.c_str(), RENAME_EXCHANGE) == 0;
-      return;
+      if (poll(&p, 1, 100) <= 0) continue;
+      fanotify_event_metadata aviso{};
+      if (read(avisos_, &aviso, sizeof aviso) != static_cast<ssize_t>(sizeof aviso)) continue;
+      if (!hecho_) {
+        hecho_ = renameat2(AT_FDCWD, carpeta_.c_str(), AT_FDCWD, preparado_.c_str(), RENAME_EXCHANGE) == 0;
+      }
+      const fanotify_response respuesta{aviso.fd, FAN_ALLOW};
+      EXPECT_EQ(write(avisos_, &respuesta, sizeof respuesta), static_cast<ssize_t>(sizeof respuesta));
+      if (aviso.fd >= 0) close(aviso.fd);
     }
   }
 
   std::string carpeta_, preparado_;
-  int inotify_ = -1;
+  int avisos_ = -1;
   std::atomic<bool> parar_{false}, hecho_{false};
   std::thread hilo_;
 };
@@ -77,6 +90,7 @@ private:
 // removal entered it. Every name in the folder also exists among the
 // documents, so any look-up by path after the swap would hit them.
 TEST_F(Archivos, BorrarCarpetaNoSigueUnEnlaceCambiadoDuranteElRecorrido) {
+  KOVA_SOLO_ROOT();  // fanotify's permission events
   for (int i = 0; i < 3000; ++i) {
     std::string nombre = "f" + std::to_string(i);
     Escribir("documentos/" + nombre, "valioso");
@@ -100,6 +114,7 @@ TEST_F(Archivos, BorrarCarpetaNoSigueUnEnlaceCambiadoDuranteElRecorrido) {
 // read-only folder is left as it was, and the result says so. Run without
 // root's overrides, as an ordinary user would.
 TEST_F(Archivos, BorrarCarpetaQuitaEnlacesYCarpetasPropiasDeSoloLectura) {
+  KOVA_SOLO_ROOT();  // a folder given to another user
   Escribir("fuera/valioso.txt", "no tocar");
   Escribir("copia/a.txt", "a");
   ASSERT_EQ(symlink(Ruta("fuera").c_str(), Ruta("copia/enlace-carpeta").c_str()), 0);

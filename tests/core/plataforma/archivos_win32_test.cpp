@@ -18,7 +18,6 @@
 
 using namespace kova;
 using kova::prueba::BorrarConUnix;
-using kova::prueba::CrearEnlace;
 using kova::prueba::Leer;
 using kova::prueba::PruebaKova;
 using plataforma::Ancho;
@@ -159,10 +158,8 @@ protected:
     Escribir("fuera/sub/g.txt", "tambien");
     Escribir("copia/a.txt", "a");
     Escribir("copia/sub/b.txt", "b");
-    if (!CrearEnlace("../fuera", Ruta("copia/enlace-carpeta"), true) ||
-        !CrearEnlace("../fuera/f.txt", Ruta("copia/enlace-archivo"), false)) {
-      GTEST_SKIP() << "this system lets the test make no symbolic links";
-    }
+    KOVA_ENLACE("../fuera", Ruta("copia/enlace-carpeta"), true);
+    KOVA_ENLACE("../fuera/f.txt", Ruta("copia/enlace-archivo"), false);
   }
 
   // What this test's links leave behind, Wine cannot remove safely; a Unix

@@ -165,18 +165,18 @@ TEST_F(ProcesoWindows, EnDirectorioArrancaEnLaCarpetaDelPrograma) {
 
 TEST_F(ProcesoWindows, EsperaSoloCuandoSeLePide) {
   Programa("lento", Guion().Espera(1000));
-  Variable("KOVA_ECO_MODO", "dormir");
+  Variable("KOVA_ECO_MODO", "puerta");
+  Variable("KOVA_ECO_PUERTA", Ruta("puerta"));
   Variable("KOVA_ECO_MARCA", Ruta("marca"));
-  auto inicio = std::chrono::steady_clock::now();
   sisop::EjecutarComando(eco, false);
-  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(800));
+  // The program ends only once the door is opened, below: a call that
+  // waited for it would have come back after the program gave up.
+  EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("marca.agotada")));
   EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("marca")));
-  for (int i = 0; i < 100 && !plataforma::ExisteArchivo(Ruta("marca")); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  EXPECT_TRUE(plataforma::ExisteArchivo(Ruta("marca")));
+  Escribir("puerta", "");
+  EXPECT_TRUE(prueba::LlegaAExistir(Ruta("marca")));
 
-  inicio = std::chrono::steady_clock::now();
+  const auto inicio = std::chrono::steady_clock::now();
   sisop::EjecutarComando("lento", true);
   EXPECT_GE(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(1000));
 }

@@ -348,6 +348,7 @@ TEST_F(ExtraccionZip, UnaCopiaAnteriorConCarpetasDeSoloLecturaSeReemplazaEntera)
 // already replaced: here the second folder belongs to another user and
 // may not be moved by an ordinary one. Once it may, all are replaced.
 TEST_F(ExtraccionZip, SinIntercambioOConUnFalloAMitadCadaEntradaQuedaEnteraYSinRestos) {
+  KOVA_SOLO_ROOT();  // a folder given to another user
   std::string zip = Ruta("a.zip");
   CrearZip(zip, {ArchivoZip("A/nuevo", "nuevo"), ArchivoZip("B/nuevo", "nuevo"), ArchivoZip("C/nuevo", "nuevo")});
   for (bool intercambio : {true, false}) {
@@ -393,6 +394,7 @@ TEST_F(ExtraccionZip, SinIntercambioOConUnFalloAMitadCadaEntradaQuedaEnteraYSinR
 // the target. Not removed: one that another run is still using (locked),
 // another user's, a link, and folders named otherwise.
 TEST_F(ExtraccionZip, LosRestosDeUnaExtraccionInterrumpidaSeQuitanEnLaSiguiente) {
+  KOVA_SOLO_ROOT();  // a folder given to another user
   Escribir("dest/Corvane/viejo.h", "viejo");
   std::string grande = Ruta("grande.zip");
   CrearZip(grande, MiembrosGrandes(4, 1u << 20));
@@ -571,6 +573,7 @@ TEST_F(ExtraccionZip, UnDirectorioCentralEnormeSeRechazaSinOcuparMemoria) {
 // A target on a file system that fills up half-way: the error names the
 // archive and the target is as it was. Needs root for a private tmpfs.
 TEST_F(ExtraccionZip, SistemaDeArchivosLlenoFallaLimpiamente) {
+  KOVA_SOLO_ROOT();
   std::string zip = Ruta("bomba.zip");
   CrearZip(zip, {ArchivoZip("pequeño.txt", "cabe"),
                  ArchivoZip("enorme.bin", std::string(8u << 20, 'z'))});
@@ -589,8 +592,7 @@ TEST_F(ExtraccionZip, SistemaDeArchivosLlenoFallaLimpiamente) {
     }
     return Fallas({nombraElArchivo, Instantanea(montaje) == antes});
   });
-  if (fallas == kSinMontaje) GTEST_SKIP() << "needs root to mount a tmpfs";
-  EXPECT_EQ(fallas, 0) << "an error naming the archive, and the file system as it was";
+  EXPECT_EQ(fallas, 0) << "an error naming the archive, and the file system as it was: " << QuePaso(fallas);
 }
 
 }  // namespace

@@ -252,7 +252,7 @@ TEST_F(ZipWindows, UnEnlaceDelDestinoSeReemplazaSinSeguirlo) {
   Escribir("fuera/secreto", "intacto");
   Escribir("fuera/x", "del usuario");
   Escribir("dest/otro.txt", "queda");
-  if (!CrearEnlace("../fuera", Ruta("dest/ajeno"), true)) GTEST_SKIP() << "this system lets the test make no links";
+  KOVA_ENLACE("../fuera", Ruta("dest/ajeno"), true);
   const Arbol fuera = Instantanea(Ruta("fuera"));
   const Arbol antes = Instantanea(Ruta("dest"));
   std::string zip = Ruta("a.zip");

@@ -62,7 +62,7 @@ recorrer_instalacion_wine() {
     "-- OK herramienta Ardublock en sketchbook." \
     "Realizando links a puertos seriales en Wine ..." \
     "$CIERRE_OK"
-  [ -z "$CAJAS" ] || fallar "cajas inesperadas: $CAJAS"
+  comprobar_cajas
   [ ! -e "$TMP/ide.log" ] || fallar "se arrancó el IDE: $(cat "$TMP/ide.log")"
 
   # The sketchbook holds exactly what unzip makes of the archives; the

@@ -4,6 +4,12 @@
 # and red again over the free part of their frame; "Cancel" postpones the
 # installation. Without "--debug" nothing reaches standard output.
 . "$(dirname "$0")/lib.sh"
+: "${KOVA_SOURCE:?KOVA_SOURCE must name the source folder}"
+# The pointer's cursor is read from the X server by the end-to-end probe,
+# built here for this machine (this build makes Windows programs).
+SONDA="$TMP/sonda_x11"
+cc -o "$SONDA" "$KOVA_SOURCE/tests/soporte/sonda_x11.c" -lX11 -lXfixes 2>"$TMP/cc.log" ||
+  fallar "no compila sonda_x11.c: $(cat "$TMP/cc.log")"
 iniciar_x
 preparar_wine
 
@@ -19,12 +25,20 @@ sleep 1
 ENLACE=300x20+130+106
 xdotool mousemove --window "$DIALOGO" 200 114
 sleep 1
+SOBRE_ENLACE=$("$SONDA" cursor "$DIALOGO") || fallar "no se leyó el cursor"
 import -window "$DIALOGO" "$TMP/dialogo.png"
 captura "$DIALOGO" e2e-wine-arduide.png
 [ "$(convert "$TMP/dialogo.png" -crop $ENLACE +repage -fx 'b>0.8&&r<0.3&&g<0.3' -format '%[fx:maxima]' info:)" = 1 ] ||
   fallar "el enlace no se puso azul bajo el puntero"
 xdotool mousemove --window "$DIALOGO" 40 65
 sleep 1
+SOBRE_MARCO=$("$SONDA" cursor "$DIALOGO") || fallar "no se leyó el cursor"
+# The hand points with a finger away from the image's corner; the arrow's
+# tip is at its corner.
+[ "$SOBRE_ENLACE" != "$SOBRE_MARCO" ] || fallar "el cursor no cambia sobre el enlace: $SOBRE_ENLACE"
+punta() { sed -n 's/.* hot \([0-9]*\),.*/\1/p' <<<"$1"; }
+[ "$(punta "$SOBRE_ENLACE")" -ge 6 ] || fallar "sobre el enlace no hay una mano: $SOBRE_ENLACE"
+[ "$(punta "$SOBRE_MARCO")" -le 4 ] || fallar "sobre el marco no hay una flecha: $SOBRE_MARCO"
 import -window "$DIALOGO" "$TMP/dialogo.png"
 [ "$(convert "$TMP/dialogo.png" -crop $ENLACE +repage -fx 'b>0.8&&r<0.3&&g<0.3' -format '%[fx:maxima]' info:)" = 0 ] ||
   fallar "el enlace no volvió a rojo"
@@ -41,6 +55,7 @@ esperar_cierre 30
 comprobar_log "${LOG_SISTEMA[@]}" \
   "-- Arduino IDE NO fue encontrado." \
   "$CIERRE_POSTERGADA"
+comprobar_cajas
 captura "$VENTANA" e2e-wine-postergada.png
 cerrar_con_teclado
 [ ! -s "$TMP/stdout" ] || fallar "salida inesperada sin --debug"
