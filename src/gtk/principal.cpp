@@ -13,6 +13,7 @@
 #include "interfaz.h"
 #include "interfaz_gtk.h"
 #include "modulos.h"
+#include "plataforma/consola.h"
 #include "depuracion.h"
 
 namespace {
@@ -53,6 +54,7 @@ int Informar(const char* mensaje, bool conVentanas) noexcept {
 }  // namespace
 
 int main(int argc, char** argv) {
+  kova::plataforma::AbrirFlujosEstandarCerrados();
   bool conVentanas = false;
   try {
     kova::ReiniciarModulos();

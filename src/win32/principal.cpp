@@ -19,6 +19,7 @@
 #include "interfaz.h"
 #include "interfaz_win32.h"
 #include "modulos.h"
+#include "plataforma/consola.h"
 #include "plataforma/comun_win32.h"
 #include "depuracion.h"
 
@@ -93,6 +94,7 @@ int Informar(const char* mensaje) noexcept {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  kova::plataforma::AbrirFlujosEstandarCerrados();
   try {
     kova::ReiniciarModulos();
     const kova::arranque::Opciones opciones = LeerOpciones();

@@ -198,9 +198,16 @@ protected:
     Variable("WAYLAND_DISPLAY", std::nullopt);
   }
 
-  // Runs the installer from the package folder with these arguments; with
-  // `cerrarSalida` its standard output is a pipe that nobody reads.
-  Salida Correr(const std::vector<std::string>& argumentos, bool cerrarSalida = false) {
+  // How the installer's standard streams are when it starts.
+  enum class Flujos {
+    Archivos,      // output and errors into files the test reads
+    SinLector,     // output a pipe that nobody reads
+    Cerrados,      // input and output closed, errors into a file
+  };
+
+  // Runs the installer from the package folder with these arguments.
+  Salida Correr(const std::vector<std::string>& argumentos, Flujos flujos = Flujos::Archivos) {
+    const bool cerrarSalida = flujos == Flujos::SinLector;
     const std::string log = Ruta("stdout"), avisos = Ruta("stderr");
     std::vector<std::string> items = {KOVA_INSTALADOR};
     items.insert(items.end(), argumentos.begin(), argumentos.end());
@@ -211,12 +218,15 @@ protected:
     if (cerrarSalida && pipe(tuberia) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
+      if (!std::freopen(avisos.c_str(), "w", stderr)) _exit(126);
       if (cerrarSalida) {
         dup2(tuberia[1], STDOUT_FILENO);
+      } else if (flujos == Flujos::Cerrados) {
+        close(STDIN_FILENO);
+        close(STDOUT_FILENO);
       } else if (!std::freopen(log.c_str(), "w", stdout)) {
         _exit(126);
       }
-      if (!std::freopen(avisos.c_str(), "w", stderr)) _exit(126);
       execv(argv[0], argv.data());
       _exit(127);
     }
@@ -354,12 +364,29 @@ TEST_F(Desatendido, DebugEnCualquierOrdenYSoloConLaPalabraExacta) {
 }
 
 TEST_F(Desatendido, UnaSalidaQueNadieLeeNoCortaLaInstalacion) {
-  const Salida salida = Correr({"--desatendido"}, true);
+  const Salida salida = Correr({"--desatendido"}, Flujos::SinLector);
   EXPECT_EQ(salida.estado, 0);
   const std::string guardado = Guardado();
   EXPECT_EQ(guardado.substr(guardado.rfind('\n', guardado.size() - 2) + 1), "Instalación terminada OK.\n");
   EXPECT_EQ(Leer(sketchbook + "/ardublock_sandbox/ardublock_sandbox.ino"),
             "// Waiting code from Ardublock ...\n");
+}
+
+// Started with standard input and output closed, as some launchers and
+// services start programs: the pipes of the captured programs must not
+// take those numbers, or their output (the processor's architecture, the
+// IDE's path) is lost and the run goes wrong.
+TEST_F(Desatendido, ConLosFlujosEstandarCerradosLeeLoQueDicenLosProgramas) {
+  const Salida normal = Correr({"--desatendido"});
+  ASSERT_EQ(normal.estado, 0) << normal.avisos;
+  const std::string esperado = Guardado();
+  plataforma::BorrarArchivo(casa + "/.local/state/kova-installer/instalacion.log");
+  const Salida salida = Correr({"--desatendido"}, Flujos::Cerrados);
+  EXPECT_EQ(salida.estado, 0) << salida.avisos;
+  EXPECT_EQ(salida.avisos, "");
+  const std::string guardado = Guardado();
+  EXPECT_EQ(guardado.substr(guardado.find("\n\n") + 2), esperado.substr(esperado.find("\n\n") + 2));
+  EXPECT_NE(guardado.find("-- OK sistema operativo Linux de " + Bits() + " bits.\n"), std::string::npos) << guardado;
 }
 
 }  // namespace

@@ -8,4 +8,11 @@ namespace kova::plataforma {
 // installation. Programs the installer starts keep the usual behaviour.
 void PrepararSalidaEstandar();
 
+// Opens standard input, output and error on the null device when the
+// program was started with them closed (some launchers and services do),
+// so that no file or pipe the installer opens afterwards takes their
+// numbers: a captured program would then write into the wrong place. Called
+// first thing at start-up.
+void AbrirFlujosEstandarCerrados();
+
 }  // namespace kova::plataforma
