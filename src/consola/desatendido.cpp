@@ -7,6 +7,7 @@
 #include "configuracion.h"
 #include "interfaz_consola.h"
 #include "plataforma/consola.h"
+#include "texto.h"
 
 namespace kova::consola {
 
@@ -22,7 +23,7 @@ int CodigoDeSalida(instalacion::Resultado resultado) {
 namespace {
 
 int InformarError(const std::string& mensaje) {
-  std::fprintf(stderr, "Error: %s\n", mensaje.c_str());
+  std::fprintf(stderr, "Error: %s\n", TextoEnUnaLinea(mensaje).c_str());
   std::fflush(stderr);
   return kSalidaFallo;
 }

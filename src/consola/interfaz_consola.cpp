@@ -23,16 +23,6 @@ const char* NombreBoton(Boton boton) {
 
 }  // namespace
 
-std::string TextoEnUnaLinea(const std::string& texto) {
-  std::string linea;
-  for (const std::string& parte : DividirLineas(texto)) {
-    if (parte.empty()) continue;
-    if (!linea.empty()) linea += ' ';
-    linea += parte;
-  }
-  return linea;
-}
-
 // A reader that went away must not disturb the installation: failed writes
 // are ignored. Each line is flushed, so that a deployment tool sees the run
 // as it goes.

@@ -37,7 +37,4 @@ private:
   std::FILE* avisos_;
 };
 
-// A box's text on one line: its "\r" line breaks become blanks.
-std::string TextoEnUnaLinea(const std::string& texto);
-
 }  // namespace kova::consola

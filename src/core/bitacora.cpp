@@ -8,6 +8,7 @@
 #include "plataforma/carpetas.h"
 #include "plataforma/sistema.h"
 #include "depuracion.h"
+#include "texto.h"
 
 namespace kova::bitacora {
 
@@ -29,7 +30,7 @@ std::string Texto(const std::vector<std::string>& lineas, const std::string& err
   std::string texto = std::string("KOVA Installer ") + kTextoVersion + "\n" +
                       "Fecha: " + fecha + "\n" + "Sistema: " + sistema + "\n\n";
   for (const std::string& linea : lineas) texto += linea + "\n";
-  if (!error.empty()) texto += "Error inesperado: " + error + "\n";
+  if (!error.empty()) texto += "Error inesperado: " + TextoEnUnaLinea(error) + "\n";
   return texto;
 }
 

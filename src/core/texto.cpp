@@ -45,4 +45,14 @@ std::string Recortar(const std::string& texto) {
   return inicio < fin ? std::string(inicio, fin) : std::string();
 }
 
+std::string TextoEnUnaLinea(const std::string& texto) {
+  std::string linea;
+  for (const std::string& parte : DividirLineas(texto)) {
+    if (parte.empty()) continue;
+    if (!linea.empty()) linea += ' ';
+    linea += parte;
+  }
+  return linea;
+}
+
 }  // namespace kova

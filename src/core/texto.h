@@ -25,6 +25,12 @@ std::string UnificarFinesDeLinea(std::string texto);
 // very end does not start a further line.
 std::vector<std::string> DividirLineas(const std::string& texto);
 
+// A text of several lines on one line, for a terminal or a log of one line
+// per entry: its line breaks (the "\r" of the boxes' texts among them)
+// become blanks, empty lines are dropped. A bare CR would otherwise send a
+// terminal back to the line's start and overprint it.
+std::string TextoEnUnaLinea(const std::string& texto);
+
 // `texto` without blanks and control characters (every byte up to and
 // including the blank) at either end; bytes of other encodings are kept.
 std::string Recortar(const std::string& texto);

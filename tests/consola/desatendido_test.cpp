@@ -342,6 +342,20 @@ TEST_F(Desatendido, UnInformeDeErrorTerminaConUnoYLoDiceEnErrores) {
   EXPECT_EQ(Leer(sketchbook + "/libraries/Corvane"), "un archivo del usuario\n");
 }
 
+// An error whose text was written for a box (its line breaks are "\r")
+// keeps to one line on the terminal and in the saved log: a bare CR would
+// send the terminal back to the line's start and overprint it.
+TEST_F(Desatendido, UnErrorDeVariasLineasQuedaEnUnaSola) {
+  Escribir("paquete/kovaInstaller.ini", "[Installer]\nForceArduino=true\nLastArduino=1/2\n");
+  const Salida salida = Correr({"--desatendido"});
+  EXPECT_EQ(salida.estado, 1);
+  const std::string linea =
+      "El valor LastArduino=1/2 de kovaInstaller.ini no es una versi\xC3\xB3n. "
+      "Una versi\xC3\xB3n solo puede tener letras, n\xC3\xBAmeros y los signos . - _ +";
+  EXPECT_EQ(salida.avisos, "Error: " + linea + "\n");
+  EXPECT_NE(Guardado().find("\nError inesperado: " + linea + "\n"), std::string::npos) << Guardado();
+}
+
 TEST_F(Desatendido, DebugEnCualquierOrdenYSoloConLaPalabraExacta) {
   struct Caso {
     std::vector<std::string> argumentos;

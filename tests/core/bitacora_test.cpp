@@ -38,6 +38,12 @@ TEST(TextoDelLog, CabeceraLineasYErrorFinal) {
            "Instalando librería Corvane ...\nError inesperado: No se puede escribir en Mis "
            "Sketches/libraries\n"},
       {{}, "", cabecera},
+      // A message written for a box keeps to its one line.
+      {{"Instalando librería Corvane ..."},
+       "El valor LastCorvane=1/2 de kovaInstaller.ini no es una versión.\rUna versión solo puede tener letras",
+       cabecera +
+           "Instalando librería Corvane ...\nError inesperado: El valor LastCorvane=1/2 de kovaInstaller.ini no "
+           "es una versión. Una versión solo puede tener letras\n"},
   };
   for (const Caso& caso : casos) {
     EXPECT_EQ(bitacora::Texto(caso.lineas, caso.error, "2025-03-02 10:41:07", "Linux 6.1.0 x86_64"),

@@ -48,4 +48,18 @@ TEST(Texto, RecortarQuitaBlancosYCaracteresDeControlEnLosExtremos) {
   for (const auto& caso : casos) EXPECT_EQ(Recortar(caso.texto), caso.recortado) << caso.texto;
 }
 
+TEST(Texto, TextoEnUnaLineaUneSusLineasConBlancos) {
+  struct Caso {
+    std::string texto, linea;
+  };
+  const Caso casos[] = {
+      {"", ""},
+      {"una", "una"},
+      {"versión.\rUna versión", "versión. Una versión"},
+      {"a\r\rb\r\n", "a b"},
+      {"a\r\nb\nc", "a b c"},
+  };
+  for (const auto& caso : casos) EXPECT_EQ(kova::TextoEnUnaLinea(caso.texto), caso.linea) << caso.texto;
+}
+
 }  // namespace
