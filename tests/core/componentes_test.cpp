@@ -571,18 +571,6 @@ TEST_F(InstalarArduino, WindowsYWineCorrenElProgramaInstalador) {
   EXPECT_TRUE(guion.eventos.empty());
 }
 
-// A refused start for lack of rights (740) happens only on Windows; here the
-// runner fails with "not found" (2), which must give the error box alone.
-TEST_F(InstalarArduino, WindowsArranqueFallidoSoloMuestraLaCajaDeError) {
-  sisop::sisOpActual = sisop::soWindows;
-  ajustes.lastArduino = "1.8.19";
-  componentes::InstalarArduino(ajustes);
-  std::vector<Caja> esperadas = {
-      {"", "Error al ejecutar installer\\windows\\arduino-1.8.19-windows.exe\rError 2: Runtime code 2",
-       {Boton::Ok}}};
-  EXPECT_EQ(guion.Cajas(), esperadas);
-}
-
 TEST_F(InstalarArduino, MacOSYDesconocidoNoHacenNada) {
   PaqueteLinux("64");
   Escribir(paquete + "/installer\\windows\\arduino-1.8.15-windows.exe",

@@ -85,7 +85,7 @@ TEST_F(ComponentesWindows, CadaDriverCorreSuProgramaEnSuCarpeta) {
 
 // Windows and Wine run the IDE's own installer from the package and wait
 // for it to end.
-TEST_F(ComponentesWindows, ElInstaladorDelIdeSeEsperaYSinElHayCaja) {
+TEST_F(ComponentesWindows, ElInstaladorDelIdeSeEspera) {
   Instalador("installer\\windows\\arduino-1.8.15-windows.exe", 700);
   for (auto so : {sisop::soWindows, sisop::soWine}) {
     sisop::sisOpActual = so;
@@ -94,12 +94,6 @@ TEST_F(ComponentesWindows, ElInstaladorDelIdeSeEsperaYSinElHayCaja) {
     EXPECT_EQ(Leer(registro), "\n") << "ran once, with no arguments, and was waited for";
     EXPECT_TRUE(guion.eventos.empty());
   }
-  ajustes.lastArduino = "1.8.19";
-  componentes::InstalarArduino(ajustes);
-  std::vector<Caja> esperadas = {
-      {"", "Error al ejecutar installer\\windows\\arduino-1.8.19-windows.exe\rError 2: Runtime code 2",
-       {Boton::Ok}}};
-  EXPECT_EQ(guion.Cajas(), esperadas);
 }
 
 // The library and the tool come from the package's archives through the

@@ -208,16 +208,7 @@ TEST_F(Ejecutor, EnDirectorioArrancaEnLaCarpetaDelPrograma) {
 }
 
 TEST_F(Ejecutor, SinEsperarVuelveEnseguidaYNoDejaZombis) {
-  Variable("KOVA_ECO_MODO", "puerta");
-  Variable("KOVA_ECO_PUERTA", Ruta("puerta"));
-  Variable("KOVA_ECO_MARCA", Ruta("marca"));
-  sisop::EjecutarComando(eco, false);
-  // The program ends only once the door is opened, below: a call that
-  // waited for it would have come back after the program gave up.
-  EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("marca.agotada")));
-  EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("marca")));
-  Escribir("puerta", "");
-  EXPECT_TRUE(prueba::LlegaAExistir(Ruta("marca")));
+  ArrancarSinEsperar(eco);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   // The program was adopted elsewhere: we have no child left to reap.
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);

@@ -19,6 +19,7 @@
 #include "plataforma/simulacion.h"
 #include "plataforma/usuario.h"
 #include "depuracion.h"
+#include "ejecutor.h"
 #include "sisop.h"
 
 namespace kova::prueba {
@@ -133,6 +134,19 @@ std::string PruebaKova::ProgramaEn(const std::string& dado, const Guion& guion) 
   std::string base = TerminaEnExe(camino) ? camino.substr(0, camino.size() - 4) : camino;
   Escribir(base + ".guion", TextoGuion(guion));
   return camino;
+}
+
+void PruebaKova::ArrancarSinEsperar(const std::string& eco) {
+  Variable("KOVA_ECO_MODO", "puerta");
+  Variable("KOVA_ECO_PUERTA", Ruta("puerta"));
+  Variable("KOVA_ECO_MARCA", Ruta("marca"));
+  sisop::EjecutarComando(eco, false);
+  // The program ends only once the door is opened, below: a call that
+  // waited for it would have come back after the program gave up.
+  EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("marca.agotada")));
+  EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("marca")));
+  Escribir("puerta", "");
+  EXPECT_TRUE(LlegaAExistir(Ruta("marca")));
 }
 
 std::string PruebaKova::Programa(const std::string& nombre, const Guion& guion) {

@@ -62,6 +62,11 @@ public:
   // Gives the test's machine the real program at the same path, as a link.
   void ProgramaReal(const std::string& ruta);
 
+  // Starts the helper program `eco` through the runner without waiting and
+  // checks that the call came back while the program still ran: it ends
+  // only once this opens its door, then leaves its mark.
+  void ArrancarSinEsperar(const std::string& eco);
+
   // Removes a program or file from the test's machine.
   void QuitarDelSistema(const std::string& ruta);
 

@@ -165,16 +165,7 @@ TEST_F(ProcesoWindows, EnDirectorioArrancaEnLaCarpetaDelPrograma) {
 
 TEST_F(ProcesoWindows, EsperaSoloCuandoSeLePide) {
   Programa("lento", Guion().Espera(1000));
-  Variable("KOVA_ECO_MODO", "puerta");
-  Variable("KOVA_ECO_PUERTA", Ruta("puerta"));
-  Variable("KOVA_ECO_MARCA", Ruta("marca"));
-  sisop::EjecutarComando(eco, false);
-  // The program ends only once the door is opened, below: a call that
-  // waited for it would have come back after the program gave up.
-  EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("marca.agotada")));
-  EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("marca")));
-  Escribir("puerta", "");
-  EXPECT_TRUE(prueba::LlegaAExistir(Ruta("marca")));
+  ArrancarSinEsperar(eco);
 
   const auto inicio = std::chrono::steady_clock::now();
   sisop::EjecutarComando("lento", true);

@@ -1,5 +1,6 @@
-// A USB-serial driver whose installer cannot be started: the user is told
-// to install that driver by hand. The same rule and texts on every platform.
+// An installer program of the package that cannot be started, on Windows
+// and Wine: the box that says so, with the same rule and texts on every
+// platform.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +15,7 @@ namespace {
 
 using prueba::Caja;
 
-class DriverSinPrograma : public prueba::PruebaKova {
+class InstaladorSinPrograma : public prueba::PruebaKova {
 protected:
   void SetUp() override {
     PruebaKova::SetUp();
@@ -23,7 +24,7 @@ protected:
   }
 };
 
-TEST_F(DriverSinPrograma, PideInstalarloAMano) {
+TEST_F(InstaladorSinPrograma, DriverPideInstalarloAMano) {
   struct Caso {
     const char* nombre;
     sisop::archSisOp arch;
@@ -50,6 +51,17 @@ TEST_F(DriverSinPrograma, PideInstalarloAMano) {
     EXPECT_EQ(guion.Cajas(), esperadas);
     EXPECT_EQ(guion.TotalPausas(), 1000) << "the wait after the installer, started or not";
   }
+}
+
+// A refused start for lack of rights (740) happens only on Windows; a
+// missing program (2) gives the error box alone.
+TEST_F(InstaladorSinPrograma, IdeSoloMuestraLaCajaDeError) {
+  ajustes.lastArduino = "1.8.19";
+  componentes::InstalarArduino(ajustes);
+  const std::vector<Caja> esperadas = {
+      {"", "Error al ejecutar installer\\windows\\arduino-1.8.19-windows.exe\rError 2: Runtime code 2",
+       {Boton::Ok}}};
+  EXPECT_EQ(guion.Cajas(), esperadas);
 }
 
 }  // namespace
