@@ -17,7 +17,7 @@ set(KOVA_PLATAFORMA_SOURCES
   ${kova_core}/plataforma/raiz.cpp
   ${kova_core}/plataforma/registro.cpp
   ${kova_core}/plataforma/usuario.cpp)
-foreach(seam archivos carpetas consola entorno proceso raiz registro sistema usuario)
+foreach(seam archivos carpetas cerrojo consola entorno proceso programa raiz registro sistema usuario)
   list(APPEND KOVA_PLATAFORMA_SOURCES ${kova_core}/plataforma/${seam}_${KOVA_PLATAFORMA}.cpp)
 endforeach()
 if(KOVA_PLATAFORMA STREQUAL "win32")

@@ -8,6 +8,7 @@
 
 #include "interfaz.h"
 #include "plataforma/archivos.h"
+#include "plataforma/usuario.h"
 #include "plataforma/entorno.h"
 #include "ini.h"
 #include "plataforma/registro.h"
@@ -61,9 +62,9 @@ void PorRutaDeBusqueda(const std::string& ejecutable) {
   Encontrado(carpeta);
 }
 
-std::string BuscarEntradaDeEscritorio(const std::string& usuario, const std::string& nombre) {
+std::string BuscarEntradaDeEscritorio(const std::string& casa, const std::string& nombre) {
   const std::vector<std::string> candidatos = {
-      "/home/" + usuario + "/.local/share/applications/" + nombre,
+      casa + "/.local/share/applications/" + nombre,
       "/usr/share/applications/" + nombre,
       "/usr/local/share/applications/" + nombre,
   };
@@ -73,7 +74,7 @@ std::string BuscarEntradaDeEscritorio(const std::string& usuario, const std::str
   return "";
 }
 
-void PorAsociacionDeEscritorio(const std::string& usuario) {
+void PorAsociacionDeEscritorio(const std::string& casa) {
   if (!plataforma::ExisteArchivo("/usr/bin/xdg-mime")) {
     ui().ShowMessage("Error: Debe instalar el paquete \"xdg-utils\"");
   }
@@ -83,7 +84,7 @@ void PorAsociacionDeEscritorio(const std::string& usuario) {
     return;
   }
   Depurar("Found2: icon = " + nombre);
-  std::string entrada = BuscarEntradaDeEscritorio(usuario, nombre);
+  std::string entrada = BuscarEntradaDeEscritorio(casa, nombre);
   if (entrada.empty()) {
     Depurar("Icon NOT found in local or system locations !");
     return;
@@ -108,7 +109,6 @@ void PorAsociacionDeEscritorio(const std::string& usuario) {
 // Which route is taken depends on the first search alone: the desktop
 // association is never tried after the search path gave a candidate.
 void BuscarEnLinux() {
-  std::string usuario = plataforma::LeerVariable("USER");
   std::string salida = EjecutarYLeer("/usr/bin/which arduino ").salida;
   Depurar("which arduino = " + salida);
   std::string ejecutable = salida.empty() ? salida : salida.substr(0, salida.size() - 1);
@@ -116,7 +116,7 @@ void BuscarEnLinux() {
   if (ejecutable.find("/arduino") != std::string::npos) {
     PorRutaDeBusqueda(ejecutable);
   } else {
-    PorAsociacionDeEscritorio(usuario);
+    PorAsociacionDeEscritorio(plataforma::UsuarioDelProceso().casa);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "plataforma/archivos.h"
 #include "plataforma/carpetas.h"
 #include "plataforma/entorno.h"
+#include "plataforma/usuario.h"
 #include "texto.h"
 #include "ejecutor.h"
 #include "depuracion.h"
@@ -22,7 +23,7 @@ struct Candidatos {
 };
 
 Candidatos CandidatosLinux() {
-  std::string casa = "/home/" + plataforma::LeerVariable("USER");
+  const std::string casa = plataforma::UsuarioDelProceso().casa;
   return {{casa + "/.arduino15", casa + "/.arduino"}, "/"};
 }
 

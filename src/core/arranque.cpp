@@ -1,6 +1,10 @@
 #include "arranque.h"
 
+#include <string>
 #include <string_view>
+
+#include "depuracion.h"
+#include "plataforma/programa.h"
 
 namespace kova::arranque {
 
@@ -11,6 +15,15 @@ Opciones LeerOpciones(int argc, const char* const* argv) {
   opciones.desatendido = es(1, "--desatendido") || (opciones.depuracion && es(2, "--desatendido"));
   if (es(1, "--desatendido") && es(2, "--debug")) opciones.depuracion = true;
   return opciones;
+}
+
+void IrALaCarpetaDelPaquete() {
+  const std::string carpeta = plataforma::CarpetaDelPrograma();
+  if (carpeta.empty() || !plataforma::CambiarCarpetaDeTrabajo(carpeta)) {
+    sisop::Depurar("Package folder unknown (" + carpeta + "): the working folder is kept");
+    return;
+  }
+  sisop::Depurar("Package folder: " + carpeta);
 }
 
 }  // namespace kova::arranque

@@ -15,4 +15,12 @@ struct Opciones {
 // "--debug", and only as the first argument.
 Opciones LeerOpciones(int argc, const char* const* argv);
 
+// Makes the folder of the program's own file the working folder, since the
+// package (kovaInstaller.ini, installer/) is the folder the program was
+// unpacked in, whatever folder it was started from: a terminal standing in
+// someone else's folder must not hand the installer their settings and
+// programs. When that folder is unknown the working folder stays, and a
+// diagnostic line says so. Call once diagnostics are set up.
+void IrALaCarpetaDelPaquete();
+
 }  // namespace kova::arranque

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <exception>
+#include <random>
 
 #include "version.h"
 #include "plataforma/archivos.h"
@@ -34,19 +35,49 @@ std::string Texto(const std::vector<std::string>& lineas, const std::string& err
   return texto;
 }
 
+namespace {
+
+// A name of this run's own for a file on its way in: two runs saving at
+// the same moment never write into each other's.
+std::string NombreDeTransito(const std::string& archivo) {
+  return archivo + ".nuevo-" + std::to_string(std::random_device{}());
+}
+
+// The earlier log becomes the previous one by a copy put in place with a
+// rename, so that the log itself is never missing, not even for a moment.
+void ConservarAnterior(const std::string& archivo, const std::string& anterior) {
+  if (!plataforma::ExisteArchivo(archivo)) return;
+  const std::string transito = NombreDeTransito(anterior);
+  try {
+    plataforma::EscribirArchivo(transito, plataforma::LeerArchivo(archivo));
+    plataforma::RenombrarArchivo(transito, anterior);
+  } catch (const plataforma::ErrorES& e) {
+    plataforma::BorrarArchivo(transito);
+    sisop::Depurar("Previous log not kept in " + anterior + ": " + e.what());
+  }
+}
+
+}  // namespace
+
+std::string MotivoParaNoUsar(const std::string& carpeta) {
+  if (carpeta.empty()) return "no home folder to keep a state folder in";
+  plataforma::CrearCarpetas(carpeta);
+  if (!plataforma::EsCarpetaPrivada(carpeta)) {
+    return carpeta + " is not this user's own, or others can write to it or to its parent";
+  }
+  return "";
+}
+
 bool Guardar(const std::string& carpeta, const std::string& texto) {
-  if (carpeta.empty()) {
-    sisop::Depurar("Log not saved: no folder for it");
+  if (const std::string motivo = MotivoParaNoUsar(carpeta); !motivo.empty()) {
+    sisop::Depurar("Log not saved: " + motivo);
     return false;
   }
   const std::string archivo = carpeta + kArchivo;
-  const std::string nuevo = archivo + ".nuevo";
+  const std::string nuevo = NombreDeTransito(archivo);
   try {
-    plataforma::CrearCarpetas(carpeta);
     plataforma::EscribirArchivo(nuevo, texto);
-    if (plataforma::ExisteArchivo(archivo)) {
-      plataforma::RenombrarArchivo(archivo, carpeta + kArchivoAnterior);
-    }
+    ConservarAnterior(archivo, carpeta + kArchivoAnterior);
     plataforma::RenombrarArchivo(nuevo, archivo);
     return true;
   } catch (const std::exception& e) {

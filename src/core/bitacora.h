@@ -20,10 +20,17 @@ inline constexpr const char* kArchivoAnterior = "instalacion.1.log";
 std::string Texto(const std::vector<std::string>& lineas, const std::string& error,
                   const std::string& fecha, const std::string& sistema);
 
-// Writes `texto` as kArchivo in `carpeta` (created when missing; "" is no
-// folder), the file there before becoming kArchivoAnterior. The new file is
-// complete before either name changes, so a failed write keeps both old
-// files. Never throws: a failure is one diagnostic line and false.
+// Why the installer may not keep its files in the state folder `carpeta`,
+// "" when it may: created when missing, it must be this user's own and
+// nobody else's to write ("" is no folder). Otherwise someone else could
+// read the log, or put a link in its place.
+std::string MotivoParaNoUsar(const std::string& carpeta);
+
+// Writes `texto` as kArchivo in `carpeta` (see MotivoParaNoUsar), the
+// file there before becoming kArchivoAnterior. The new file is complete
+// before either name changes and replaces the old one in a single rename,
+// so the log is never missing and a failed write keeps both old files.
+// Never throws: a failure is one diagnostic line and false.
 bool Guardar(const std::string& carpeta, const std::string& texto);
 
 // Saves the log of the run that just ended in the platform's state folder,

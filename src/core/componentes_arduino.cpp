@@ -5,7 +5,7 @@
 #include "configuracion.h"
 #include "interfaz.h"
 #include "plataforma/archivos.h"
-#include "plataforma/entorno.h"
+#include "plataforma/usuario.h"
 #include "zip/zip.h"
 #include "ejecutor.h"
 #include "sisop.h"
@@ -33,7 +33,7 @@ std::string VersionDelPaquete(const Configuracion& ajustes) {
 void InstalarArduinoLinux(const Configuracion& ajustes) {
   const std::string version = VersionDelPaquete(ajustes);
   const std::string paquete = PaqueteArduinoLinux(ajustes, sisop::NombreArch());
-  const std::string bin = "/home/" + plataforma::LeerVariable("USER") + "/bin";
+  const std::string bin = plataforma::UsuarioDelProceso().casa + "/bin";
   plataforma::CrearCarpetas(bin);
   const std::string instalacion = bin + "/arduino-" + version;
   // The package's folder replaces the earlier IDE of the same version
@@ -42,7 +42,7 @@ void InstalarArduinoLinux(const Configuracion& ajustes) {
   zip::ExtraerZip(paquete, bin);
   ui().Esperar(1000);
   const std::string script = instalacion + "/install.sh";
-  // USER may hold blanks; the runner splits at every one.
+  // The home folder may hold blanks; the runner splits at every one.
   EjecutarInstalador(sisop::CitarArgumento(script), script);
 }
 

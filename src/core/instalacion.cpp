@@ -1,12 +1,18 @@
 #include "instalacion.h"
 
 #include <functional>
+#include <memory>
 
 #include "arduinoide.h"
 #include "bitacora.h"
 #include "componentes.h"
 #include "configuracion.h"
 #include "interfaz.h"
+#include "depuracion.h"
+#include "plataforma/archivos.h"
+#include "plataforma/carpetas.h"
+#include "plataforma/cerrojo.h"
+#include "plataforma/usuario.h"
 #include "ejecutor.h"
 #include "sisop.h"
 
@@ -37,6 +43,21 @@ void Paso(const std::string& texto) {
 
 }  // namespace
 
+namespace {
+
+// Started as root by a script or with su, the installer still works in
+// root's own home, never in the one USER or HOME may name: the log says
+// so, as whoever wanted the kit in a student's account will look for it
+// there.
+void AvisarSiEsRoot() {
+  const plataforma::Usuario usuario = plataforma::UsuarioDelProceso();
+  if (usuario.id != "0") return;
+  Linea("-- Ejecutando como root: se instala solo en la cuenta de root (" + usuario.casa +
+        "). Para otro usuario, ejecute el instalador como ese usuario.");
+}
+
+}  // namespace
+
 Resultado EtapaSistema() {
   Linea("Detectando sistema operativo ...");
   sisop::DetectarSisOp();
@@ -44,6 +65,7 @@ Resultado EtapaSistema() {
   if (sisop::sisOpActual == sisop::soUnknown || sisop::archActual == sisop::arch00) {
     return Resultado::Fallar;
   }
+  AvisarSiEsRoot();
 
   Paso("Verificando si Arduino se está ejecutando ...");
   if (sisop::ArduinoEnEjecucion()) {
@@ -261,6 +283,12 @@ Resultado EtapaSketchbook(const Configuracion& ajustes) {
     return Resultado::Fallar;
   }
   Linea("-- OK sketchbook ubicado en " + arduinoide::sketchbookDir);
+  // The preferences may name a folder of another user's; it is theirs to
+  // change, and a root process could do so unchecked.
+  if (!plataforma::EsDelUsuario(arduinoide::sketchbookDir)) {
+    Linea("-- El sketchbook pertenece a otro usuario: no se modificará.");
+    return Resultado::Fallar;
+  }
 
   Paso("Instalando librería Corvane ...");
   componentes::CrearCarpetasSketchbook();
@@ -312,12 +340,41 @@ Resultado RecorrerEtapas(const Configuracion& ajustes) {
 
 }  // namespace
 
+namespace {
+
+const char* const kArchivoTurno = "instalacion.lock";
+
+// One run per user at a time: two at once (a double click, a login script
+// and the user) would mix two packages in one sketchbook. Without a state
+// folder of its own the run goes on unguarded.
+std::unique_ptr<plataforma::Cerrojo> TomarTurno(bool& ocupado) {
+  ocupado = false;
+  const std::string estado = plataforma::CarpetaEstadoInstalador();
+  if (const std::string motivo = bitacora::MotivoParaNoUsar(estado); !motivo.empty()) {
+    sisop::Depurar("No lock taken: " + motivo);
+    return nullptr;
+  }
+  auto turno = plataforma::Cerrojo::Tomar(estado + kArchivoTurno, ocupado);
+  if (!turno && !ocupado) sisop::Depurar("No lock taken in " + estado);
+  return turno;
+}
+
+}  // namespace
+
 Resultado EjecutarInstalacion(const Configuracion& ajustes) {
   // After an error report "Instalar" can be pressed again: that run must
   // search anew rather than start from what the failed one had found.
   arduinoide::Reiniciar();
   logDeLaCorrida.clear();
   ui().LimpiarLog();
+  bool ocupado = false;
+  const auto turno = TomarTurno(ocupado);
+  if (ocupado) {
+    // The other run's log is the one worth keeping: this one is not saved.
+    Linea("-- Ya hay otra instalación de KOVA Installer en curso para este usuario.");
+    Linea("Deberá hacer esta instalación en otro momento.");
+    return Resultado::Postergar;
+  }
   Resultado resultado;
   try {
     resultado = RecorrerEtapas(ajustes);

@@ -40,10 +40,11 @@ bool Contiene(const std::string& texto, const std::string& parte) {
 // pgrep prints "<pid> <name>" per process; only a process named exactly
 // "java" is taken for the IDE. Every item is written out, also after a match.
 // Only the installing user's own processes count: on a shared machine the
-// IDE of another logged-in user is no reason to wait.
+// IDE of another logged-in user is no reason to wait. The system's own
+// pgrep, never one that PATH offers: PATH may come from another user.
 bool JavaEnLinux() {
   bool encontrado = false;
-  const std::string comando = "pgrep -u " + plataforma::UsuarioDelProceso().id + " -l -f arduino";
+  const std::string comando = "/usr/bin/pgrep -u " + plataforma::UsuarioDelProceso().id + " -l -f arduino";
   for (const auto& item : DividirEnLineas(EjecutarYLeer(comando).salida)) {
     Depurar(item);
     auto blanco = item.find(' ');

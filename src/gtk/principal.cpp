@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     // Read before the toolkit sees (and may consume) the command line.
     const kova::arranque::Opciones opciones = kova::arranque::LeerOpciones(argc, argv);
     kova::sisop::modoDepuracion = opciones.depuracion;
+    kova::arranque::IrALaCarpetaDelPaquete();
     // Without a window the toolkit is never started, so no display is needed.
     if (opciones.desatendido) return kova::consola::EjecutarDesatendido();
 

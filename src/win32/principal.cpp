@@ -104,9 +104,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // with neither still leaves its saved log.
     if (opciones.desatendido) {
       AbrirSalidaDeConsola(false);
+      kova::arranque::IrALaCarpetaDelPaquete();
       return kova::consola::EjecutarDesatendido();
     }
     if (opciones.depuracion) AbrirSalidaDeConsola(true);
+    kova::arranque::IrALaCarpetaDelPaquete();
     INITCOMMONCONTROLSEX controles{sizeof controles, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controles);
     // The pictures are decoded through COM; opening addresses wants it too.

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "arranque.h"
 #include "desatendido.h"
@@ -145,7 +148,7 @@ TEST_F(GrupoDialout, OrdenPendienteConElNombreDelUsuarioDelProceso) {
   Variable("USER", "root");
   for (const Caso& caso : casos) {
     FalsoDelSistema("/usr/bin/id", "echo '" + caso.grupos + "'");
-    plataforma::SimularUsuario(plataforma::Usuario{"1000", caso.usuario});
+    plataforma::SimularUsuario(plataforma::Usuario{"1000", caso.usuario, "/home/" + caso.usuario});
     EXPECT_EQ(sisop::OrdenPendienteGrupoDialout(), caso.orden) << caso.grupos << " / " << caso.usuario;
   }
 }
@@ -190,10 +193,14 @@ protected:
     if (Bits().empty()) GTEST_SKIP() << "a processor the installer does not know";
     // The program sees the machine's own root, and so does the test from
     // here on; only PATH and the home folder lead into the test's folder.
-    // The installer builds home paths as "/home/" + USER: this user name
-    // makes them land in the test's home, never in a real folder under /home.
+    // HOME, a folder of the test's own user, is the installer's home.
     plataforma::SimularRaiz("");
-    Variable("USER", ".." + casa);
+    plataforma::SimularUsuario(std::nullopt);
+    // The installer takes the package beside itself: a copy of it goes
+    // into the package, as a user finds it after unpacking one.
+    instalador_ = Ruta("paquete/kvainstaller");
+    std::filesystem::copy_file(KOVA_INSTALADOR, instalador_);
+    std::filesystem::permissions(instalador_, std::filesystem::perms::owner_all);
     Variable("DISPLAY", std::nullopt);
     Variable("WAYLAND_DISPLAY", std::nullopt);
   }
@@ -209,7 +216,7 @@ protected:
   Salida Correr(const std::vector<std::string>& argumentos, Flujos flujos = Flujos::Archivos) {
     const bool cerrarSalida = flujos == Flujos::SinLector;
     const std::string log = Ruta("stdout"), avisos = Ruta("stderr");
-    std::vector<std::string> items = {KOVA_INSTALADOR};
+    std::vector<std::string> items = {instalador_};
     items.insert(items.end(), argumentos.begin(), argumentos.end());
     std::vector<char*> argv;
     for (auto& a : items) argv.push_back(a.data());
@@ -247,11 +254,39 @@ protected:
 
   // The lines of the log up to the dialout check, for this machine.
   std::vector<std::string> Inicio() {
-    return {"Detectando sistema operativo ...", "-- OK sistema operativo Linux de " + Bits() + " bits.",
-            "Verificando si Arduino se está ejecutando ...", "Buscando instalación de Arduino IDE ...",
-            "-- OK Arduino IDE 1.8.15 instalado",
-            "-- Verificando que el usuario pertenezca al grupo dialout ..."};
+    std::vector<std::string> lineas = {"Detectando sistema operativo ...",
+                                       "-- OK sistema operativo Linux de " + Bits() + " bits."};
+    if (geteuid() == 0) {
+      lineas.push_back("-- Ejecutando como root: se instala solo en la cuenta de root (" + Casa() +
+                       "). Para otro usuario, ejecute el instalador como ese usuario.");
+    }
+    lineas.insert(lineas.end(), {"Verificando si Arduino se está ejecutando ...",
+                                 "Buscando instalación de Arduino IDE ...", "-- OK Arduino IDE 1.8.15 instalado",
+                                 "-- Verificando que el usuario pertenezca al grupo dialout ..."});
+    return lineas;
   }
+
+  // A process of this user's that the system's pgrep takes for a running
+  // IDE: a script named "java" with "arduino" on its command line, as the
+  // IDE's own process has. Ended with its sleep when the test ends.
+  void IdeEnEjecucion() {
+    const std::string java = Escribir("java/java", "#!/bin/sh\nsleep 60\n", 0755);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setpgid(0, 0);
+      execl(java.c_str(), java.c_str(), "arduino", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    ide_ = std::shared_ptr<void>(nullptr, [pid](void*) {
+      kill(-pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    });
+    const std::string comm = "/proc/" + std::to_string(pid) + "/comm";
+    for (int i = 0; i < 500 && Leer(comm) != "java\n"; ++i) usleep(10000);
+    ASSERT_EQ(Leer(comm), "java\n");
+  }
+  std::shared_ptr<void> ide_;
 
   // The line about the dialout group, when the user running the tests is
   // not in it.
@@ -260,6 +295,9 @@ protected:
     return {"-- El usuario debe pertenecer al grupo dialout. Un administrador debe ejecutar: "
             "usermod -aG dialout " + plataforma::UsuarioDeLaPlataforma().nombre};
   }
+
+private:
+  std::string instalador_;
 };
 
 TEST_F(Desatendido, CadaFinalConSuEstadoSuLogYSusCajas) {
@@ -275,12 +313,12 @@ TEST_F(Desatendido, CadaFinalConSuEstadoSuLogYSusCajas) {
   };
   const Caso casos[] = {
       {"OK", [] {}, 0, ok, ""},
-      {"IDE running", [&] { Falso("pgrep", "echo '1240 java'"); }, 2, postergada,
+      {"IDE running", [&] { IdeEnEjecucion(); }, 2, postergada,
        "Caja \"En ejecución\": Se detectó que Arduino IDE está en ejecución ! Debe cerrarlo para "
        "realizar esta instalación. -> Aceptar"},
       {"IDE not found",
        [&] {
-         Falso("pgrep", "");
+         ide_.reset();
          QuitarIdeDelPath();
        },
        2, postergada, "Diálogo de Arduino IDE no encontrado: cancelado"},

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
 
+#include <filesystem>
+#include <set>
+
 #include "bitacora.h"
 #include "entorno_prueba.h"
 #include "instalacion.h"
@@ -88,9 +91,9 @@ TEST_F(CarpetaDelLog, EstadoDelUsuarioSegunXdgOLaCasa) {
     std::string carpeta;
   };
   const Caso casos[] = {
-      {std::nullopt, Ruta("home/usuario") + "/.local/state/kova-installer/"},
-      {"", Ruta("home/usuario") + "/.local/state/kova-installer/"},
-      {"relativo/estado", Ruta("home/usuario") + "/.local/state/kova-installer/"},
+      {std::nullopt, "/home/usuario/.local/state/kova-installer/"},
+      {"", "/home/usuario/.local/state/kova-installer/"},
+      {"relativo/estado", "/home/usuario/.local/state/kova-installer/"},
       {Ruta("estado"), Ruta("estado") + "/kova-installer/"},
       {Ruta("estado") + "/", Ruta("estado") + "/kova-installer/"},
   };
@@ -102,6 +105,12 @@ TEST_F(CarpetaDelLog, EstadoDelUsuarioSegunXdgOLaCasa) {
 
 class GuardarLog : public PruebaKova {
 protected:
+  // The names in a folder, so that nothing half-written is left over.
+  static std::set<std::string> Entradas(const std::string& carpeta) {
+    std::set<std::string> nombres;
+    for (const auto& e : std::filesystem::directory_iterator(carpeta)) nombres.insert(e.path().filename().string());
+    return nombres;
+  }
   std::string carpeta() { return Ruta("estado/kova-installer/"); }
   std::string actual() { return Leer(carpeta() + "instalacion.log"); }
   std::string anterior() { return Leer(carpeta() + "instalacion.1.log"); }
@@ -120,7 +129,7 @@ TEST_F(GuardarLog, CreaLaCarpetaYGuardaElAnteriorComoPuntoUno) {
   ASSERT_TRUE(bitacora::Guardar(carpeta(), "tercera\n"));
   EXPECT_EQ(actual(), "tercera\n");
   EXPECT_EQ(anterior(), "segunda\n");
-  EXPECT_FALSE(plataforma::ExisteArchivo(carpeta() + "instalacion.log.nuevo"));
+  EXPECT_EQ(Entradas(carpeta()), (std::set<std::string>{"instalacion.log", "instalacion.1.log"}));
 }
 
 TEST_F(GuardarLog, UnLogQueNoSePuedeEscribirNoTocaLosAnterioresYSoloLoDiceEnDepuracion) {
@@ -146,11 +155,11 @@ TEST_F(GuardarLog, UnLogQueNoSePuedeEscribirNoTocaLosAnterioresYSoloLoDiceEnDepu
     const std::string depuracion = Diagnostico([&] { guardado = bitacora::Guardar(destino, "cuarta\n"); });
     EXPECT_FALSE(guardado) << caso.nombre;
     EXPECT_TRUE(depuracion.starts_with("Log not saved")) << caso.nombre << ": " << depuracion;
-    EXPECT_FALSE(plataforma::ExisteArchivo(destino + "instalacion.log.nuevo")) << caso.nombre;
   }
   EXPECT_EQ(actual(), "tercera\n");
   EXPECT_EQ(anterior(), "segunda\n");
-  EXPECT_TRUE(plataforma::ExisteCarpeta(Ruta("otro/instalacion.log")));
+  EXPECT_EQ(Entradas(carpeta()), (std::set<std::string>{"instalacion.log", "instalacion.1.log"}));
+  EXPECT_EQ(Entradas(Ruta("otro")), std::set<std::string>{"instalacion.log"});
 }
 
 class LogDeLaCorrida : public Secuencia {
@@ -194,11 +203,11 @@ TEST_F(LogDeLaCorrida, CadaFinalDejaElLogEnteroConCabecera) {
   const Caso casos[] = {
       {"OK", [](Secuencia&) {}, instalacion::Resultado::Continuar, "Instalación terminada OK."},
       {"postponed",
-       [](Secuencia& s) { s.Falso("pgrep", "echo '1240 java'"); },
+       [](Secuencia& s) { s.FalsoDelSistema("/usr/bin/pgrep", "echo '1240 java'"); },
        instalacion::Resultado::Postergar, "Deberá hacer esta instalación en otro momento."},
       {"failed",
        [](Secuencia& s) {
-         s.Falso("pgrep", "");
+         s.FalsoDelSistema("/usr/bin/pgrep", "");
          plataforma::BorrarArchivo(s.Ruta("paquete/installer/cv/Corvane-Arduino-1.3.1.zip"));
        },
        instalacion::Resultado::Fallar, "ERROR : La instalación ha fallado."},

@@ -56,7 +56,7 @@ public:
 };
 
 TEST_F(Fallos, SinPgrepNadaEstaEnEjecucionYLaInstalacionSigue) {
-  plataforma::BorrarArchivo(binFalso + "/pgrep");
+  QuitarDelSistema("/usr/bin/pgrep");
   instalacion::EjecutarInstalacion(ajustes);
   EXPECT_EQ(guion.log.back(), kExito);
   EsperarArchivosDelUsuario(true);

@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](Secuencia& s) { return LinuxCompleto(s); }, Sin(), kEsperaPreferencias, true},
 
         Camino{"IdeEnEjecucion",
-               [](Secuencia& s) { s.Falso("pgrep", "echo '1234 arduino'; echo '1240 java'"); },
+               [](Secuencia& s) { s.FalsoDelSistema("/usr/bin/pgrep", "echo '1234 arduino'; echo '1240 java'"); },
                [](Secuencia&) { return Sistema() + Lineas{kPostergada}; },
                [](Secuencia&) {
                  return std::vector<Caja>{{"En ejecución",
@@ -448,7 +448,7 @@ INSTANTIATE_TEST_SUITE_P(
         Camino{"IdeDeOtroUsuario",
                [](Secuencia& s) {
                  // Another logged-in user's IDE: seen unless asked for user 1000's.
-                 s.Falso("pgrep", "[ \"$1 $2\" = \"-u 1000\" ] && exit 1\necho '1240 java'");
+                 s.FalsoDelSistema("/usr/bin/pgrep", "[ \"$1 $2\" = \"-u 1000\" ] && exit 1\necho '1240 java'");
                },
                [](Secuencia& s) { return LinuxCompleto(s); }, Sin(), kEsperaPreferencias, true},
 
@@ -457,7 +457,8 @@ INSTANTIATE_TEST_SUITE_P(
         // would bring its own box), and the installation goes on.
         Camino{"UsuarioAjenoEnUSER",
                [](Secuencia& s) {
-                 plataforma::SimularUsuario(plataforma::Usuario{"1001", "ana"});
+                 // Her home is the test's, with its preferences.
+                 plataforma::SimularUsuario(plataforma::Usuario{"1001", "ana", s.Casa()});
                  s.FalsoDelSistema("/usr/bin/id", "echo 'uid=1001(ana) gid=1001(ana)'");
                },
                [](Secuencia& s) { return LinuxCompleto(s); },

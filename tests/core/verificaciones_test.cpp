@@ -23,6 +23,11 @@ protected:
     Falso(nombre, "printf '%s\\n' \"$@\" > '" + Argumentos(nombre) + "'\ncat '" + datos + "'");
   }
   std::string Argumentos(const std::string& nombre) { return Ruta("argumentos-" + nombre); }
+  // The same at the system's own pgrep.
+  void PgrepDelSistema(const std::string& salida) {
+    std::string datos = Escribir("salida-pgrep", salida);
+    FalsoDelSistema("/usr/bin/pgrep", "printf '%s\\n' \"$@\" > '" + Argumentos("pgrep") + "'\ncat '" + datos + "'");
+  }
 };
 
 TEST_F(VerificacionesEjecucion, LinuxBuscaUnProcesoLlamadoJava) {
@@ -49,7 +54,7 @@ TEST_F(VerificacionesEjecucion, LinuxBuscaUnProcesoLlamadoJava) {
   sisop::sisOpActual = sisop::soLinux;
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.salida);
-    Programa("pgrep", caso.salida);
+    PgrepDelSistema(caso.salida);
     bool resultado = false;
 
     std::string diag = Diagnostico([&] { resultado = sisop::ArduinoEnEjecucion(); });
@@ -62,15 +67,19 @@ TEST_F(VerificacionesEjecucion, LinuxBuscaUnProcesoLlamadoJava) {
   }
 }
 
-TEST_F(VerificacionesEjecucion, LinuxSinPgrepEsFalso) {
+// Only the system's own pgrep: one that PATH offers may belong to another
+// user (a script started as root with a student's PATH) and is never run.
+TEST_F(VerificacionesEjecucion, LinuxSinPgrepDelSistemaEsFalsoAunqueHayaUnoEnElPath) {
   sisop::sisOpActual = sisop::soLinux;
-  Variable("PATH", binFalso);
+  QuitarDelSistema("/usr/bin/pgrep");
+  Programa("pgrep", "1240 java\n");
   bool resultado = true;
 
   std::string diag = Diagnostico([&] { resultado = sisop::ArduinoEnEjecucion(); });
 
   EXPECT_FALSE(resultado);
-  EXPECT_EQ(diag, "Error 2 al ejecutar pgrep\n");  // the runner's own line only
+  EXPECT_EQ(diag, "Error 2 al ejecutar /usr/bin/pgrep\n");  // the runner's own line only
+  EXPECT_EQ(Leer(Argumentos("pgrep")), "");
 }
 
 // Windows asks tasklist, Wine asks winedbg; either way only a process
@@ -150,7 +159,7 @@ protected:
 
   // The login name of the process's own user, and what USER says.
   void Usuario(const std::string& nombre, const std::optional<std::string>& variable) {
-    plataforma::SimularUsuario(plataforma::Usuario{"1000", nombre});
+    plataforma::SimularUsuario(plataforma::Usuario{"1000", nombre, "/home/" + nombre});
     Variable("USER", variable);
   }
 

@@ -40,8 +40,6 @@ VERSION_IDE=$(head -n 1 /usr/share/arduino/lib/version.txt | sed 's/[+~].*//')
 usuario_nuevo --groups dialout
 
 # The installer and its package where the user can read them.
-cp -p "$INSTALADOR" "$TMP/kvainstaller"
-INSTALADOR="$TMP/kvainstaller"
 chmod 755 "$TMP"
 
 # ---- The IDE's window --------------------------------------------------------

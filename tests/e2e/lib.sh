@@ -30,6 +30,10 @@ mkdir -p "$PAQUETE" "$CASA" "$BIN_FALSO" "$USR_BIN"
 programa_real() { ln -s "$(command -v "$1")" "$USR_BIN/$1"; }
 programa_real sleep
 cp -pR "$DEMO/." "$PAQUETE/"
+# The installer takes the package beside itself: the one under test is
+# copied into the package, as a user finds it after unpacking one.
+cp -p "$INSTALADOR" "$PAQUETE/"
+INSTALADOR="$PAQUETE/$(basename "$INSTALADOR")"
 APP_PID=
 
 # The installer builds home paths on Linux as "/home/" + USER; this user

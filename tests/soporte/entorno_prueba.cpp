@@ -175,7 +175,7 @@ std::string PruebaKova::CasaFalsa(const std::string& nombre) {
   Variable("USER", nombre);
   Variable("HOME", casa);
   // The installer runs as that user too, as far as it can tell.
-  plataforma::SimularUsuario(plataforma::Usuario{"1000", nombre});
+  plataforma::SimularUsuario(plataforma::Usuario{"1000", nombre, "/home/" + nombre});
   return casa;
 }
 

@@ -1,5 +1,7 @@
 #include "secuencia.h"
 
+#include "plataforma/usuario.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,7 +21,7 @@ void Secuencia::SetUp() {
   Trabajar(Ruta("paquete"));
   maquina.Paquete(Ruta("paquete"));
   maquina.ProgramasDelSistema();
-  Falso("pgrep", "");
+  FalsoDelSistema("/usr/bin/pgrep", "");
   ide = InstalarIde(Ruta("opt/arduino-1.8.15"), "1.8.15");
   EnPath(ide);
   EscribirPreferencias(sketchbook);
@@ -50,6 +52,6 @@ void Secuencia::EscribirPreferencias(const std::string& carpetaSketchbook) {
   maquina.Preferencias(casa, carpetaSketchbook);
 }
 
-std::string Secuencia::Casa() const { return "/home/" + std::string(std::getenv("USER")); }
+std::string Secuencia::Casa() const { return plataforma::UsuarioDelProceso().casa; }
 
 }  // namespace kova::prueba

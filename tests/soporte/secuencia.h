@@ -36,7 +36,7 @@ public:
 
   void EscribirPreferencias(const std::string& carpetaSketchbook);
 
-  // "/home/" + USER, as the installer writes it.
+  // The home folder of the installer's user, as the installer names it.
   std::string Casa() const;
 
   Maquina maquina{""};

@@ -85,6 +85,18 @@ void EscribirArchivo(const std::string& camino, const std::string& contenido);
 // has that name already. Throws ErrorES.
 void RenombrarArchivo(const std::string& desde, const std::string& hasta);
 
+// Whether the file or folder at `camino` (or, when nothing is there yet,
+// its nearest existing folder) belongs to the user this process runs as,
+// links followed. On Windows always true: there the folders' access rights
+// decide what a program may change.
+bool EsDelUsuario(const std::string& camino);
+
+// Whether `carpeta` is a folder of this user's own that nobody else may
+// write, inside a folder from which nobody else can move it away (one that
+// only its owner, this user or root, may write, or a sticky one such as
+// /tmp). On Windows always true.
+bool EsCarpetaPrivada(const std::string& carpeta);
+
 // The platform's text for an error number (errno; on Windows a Win32
 // error code).
 std::string TextoError(int numero);

@@ -256,4 +256,36 @@ bool BorrarDebajo(const std::string& carpeta, const std::string& relativo) {
   }
 }
 
+bool EsDelUsuario(const std::string& camino) {
+  std::string actual = RutaEnRaiz(camino);
+  struct stat st {};
+  while (stat(actual.c_str(), &st) != 0) {
+    const std::size_t barra = actual.find_last_of('/', actual.size() > 1 ? actual.size() - 2 : 0);
+    if (errno != ENOENT || barra == std::string::npos) return false;
+    actual = barra == 0 ? "/" : actual.substr(0, barra);
+  }
+  return st.st_uid == geteuid();
+}
+
+namespace {
+
+bool SoloDeSuDueno(const struct stat& st) { return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0; }
+
+}  // namespace
+
+bool EsCarpetaPrivada(const std::string& carpeta) {
+  std::string ruta = RutaEnRaiz(carpeta);
+  while (ruta.size() > 1 && ruta.back() == '/') ruta.pop_back();
+  struct stat propia {}, padre {};
+  if (lstat(ruta.c_str(), &propia) != 0 || !S_ISDIR(propia.st_mode) || propia.st_uid != geteuid() ||
+      !SoloDeSuDueno(propia)) {
+    return false;
+  }
+  const std::size_t barra = ruta.find_last_of('/');
+  const std::string arriba = barra == std::string::npos ? "." : barra == 0 ? "/" : ruta.substr(0, barra);
+  if (stat(arriba.c_str(), &padre) != 0) return false;
+  const bool duenoDeConfianza = padre.st_uid == geteuid() || padre.st_uid == 0;
+  return (padre.st_mode & S_ISVTX) || (duenoDeConfianza && SoloDeSuDueno(padre));
+}
+
 }  // namespace kova::plataforma

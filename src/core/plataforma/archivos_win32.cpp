@@ -360,4 +360,8 @@ void RenombrarArchivo(const std::string& desde, const std::string& hasta) {
 
 std::string TextoError(int numero) { return TextoErrorWindows(static_cast<DWORD>(numero)); }
 
+bool EsDelUsuario(const std::string&) { return true; }
+
+bool EsCarpetaPrivada(const std::string&) { return true; }
+
 }  // namespace kova::plataforma

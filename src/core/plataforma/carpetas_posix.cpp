@@ -1,9 +1,7 @@
 #include "carpetas.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include "entorno.h"
+#include "usuario.h"
 
 namespace kova::plataforma {
 
@@ -15,23 +13,11 @@ std::string CarpetaConfiguracionUsuario() {
   return carpeta;
 }
 
-namespace {
-
-// HOME, or the home folder the user database gives when it is unset.
-std::string CarpetaCasa() {
-  std::string casa = LeerVariable("HOME");
-  if (!casa.empty()) return casa;
-  const passwd* usuario = getpwuid(getuid());
-  return usuario != nullptr && usuario->pw_dir != nullptr ? usuario->pw_dir : "";
-}
-
-}  // namespace
-
 std::string CarpetaEstadoInstalador() {
   std::string estado = LeerVariable("XDG_STATE_HOME");
   // A relative value is invalid for the base-directory rules and ignored.
   if (estado.empty() || estado.front() != '/') {
-    const std::string casa = CarpetaCasa();
+    const std::string casa = UsuarioDelProceso().casa;
     if (casa.empty()) return "";
     estado = casa + "/.local/state";
   }

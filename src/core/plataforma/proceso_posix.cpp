@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include "archivos.h"
@@ -189,6 +193,36 @@ void Esperar(HijoEnEspera& hijo, const Esperador& esperador) {
   }
 }
 
+// Whether nobody but root and this user can change `camino`: a folder
+// writable by others is fine only when sticky (as /tmp), where nobody can
+// replace an entry of someone else's.
+bool SoloDeConfianza(const std::string& camino, bool esCarpeta) {
+  struct stat st {};
+  if (lstat(camino.c_str(), &st) != 0) return false;
+  if (st.st_uid != 0 && st.st_uid != geteuid()) return false;
+  const bool escribibleDeOtros = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  return !escribibleDeOtros || (esCarpeta && (st.st_mode & S_ISVTX));
+}
+
+// The program's own file, every link resolved, when it and each folder on
+// the way to it can be changed only by root or by this user; nullopt
+// otherwise. Run from anywhere else, a program could be swapped by another
+// user between the check and the start, and run with this user's rights
+// (root's, when a script starts the installer as root). A path that leads
+// nowhere is given back as it stands, for the start to fail as usual.
+std::optional<std::string> ProgramaDeConfianza(const std::string& programa) {
+  std::unique_ptr<char, decltype(&std::free)> real(realpath(programa.c_str(), nullptr), &std::free);
+  if (!real) return programa;
+  const std::string camino = real.get();
+  for (std::size_t barra = 0; barra != std::string::npos; barra = camino.find('/', barra + 1)) {
+    if (!SoloDeConfianza(barra == 0 ? "/" : camino.substr(0, barra), true)) return std::nullopt;
+  }
+  if (!SoloDeConfianza(camino, false)) return std::nullopt;
+  // Without a link on the way the name given is started, as a script sees
+  // it in $0; the folders it passes through are the ones just checked.
+  return CaminoAbsoluto(programa) == camino ? programa : camino;
+}
+
 }  // namespace
 
 // A bare name is looked up along PATH only, as a shell does. The working
@@ -209,9 +243,12 @@ ResultadoProceso Lanzar(const Arranque& arranque) {
   ImagenHijo imagen{};
   for (const auto& a : arranque.argumentos) imagen.argv.push_back(const_cast<char*>(a.c_str()));
   imagen.argv.push_back(nullptr);
-  const std::string programa = RutaEnRaiz(arranque.programa);
+  // The file checked is the file started: a link swapped in between would
+  // lead elsewhere.
+  const std::optional<std::string> programa = ProgramaDeConfianza(RutaEnRaiz(arranque.programa));
+  if (!programa) return {EACCES, {}};
   const std::string directorio = RutaEnRaiz(arranque.directorio);
-  imagen.programa = programa.c_str();
+  imagen.programa = programa->c_str();
   imagen.directorio = directorio.empty() ? nullptr : directorio.c_str();
   imagen.salida = -1;
   imagen.entrada = -1;
