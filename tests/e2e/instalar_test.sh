@@ -14,8 +14,8 @@ falso pgrep 'exit 1'
 CAJA_XDG=()
 [ -e /usr/bin/xdg-mime ] || CAJA_XDG=("KOVA Installer")
 
-INICIO=("Detectando sistema operativo ..."
-        "-- OK sistema operativo Linux de $BITS bits."
+lineas_del_sistema
+INICIO=("${LINEAS_DEL_SISTEMA[@]}"
         "Verificando si Arduino se está ejecutando ..."
         "Buscando instalación de Arduino IDE ..."
         "-- Arduino IDE NO fue encontrado.")

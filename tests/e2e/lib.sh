@@ -36,9 +36,9 @@ cp -p "$INSTALADOR" "$PAQUETE/"
 INSTALADOR="$PAQUETE/$(basename "$INSTALADOR")"
 APP_PID=
 
-# The installer builds home paths on Linux as "/home/" + USER; this user
-# name makes them land in CASA, never in a real folder under /home.
-USUARIO="..$CASA"
+# The installer works in HOME when it is a folder of its user's own: CASA,
+# never a real folder under /home. USER is only passed on.
+USUARIO=$(id -un)
 # Where the tests that need a sketchbook put it; they choose their own.
 unset SKETCHBOOK
 
@@ -162,7 +162,6 @@ empaquetar_demo() {
 
 # Starts the installer from the package folder with the given arguments.
 iniciar_instalador() {
-  [ "/home/$USUARIO" -ef "$CASA" ] || fallar "\"/home/$USUARIO\" no lleva a $CASA"
   local lanzador=("${LANZADOR[@]}")
   [ ${#lanzador[@]} -eq 0 ] || lanzador[0]=$(command -v "${lanzador[0]}")
   (cd "$PAQUETE" && HOME="$CASA" USER="$USUARIO" PATH="$BIN_FALSO:$USR_BIN" \
@@ -345,6 +344,16 @@ comprobar_log() {
     fallar "log distinto:"$'\n'"$(diff <(printf '%s\n' "$esperado") <(printf '%s\n' "$LOG"))"
 }
 
+# The log's first lines, in LINEAS_DEL_SISTEMA: the system and, when the
+# installer runs as root (not as the user of usuario_nuevo), the account it
+# works for.
+lineas_del_sistema() {
+  LINEAS_DEL_SISTEMA=("Detectando sistema operativo ..." "-- OK sistema operativo Linux de $BITS bits.")
+  if [ "$(id -u)" -eq 0 ] && [ -z "${UID_ALUMNO:-}" ]; then
+    LINEAS_DEL_SISTEMA+=("-- Ejecutando como root: se instala solo en la cuenta de root ($CASA). Para otro usuario, ejecute el instalador como ese usuario.")
+  fi
+}
+
 # The whole log of a run to "Instalación terminada OK." with an IDE of
 # version `$1` and the sketchbook SKETCHBOOK (shown as SKETCHBOOK_MOSTRADO
 # when that is set). Further arguments are the lines of the IDE's start,
@@ -352,16 +361,16 @@ comprobar_log() {
 comprobar_log_completo() {
   local version=$1
   shift
+  lineas_del_sistema
   comprobar_log \
-    "Detectando sistema operativo ..." \
-    "-- OK sistema operativo Linux de $BITS bits." \
+    "${LINEAS_DEL_SISTEMA[@]}" \
     "Verificando si Arduino se está ejecutando ..." \
     "Buscando instalación de Arduino IDE ..." \
     "-- OK Arduino IDE $version instalado" \
     "-- Verificando que el usuario pertenezca al grupo dialout ..." \
     "$@" \
     "Buscando archivo de preferencias de Arduino IDE ..." \
-    "-- OK preferencias ubicado en /home/$USUARIO/.arduino15/preferences.txt" \
+    "-- OK preferencias ubicado en $CASA/.arduino15/preferences.txt" \
     "Buscando ubicación sketchbook de Arduino IDE ..." \
     "-- OK sketchbook ubicado en ${SKETCHBOOK_MOSTRADO:-$SKETCHBOOK}" \
     "Instalando librería Corvane ..." \

@@ -1,0 +1,28 @@
+#!/bin/bash
+# The package is the folder the installer lies in, not the folder it was
+# started from: started unattended from a terminal standing in another
+# folder that holds a settings file of someone else's (an IDE to force, a
+# library version that folder does not have), the installer installs the
+# package beside itself and never reads that folder.
+. "$(dirname "$0")/lib.sh"
+requiere_arquitectura_conocida
+
+SKETCHBOOK="$TMP/Arduino"
+falso pgrep ''
+ide_falso
+
+AJENA="$TMP/compartida"
+mkdir -p "$AJENA/installer/cv"
+printf '[Installer]\nForceArduino=true\nLastCorvane=9.9.9\n' >"$AJENA/kovaInstaller.ini"
+
+(cd "$AJENA" && HOME="$CASA" USER="$USUARIO" PATH="$BIN_FALSO:$USR_BIN" XDG_STATE_HOME="$CASA/.local/state" \
+   "$INSTALADOR" --desatendido >"$TMP/stdout" 2>"$TMP/stderr")
+ESTADO=$?
+
+[ "$ESTADO" -eq 0 ] || fallar "estado $ESTADO, no 0"
+LOG=$(cat "$TMP/stdout")
+[ "$(tail -n 1 <<<"$LOG")" = "$CIERRE_OK" ] || fallar "no terminó bien"
+grep -q 'Se forzará' <<<"$LOG" && fallar "tomó los ajustes de la carpeta de trabajo"
+[ -f "$SKETCHBOOK/libraries/Corvane/src/Corvane.h" ] || fallar "no instaló la librería del paquete"
+[ ! -e "$TMP/ide.log" ] || fallar "arrancó el IDE: $(cat "$TMP/ide.log")"
+exit 0
