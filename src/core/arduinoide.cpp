@@ -19,19 +19,11 @@
 
 namespace kova::arduinoide {
 
-bool arduinoEncontrado = false;
-std::string arduinoDir;
-std::string arduinoVersion;
-std::string preferencesFile;
-std::string sketchbookDir;
+IdeArduino ide;
 
-void Reiniciar() {
-  arduinoEncontrado = false;
-  arduinoDir.clear();
-  arduinoVersion.clear();
-  preferencesFile.clear();
-  sketchbookDir.clear();
-}
+void Reiniciar() { ide = IdeArduino{}; }
+
+std::string ComandoDelIde() { return ide.comando.empty() ? ide.arduinoDir + "arduino" : ide.comando; }
 
 namespace {
 
@@ -47,31 +39,187 @@ std::string CortarCodigoDeCampo(const std::string& comando) {
   return comando.substr(0, porcentaje == 0 ? 0 : porcentaje - 1);
 }
 
+std::string NombreDe(const std::string& camino) {
+  const auto barra = camino.find_last_of('/');
+  return barra == std::string::npos ? camino : camino.substr(barra + 1);
+}
+
+// A new finding: whatever an earlier search had found about the IDE
+// itself goes.
 void Encontrado(const std::string& carpeta) {
-  arduinoDir = carpeta;
-  arduinoEncontrado = true;
+  ide.arduinoDir = carpeta;
+  ide.arduinoEncontrado = true;
+  ide.empaquetado = Empaquetado::Propio;
+  ide.comando.clear();
+  ide.carpetasPreferencias.clear();
+  ide.nombrePaquete.clear();
   LeerVersionArduino();
 }
 
+std::string Resolver(const std::string& ejecutable) {
+  return EjecutarYLeer("/bin/readlink -e " + sisop::CitarArgumento(ejecutable) + " ").salida;
+}
+
+// A snap's command (/snap/bin/<name>, or <name>.<app>) is a link to the
+// snap program itself; the link's name says which snap. "" for any other
+// program.
+std::string SnapDelComando(const std::string& ejecutable, const std::string& resuelto) {
+  std::string destino = resuelto;
+  while (!destino.empty() && (destino.back() == '\n' || destino.back() == '\r')) destino.pop_back();
+  if (NombreDe(destino) != "snap") return "";
+  const std::string nombre = NombreDe(ejecutable);
+  return nombre.substr(0, nombre.find('.'));
+}
+
+// The snap an entry's command names by its place, /snap/bin/<name>, when
+// that snap is installed; "" otherwise.
+std::string SnapNombrado(const std::string& programa) {
+  const std::string bin = "/snap/bin/";
+  if (!programa.starts_with(bin) || programa.find('/', bin.size()) != std::string::npos) return "";
+  const std::string nombre = programa.substr(bin.size(), programa.find('.', bin.size()) - bin.size());
+  return plataforma::ExisteCarpeta("/snap/" + nombre + "/current") ? nombre : "";
+}
+
+// The snap's own tree holds the IDE's files; the IDE runs with its home in
+// the snap's folder of the user's home, where its preferences are.
+void EncontradoEnSnap(const std::string& nombre) {
+  Depurar("Found: snap " + nombre);
+  Encontrado("/snap/" + nombre + "/current/");
+  const std::string casa = plataforma::UsuarioDelProceso().casa;
+  ide.empaquetado = Empaquetado::Snap;
+  ide.nombrePaquete = nombre;
+  ide.comando = "/snap/bin/" + nombre;
+  ide.carpetasPreferencias = {casa + "/snap/" + nombre + "/current/.arduino15", casa + "/.arduino15",
+                              casa + "/.arduino"};
+}
+
+// The Flatpak installations, the user's own first: each exports its apps'
+// launchers and desktop entries and keeps their files under app/.
+std::vector<std::string> InstalacionesFlatpak() {
+  return {plataforma::UsuarioDelProceso().casa + "/.local/share/flatpak", "/var/lib/flatpak"};
+}
+
+bool EsIdDeAplicacion(const std::string& id) {
+  if (std::count(id.begin(), id.end(), '.') < 2 || id.front() == '.' || id.front() == '-') return false;
+  return std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
+  });
+}
+
+// The app id of an Exec line that runs a Flatpak ("flatpak run [options]
+// <app id> ..."); "" for any other command.
+std::string AppDeFlatpak(const std::string& exec) {
+  const std::vector<std::string> items = sisop::DividirComando(exec);
+  for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+    if (NombreDe(items[i]) != "flatpak" || items[i + 1] != "run") continue;
+    for (std::size_t j = i + 2; j < items.size(); ++j) {
+      if (items[j].starts_with("-")) continue;
+      return EsIdDeAplicacion(items[j]) ? items[j] : "";
+    }
+  }
+  return "";
+}
+
+// The app's files hold the classic IDE under Arduino/; it is started
+// through the installation's exported launcher. With home access, as the
+// app is shipped, it keeps its preferences in the usual place; without,
+// in its own folder under ~/.var/app.
+bool EncontradoEnFlatpak(const std::string& instalacion, const std::string& app) {
+  const std::string archivos = instalacion + "/app/" + app + "/current/active/files/";
+  const std::string lanzador = instalacion + "/exports/bin/" + app;
+  if (!plataforma::ExisteCarpeta(archivos)) return false;
+  Depurar("Found: flatpak " + app + " in " + instalacion);
+  Encontrado(plataforma::ExisteCarpeta(archivos + "Arduino") ? archivos + "Arduino/" : archivos);
+  const std::string casa = plataforma::UsuarioDelProceso().casa;
+  ide.empaquetado = Empaquetado::Flatpak;
+  ide.nombrePaquete = app;
+  ide.comando = lanzador;
+  ide.carpetasPreferencias = {casa + "/.arduino15", casa + "/.arduino", casa + "/.var/app/" + app + "/.arduino15"};
+  return true;
+}
+
+// The installation the entry or launcher lies in first, then the others.
+void EncontrarFlatpak(const std::string& app, const std::string& desde) {
+  std::vector<std::string> instalaciones = InstalacionesFlatpak();
+  std::stable_partition(instalaciones.begin(), instalaciones.end(),
+                        [&](const std::string& i) { return desde.starts_with(i + "/"); });
+  for (const std::string& instalacion : instalaciones) {
+    if (EncontradoEnFlatpak(instalacion, app)) return;
+  }
+  Depurar("Flatpak " + app + " has no files in any installation");
+}
+
+// An exported Flatpak launcher: <installation>/exports/bin/<app id>.
+bool EsLanzadorDeFlatpak(const std::string& camino) {
+  const auto exportados = camino.rfind("/exports/bin/");
+  return exportados != std::string::npos && EsIdDeAplicacion(NombreDe(camino)) &&
+         camino.find('/', exportados + 13) == std::string::npos;
+}
+
 // The executable found through PATH is usually a link into the IDE's own
-// folder, where lib/version.txt lies; the link is resolved first.
+// folder, where lib/version.txt lies; the link is resolved first. A
+// snap's command and a Flatpak's exported launcher lead to their own trees.
 void PorRutaDeBusqueda(const std::string& ejecutable) {
-  std::string resuelto = EjecutarYLeer("/bin/readlink -e " + sisop::CitarArgumento(ejecutable) + " ").salida;
+  std::string resuelto = Resolver(ejecutable);
+  if (const std::string snap = SnapDelComando(ejecutable, resuelto); !snap.empty()) {
+    EncontradoEnSnap(snap);
+    return;
+  }
+  std::string destino = resuelto;
+  while (!destino.empty() && destino.back() == '\n') destino.pop_back();
+  if (EsLanzadorDeFlatpak(destino)) {
+    EncontrarFlatpak(NombreDe(destino), destino);
+    return;
+  }
   std::string carpeta = plataforma::CarpetaDe(resuelto);
   Depurar("Found1: arduinoPath = " + carpeta);
   Encontrado(carpeta);
 }
 
-std::string BuscarEntradaDeEscritorio(const std::string& casa, const std::string& nombre) {
-  const std::vector<std::string> candidatos = {
-      casa + "/.local/share/applications/" + nombre,
-      "/usr/share/applications/" + nombre,
-      "/usr/local/share/applications/" + nombre,
+// The folders desktop entries are looked for in: the three the installer
+// always searched, in their order, then those of the XDG base directories
+// (XDG_DATA_HOME, XDG_DATA_DIRS, with their usual defaults) and the
+// folders where Flatpak and Snap export their entries, which a session
+// started without their login profiles does not list.
+std::vector<std::string> CarpetasDeAplicaciones(const std::string& casa) {
+  std::vector<std::string> carpetas = {casa + "/.local/share/applications/", "/usr/share/applications/",
+                                       "/usr/local/share/applications/"};
+  auto agregar = [&](std::string datos) {
+    if (datos.empty() || datos.front() != '/') return;  // relative entries are invalid
+    if (datos.back() != '/') datos += '/';
+    const std::string carpeta = datos + "applications/";
+    if (std::find(carpetas.begin(), carpetas.end(), carpeta) == carpetas.end()) carpetas.push_back(carpeta);
   };
-  for (const auto& candidato : candidatos) {
-    if (plataforma::ExisteArchivo(candidato)) return candidato;
+  const std::string datosCasa = plataforma::LeerVariable("XDG_DATA_HOME");
+  agregar(datosCasa.empty() ? casa + "/.local/share" : datosCasa);
+  std::string dirs = plataforma::LeerVariable("XDG_DATA_DIRS");
+  if (dirs.empty()) dirs = "/usr/local/share:/usr/share";
+  for (std::size_t inicio = 0; inicio <= dirs.size();) {
+    std::size_t fin = dirs.find(':', inicio);
+    if (fin == std::string::npos) fin = dirs.size();
+    agregar(dirs.substr(inicio, fin - inicio));
+    inicio = fin + 1;
+  }
+  for (const std::string& instalacion : InstalacionesFlatpak()) agregar(instalacion + "/exports/share");
+  agregar("/var/lib/snapd/desktop");
+  return carpetas;
+}
+
+std::string BuscarEntradaDeEscritorio(const std::string& casa, const std::string& nombre) {
+  for (const auto& carpeta : CarpetasDeAplicaciones(casa)) {
+    if (plataforma::ExisteArchivo(carpeta + nombre)) return carpeta + nombre;
   }
   return "";
+}
+
+// "env VAR=value ... program" runs the program: the program is the command.
+std::string SinEnv(const std::string& exec) {
+  std::vector<std::string> items = sisop::DividirComando(exec);
+  if (items.empty() || NombreDe(items.front()) != "env") return exec;
+  std::size_t i = 1;
+  while (i < items.size() && items[i].find('=') != std::string::npos && !items[i].starts_with("/")) ++i;
+  return i < items.size() ? items[i] : "";
 }
 
 void PorAsociacionDeEscritorio(const std::string& casa) {
@@ -95,10 +243,24 @@ void PorAsociacionDeEscritorio(const std::string& casa) {
     Depurar("Exec entry NOT found in " + entrada);
     return;
   }
-  exec = CortarCodigoDeCampo(exec);
+  if (const std::string app = AppDeFlatpak(exec); !app.empty()) {
+    EncontrarFlatpak(app, entrada);
+    return;
+  }
+  exec = CortarCodigoDeCampo(SinEnv(exec));
+  if (const std::string snap = SnapNombrado(exec); !snap.empty()) {
+    EncontradoEnSnap(snap);
+    return;
+  }
   std::string ubicado = EjecutarYLeer("/usr/bin/which " + exec).salida;
   if (ubicado.empty()) {
     Depurar("Error al ejecutar /usr/bin/which " + exec);
+    return;
+  }
+  std::string programa = ubicado;
+  while (!programa.empty() && programa.back() == '\n') programa.pop_back();
+  if (const std::string snap = SnapDelComando(programa, Resolver(programa)); !snap.empty()) {
+    EncontradoEnSnap(snap);
     return;
   }
   std::string carpeta = plataforma::CarpetaDe(ubicado);
@@ -132,8 +294,8 @@ void BuscarEnRegistro() {
 }  // namespace
 
 void BuscarArduino() {
-  arduinoEncontrado = false;
-  arduinoDir.clear();
+  ide.arduinoEncontrado = false;
+  ide.arduinoDir.clear();
   switch (sisop::sisOpActual) {
     case sisop::soLinux: BuscarEnLinux(); break;
     case sisop::soWindows:
@@ -144,8 +306,8 @@ void BuscarArduino() {
 }
 
 void VerificarArduino(const std::string& camino) {
-  arduinoEncontrado = false;
-  arduinoDir.clear();
+  ide.arduinoEncontrado = false;
+  ide.arduinoDir.clear();
   if (plataforma::ExisteArchivo(camino)) Encontrado(plataforma::CarpetaDe(camino));
 }
 

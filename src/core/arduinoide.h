@@ -3,15 +3,39 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kova::arduinoide {
 
-// Shared Arduino state; every search clears its own results at entry.
-extern bool arduinoEncontrado;
-extern std::string arduinoDir;       // folder of the executable, ends in "/" or "\"
-extern std::string arduinoVersion;   // "0.0.0" when unreadable
-extern std::string preferencesFile;  // full path of "preferences.txt", "" when not found
-extern std::string sketchbookDir;    // exactly as written in the preferences file
+// How the IDE found came onto the machine.
+enum class Empaquetado {
+  Propio,   // its own folder (unpacked by hand, its install.sh, a distribution's launcher)
+  Snap,     // a Snap: /snap/bin/<name> leads to the snap program
+  Flatpak,  // a Flatpak of the system's or the user's installation
+};
+
+// The IDE found, in one value: every search fills its own fields and
+// clears them at entry.
+struct IdeArduino {
+  bool arduinoEncontrado = false;
+  std::string arduinoDir;       // folder of its files, ends in "/" or "\"
+  std::string arduinoVersion;   // "0.0.0" when unreadable
+  std::string preferencesFile;  // full path of "preferences.txt", "" when not found
+  std::string sketchbookDir;    // exactly as written in the preferences file
+  Empaquetado empaquetado = Empaquetado::Propio;
+  // The program that starts it; "" for arduinoDir + "arduino".
+  std::string comando;
+  // Linux: the folders its "preferences.txt" may be in, in order; empty for
+  // the usual ones in the home folder.
+  std::vector<std::string> carpetasPreferencias;
+  std::string nombrePaquete;  // the snap's name or the Flatpak's app id
+};
+
+// The current run's IDE.
+extern IdeArduino ide;
+
+// The program that starts the IDE found.
+std::string ComandoDelIde();
 
 void BuscarArduino();
 void VerificarArduino(const std::string& camino);

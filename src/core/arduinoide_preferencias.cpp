@@ -22,7 +22,10 @@ struct Candidatos {
   std::string separador;
 };
 
+// The places of the IDE found when it has its own (a Snap, a Flatpak),
+// otherwise the usual ones in the home folder.
 Candidatos CandidatosLinux() {
+  if (!ide.carpetasPreferencias.empty()) return {ide.carpetasPreferencias, "/"};
   const std::string casa = plataforma::UsuarioDelProceso().casa;
   return {{casa + "/.arduino15", casa + "/.arduino"}, "/"};
 }
@@ -69,16 +72,16 @@ const std::string kClaveSketchbook = "sketchbook.path";
 // A file the user picked is taken without looking at its name or contents;
 // when it does not exist the usual places are not searched either.
 void BuscarPreferencias(const std::string& archivo) {
-  preferencesFile.clear();
+  ide.preferencesFile.clear();
   if (!archivo.empty()) {
-    if (plataforma::ExisteArchivo(archivo)) preferencesFile = archivo;
+    if (plataforma::ExisteArchivo(archivo)) ide.preferencesFile = archivo;
     return;
   }
   Candidatos candidatos = CandidatosDelSistema();
   for (const auto& carpeta : candidatos.carpetas) {
     std::string camino = carpeta + candidatos.separador + "preferences.txt";
     if (plataforma::ExisteArchivo(camino)) {
-      preferencesFile = camino;
+      ide.preferencesFile = camino;
       return;
     }
   }
@@ -88,12 +91,12 @@ void BuscarPreferencias(const std::string& archivo) {
 // (the "=") is skipped unseen and the rest of the line, however long, is the
 // folder. The last such line wins.
 void BuscarSketchbook() {
-  sketchbookDir.clear();
-  if (preferencesFile.empty()) return;
+  ide.sketchbookDir.clear();
+  if (ide.preferencesFile.empty()) return;
   try {
-    for (const auto& linea : DividirLineas(plataforma::LeerArchivo(preferencesFile))) {
+    for (const auto& linea : DividirLineas(plataforma::LeerArchivo(ide.preferencesFile))) {
       if (!linea.starts_with(kClaveSketchbook)) continue;
-      sketchbookDir = linea.size() > 16 ? linea.substr(16) : std::string();
+      ide.sketchbookDir = linea.size() > 16 ? linea.substr(16) : std::string();
     }
   } catch (const plataforma::ErrorES& error) {
     sisop::Depurar(plataforma::TextoErrorES(error));
@@ -104,8 +107,8 @@ void BuscarSketchbook() {
 // answer to the question is not needed. The program path is quoted so that
 // an IDE in a folder with blanks still starts.
 void GenerarPreferencias() {
-  if (arduinoDir.empty()) return;
-  sisop::EjecutarComando(sisop::CitarArgumento(arduinoDir + "arduino") + " --get-pref none.path",
+  if (ide.arduinoDir.empty()) return;
+  sisop::EjecutarComando(sisop::CitarArgumento(ComandoDelIde()) + " --get-pref none.path",
                          true);
   ui().Esperar(2000);
 }

@@ -81,19 +81,19 @@ std::string CarpetaNombradaPorElLanzador(const std::string& lanzador) {
 // names is read; `arduinoDir` stays the folder of the executable, which
 // is what the installer starts.
 void LeerVersionArduino() {
-  arduinoVersion = "0.0.0";
-  if (arduinoDir.empty()) return;
+  ide.arduinoVersion = "0.0.0";
+  if (ide.arduinoDir.empty()) return;
   try {
-    std::string camino = ArchivoDeVersion(arduinoDir);
+    std::string camino = ArchivoDeVersion(ide.arduinoDir);
     if (!plataforma::ExisteArchivo(camino)) {
-      std::string carpeta = CarpetaNombradaPorElLanzador(arduinoDir + "arduino");
+      std::string carpeta = CarpetaNombradaPorElLanzador(ide.arduinoDir + "arduino");
       if (carpeta.empty()) return;
       camino = ArchivoDeVersion(carpeta);
     }
     auto lineas = DividirLineas(plataforma::LeerArchivo(camino));
     if (lineas.empty()) return;
     std::string version = VersionSinSufijo(lineas.front());
-    if (version.find('.') != std::string::npos) arduinoVersion = version;
+    if (version.find('.') != std::string::npos) ide.arduinoVersion = version;
   } catch (const plataforma::ErrorES& error) {
     sisop::Depurar(plataforma::TextoErrorES(error));
   }

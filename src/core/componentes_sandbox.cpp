@@ -16,7 +16,7 @@ constexpr const char* kLineaSandbox = "// Waiting code from Ardublock ...";
 }  // namespace
 
 void CrearSandbox() {
-  const std::string carpeta = arduinoide::sketchbookDir + "/ardublock_sandbox";
+  const std::string carpeta = arduinoide::ide.sketchbookDir + "/ardublock_sandbox";
   // A failure here shows up when the file is written.
   plataforma::CrearCarpetas(carpeta);
   const std::string archivo = carpeta + "/ardublock_sandbox.ino";

@@ -13,9 +13,9 @@ namespace kova::componentes {
 
 namespace {
 
-using arduinoide::sketchbookDir;
 
-std::string Sketchbook(const std::string& relativo) { return sketchbookDir + "/" + relativo; }
+
+std::string Sketchbook(const std::string& relativo) { return arduinoide::ide.sketchbookDir + "/" + relativo; }
 
 std::string DestinoLibreria() { return Sketchbook(kDestinoLibreria); }
 std::string DestinoHerramienta() { return Sketchbook(kDestinoHerramienta); }
@@ -54,7 +54,7 @@ bool HerramientaEnSketchbook() {
 }
 
 void CrearCarpetasSketchbook() {
-  if (sketchbookDir.empty()) return;
+  if (arduinoide::ide.sketchbookDir.empty()) return;
   for (const char* nombre : {"libraries", "hardware", "tools"}) {
     plataforma::CrearCarpetas(Sketchbook(nombre));
   }

@@ -96,14 +96,14 @@ void EsperarPreferencias() {
   ui().Repintar();
   ui().Esperar(500);
   arduinoide::BuscarArduino();
-  for (int intento = 0; intento < 11 && arduinoide::preferencesFile.empty(); ++intento) {
+  for (int intento = 0; intento < 11 && arduinoide::ide.preferencesFile.empty(); ++intento) {
     ui().Esperar(1000);
     arduinoide::BuscarPreferencias("");
   }
-  if (arduinoide::preferencesFile.empty()) {
+  if (arduinoide::ide.preferencesFile.empty()) {
     AvisarArranqueDelIde();
     // Quoted, so that an IDE folder whose path holds blanks still starts.
-    sisop::EjecutarComando(sisop::CitarArgumento(arduinoide::arduinoDir + "arduino"), true);
+    sisop::EjecutarComando(sisop::CitarArgumento(arduinoide::ComandoDelIde()), true);
     ui().Esperar(1000);
     arduinoide::BuscarPreferencias("");
   }
@@ -125,7 +125,7 @@ void ActualizarArduino(const Configuracion& ajustes) {
 
 void AplicarPoliticaDeVersion(const Configuracion& ajustes) {
   using arduinoide::VersionANumero;
-  const std::string& version = arduinoide::arduinoVersion;
+  const std::string& version = arduinoide::ide.arduinoVersion;
   if (VersionANumero(version) > VersionANumero(kVersionMinima)) {
     if (ajustes.ArduinoForzado()) {
       Linea("-- Se forzará la instalación de Arduino IDE (set en archivo .ini)");
@@ -160,7 +160,20 @@ void GrupoDialoutSinPedirPassword() {
   Linea("-- El usuario debe pertenecer al grupo dialout. Un administrador debe ejecutar: " + orden);
 }
 
-void LineaEncontrado() { Linea("-- OK Arduino IDE " + arduinoide::arduinoVersion + " instalado"); }
+// A Snap IDE also needs its "raw-usb" interface connected; unattended, the
+// log names the command for the administrator, as for the group.
+void PermisoUsbDelSnap() {
+  const std::string& snap = arduinoide::ide.nombrePaquete;
+  if (!ui().Desatendida()) {
+    sisop::ConectarRawUsb(snap);
+    return;
+  }
+  const std::string orden = sisop::OrdenPendienteRawUsb(snap);
+  if (orden.empty()) return;
+  Linea("-- Arduino IDE (Snap) necesita acceso a los puertos USB. Un administrador debe ejecutar: " + orden);
+}
+
+void LineaEncontrado() { Linea("-- OK Arduino IDE " + arduinoide::ide.arduinoVersion + " instalado"); }
 
 }  // namespace
 
@@ -169,7 +182,7 @@ Resultado EtapaArduino(const Configuracion& ajustes) {
   arduinoide::BuscarArduino();
   bool eligioEjecutable = false;
 
-  if (arduinoide::arduinoEncontrado) {
+  if (arduinoide::ide.arduinoEncontrado) {
     LineaEncontrado();
     AplicarPoliticaDeVersion(ajustes);
   } else {
@@ -184,7 +197,7 @@ Resultado EtapaArduino(const Configuracion& ajustes) {
     } else {
       arduinoide::BuscarArduino();
     }
-    if (!arduinoide::arduinoEncontrado) {
+    if (!arduinoide::ide.arduinoEncontrado) {
       Linea("-- Arduino IDE NO fue encontrado.");
       return Resultado::Fallar;
     }
@@ -199,14 +212,15 @@ Resultado EtapaArduino(const Configuracion& ajustes) {
     } else {
       sisop::VerificarGrupoDialout();
     }
+    if (arduinoide::ide.empaquetado == arduinoide::Empaquetado::Snap) PermisoUsbDelSnap();
   }
   if (!eligioEjecutable) EsperarPreferencias();
 
-  if (!arduinoide::arduinoEncontrado) {
+  if (!arduinoide::ide.arduinoEncontrado) {
     Paso("-- Arduino IDE NO instalado !");
     return Resultado::Fallar;
   }
-  if (arduinoide::arduinoDir.empty()) {
+  if (arduinoide::ide.arduinoDir.empty()) {
     Paso("-- Ejecutable Arduino IDE NO encontrado !");
     return Resultado::Fallar;
   }
@@ -215,14 +229,14 @@ Resultado EtapaArduino(const Configuracion& ajustes) {
 
 namespace {
 
-void LineaPreferencias() { Paso("-- OK preferencias ubicado en " + arduinoide::preferencesFile); }
+void LineaPreferencias() { Paso("-- OK preferencias ubicado en " + arduinoide::ide.preferencesFile); }
 
 // Finds "preferences.txt": the usual places, then after a run of the IDE,
 // then wherever the user points. False when it stays unknown.
 bool UbicarPreferencias() {
   Paso("Buscando archivo de preferencias de Arduino IDE ...");
   arduinoide::BuscarPreferencias("");
-  if (!arduinoide::preferencesFile.empty()) {
+  if (!arduinoide::ide.preferencesFile.empty()) {
     LineaPreferencias();
     return true;
   }
@@ -231,7 +245,7 @@ bool UbicarPreferencias() {
   arduinoide::GenerarPreferencias();
   ui().Esperar(1000);
   arduinoide::BuscarPreferencias("");
-  if (!arduinoide::preferencesFile.empty()) {
+  if (!arduinoide::ide.preferencesFile.empty()) {
     LineaPreferencias();
     return true;
   }
@@ -246,7 +260,7 @@ bool UbicarPreferencias() {
   }
   Linea("-- Buscar en " + *elegido);
   arduinoide::BuscarPreferencias(*elegido);
-  if (arduinoide::preferencesFile.empty()) {
+  if (arduinoide::ide.preferencesFile.empty()) {
     Linea("-- Preferencias NO encontrado.");
     return false;
   }
@@ -278,14 +292,14 @@ Resultado EtapaSketchbook(const Configuracion& ajustes) {
 
   Paso("Buscando ubicación sketchbook de Arduino IDE ...");
   arduinoide::BuscarSketchbook();
-  if (arduinoide::sketchbookDir.empty()) {
+  if (arduinoide::ide.sketchbookDir.empty()) {
     Linea("-- Sketchbook NO encontrado.");
     return Resultado::Fallar;
   }
-  Linea("-- OK sketchbook ubicado en " + arduinoide::sketchbookDir);
+  Linea("-- OK sketchbook ubicado en " + arduinoide::ide.sketchbookDir);
   // The preferences may name a folder of another user's; it is theirs to
   // change, and a root process could do so unchecked.
-  if (!plataforma::EsDelUsuario(arduinoide::sketchbookDir)) {
+  if (!plataforma::EsDelUsuario(arduinoide::ide.sketchbookDir)) {
     Linea("-- El sketchbook pertenece a otro usuario: no se modificará.");
     return Resultado::Fallar;
   }

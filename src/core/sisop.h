@@ -31,6 +31,16 @@ void VerificarGrupoDialout();
 // belongs to "dialout" already. Asks nothing and starts no privilege tool.
 std::string OrdenPendienteGrupoDialout();
 
+// A Snap IDE reaches USB serial adapters only once its "raw-usb" interface
+// is connected, which takes an administrator. The command that connects
+// it for the snap `snap` ("snap connect <snap>:raw-usb"), "" when the
+// snap's connections say it is connected or it has no such plug.
+std::string OrdenPendienteRawUsb(const std::string& snap);
+
+// Asks the privilege tool to run OrdenPendienteRawUsb's command, after a
+// box that says why; without a tool, a box names the command.
+void ConectarRawUsb(const std::string& snap);
+
 // Puts the detected system kind and architecture and the diagnostic switch
 // back to their values at program start.
 void Reiniciar();

@@ -1,6 +1,8 @@
 // Host checks: a running Arduino IDE, and membership of the serial-port
 // group "dialout" on Linux.
 #include <algorithm>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "plataforma/entorno.h"
 #include "plataforma/usuario.h"
 #include "ejecutor.h"
+#include "texto.h"
 #include "depuracion.h"
 #include "sisop.h"
 
@@ -41,10 +44,12 @@ bool Contiene(const std::string& texto, const std::string& parte) {
 // "java" is taken for the IDE. Every item is written out, also after a match.
 // Only the installing user's own processes count: on a shared machine the
 // IDE of another logged-in user is no reason to wait. The system's own
-// pgrep, never one that PATH offers: PATH may come from another user.
+// pgrep, never one that PATH offers: PATH may come from another user. The
+// case is ignored: a Flatpak's IDE runs from /app/Arduino/, and a sandboxed
+// IDE's process is seen from here like any other.
 bool JavaEnLinux() {
   bool encontrado = false;
-  const std::string comando = "/usr/bin/pgrep -u " + plataforma::UsuarioDelProceso().id + " -l -f arduino";
+  const std::string comando = "/usr/bin/pgrep -u " + plataforma::UsuarioDelProceso().id + " -i -l -f arduino";
   for (const auto& item : DividirEnLineas(EjecutarYLeer(comando).salida)) {
     Depurar(item);
     auto blanco = item.find(' ');
@@ -154,6 +159,57 @@ std::string OrdenPendienteGrupoDialout() {
   // A name that is not a login name is not repeated in a command.
   if (!NombreDeUsuarioValido(usuario)) usuario = "<usuario>";
   return "usermod -aG dialout " + usuario;
+}
+
+namespace {
+
+// Snap names: lower-case letters, digits and hyphens. Anything else never
+// reaches a command that runs as administrator.
+bool NombreDeSnapValido(const std::string& snap) {
+  return !snap.empty() && snap.front() != '-' && std::all_of(snap.begin(), snap.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+  });
+}
+
+const char* const kSnap = "/usr/bin/snap";
+
+// "snap connections <snap>" lists "<interface> <plug> <slot> <notes>", the
+// slot "-" while the plug is not connected. Without the snap program the
+// state is unknown, and the command is given all the same.
+bool RawUsbPendiente(const std::string& snap) {
+  if (!plataforma::ExisteArchivo(kSnap)) return true;
+  for (const auto& linea : DividirLineas(EjecutarYLeer(std::string(kSnap) + " connections " + snap).salida)) {
+    std::istringstream columnas(linea);
+    const std::vector<std::string> items{std::istream_iterator<std::string>(columnas),
+                                         std::istream_iterator<std::string>()};
+    if (items.size() >= 3 && items[0] == "raw-usb" && items[1] == snap + ":raw-usb") return items[2] == "-";
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string OrdenPendienteRawUsb(const std::string& snap) {
+  if (!NombreDeSnapValido(snap) || !RawUsbPendiente(snap)) return "";
+  return "snap connect " + snap + ":raw-usb";
+}
+
+void ConectarRawUsb(const std::string& snap) {
+  const std::string orden = OrdenPendienteRawUsb(snap);
+  if (orden.empty()) return;
+  ui().ShowMessage("Arduino IDE está instalado como Snap: necesita permiso para usar los puertos USB.\r"
+                   "A continuación se pedirá el password para darle ese permiso.\r");
+  if (plataforma::ExisteArchivo(kPkexec) && plataforma::ExisteArchivo(kSnap)) {
+    EjecutarComando(std::string(kPkexec) + " " + kSnap + " connect " + snap + ":raw-usb", true);
+    return;
+  }
+  for (const char* herramienta : {kGksudo, kGksu}) {
+    if (!plataforma::ExisteArchivo(herramienta)) continue;
+    // The tool runs its single argument as a command with administrator rights.
+    EjecutarComando(std::string(herramienta) + " \"" + orden + "\"", true);
+    return;
+  }
+  ui().ShowMessage("Debe ejecutar como administrador:\r" + orden);
 }
 
 }  // namespace kova::sisop

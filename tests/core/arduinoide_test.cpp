@@ -82,9 +82,9 @@ TEST_F(ArduinoBusqueda, RutaDeBusquedaResuelveElEnlace) {
 
     EXPECT_EQ(diag, "which arduino = " + enlace + "\n\n" + "arduinoExe = " + enlace + "\n" +
                         "Found1: arduinoPath = " + ide + "\n");
-    EXPECT_TRUE(arduinoEncontrado);
-    EXPECT_EQ(arduinoDir, ide);
-    EXPECT_EQ(arduinoVersion, "1.8.15");
+    EXPECT_TRUE(arduinoide::ide.arduinoEncontrado);
+    EXPECT_EQ(arduinoide::ide.arduinoDir, ide);
+    EXPECT_EQ(arduinoide::ide.arduinoVersion, "1.8.15");
     EXPECT_TRUE(guion.eventos.empty());
   }
 }
@@ -96,9 +96,9 @@ TEST_F(ArduinoBusqueda, ResolucionSinSalidaDejaEncontradoSinCarpeta) {
 
   BuscarArduino();
 
-  EXPECT_TRUE(arduinoEncontrado);
-  EXPECT_EQ(arduinoDir, "");
-  EXPECT_EQ(arduinoVersion, "0.0.0");
+  EXPECT_TRUE(arduinoide::ide.arduinoEncontrado);
+  EXPECT_EQ(arduinoide::ide.arduinoDir, "");
+  EXPECT_EQ(arduinoide::ide.arduinoVersion, "0.0.0");
 }
 
 // The desktop association is asked only when PATH holds no arduino. The
@@ -155,15 +155,15 @@ TEST_F(ArduinoBusqueda, AsociacionDeEscritorio) {
     poner(AplicacionesPropias() + "kova-arduino.desktop", caso.propia);
     poner(sistema, caso.delSistema);
     poner(local, caso.deLocal);
-    arduinoVersion = "viejo";
+    arduinoide::ide.arduinoVersion = "viejo";
 
     std::string diag = Diagnostico(BuscarArduino);
 
     EXPECT_EQ(diag, "which arduino = \narduinoExe = \nFound2: icon = kova-arduino.desktop\n" +
                         completar(caso.diagFinal));
-    EXPECT_EQ(arduinoEncontrado, caso.encontrado);
-    EXPECT_EQ(arduinoDir, completar(caso.carpeta));
-    EXPECT_EQ(arduinoVersion, !caso.encontrado ? "viejo" : caso.carpeta == "{ide}" ? "1.8.19" : "0.0.0");
+    EXPECT_EQ(arduinoide::ide.arduinoEncontrado, caso.encontrado);
+    EXPECT_EQ(arduinoide::ide.arduinoDir, completar(caso.carpeta));
+    EXPECT_EQ(arduinoide::ide.arduinoVersion, !caso.encontrado ? "viejo" : caso.carpeta == "{ide}" ? "1.8.19" : "0.0.0");
     EXPECT_TRUE(guion.Cajas().empty());
   }
 }
@@ -181,8 +181,8 @@ TEST_F(ArduinoBusqueda, AsociacionPasaElExecSinCodigoDeCampoAWhich) {
   BuscarArduino();
 
   EXPECT_EQ(Leer(Ruta("llamadas")), "1:arduino\n1:/opt/arduino/arduino\n");
-  EXPECT_TRUE(arduinoEncontrado);
-  EXPECT_EQ(arduinoDir, "/opt/arduino/");
+  EXPECT_TRUE(arduinoide::ide.arduinoEncontrado);
+  EXPECT_EQ(arduinoide::ide.arduinoDir, "/opt/arduino/");
 }
 
 TEST_F(ArduinoBusqueda, SinXdgMimeAvisaYTerminaSinEncontrar) {
@@ -196,7 +196,7 @@ TEST_F(ArduinoBusqueda, SinXdgMimeAvisaYTerminaSinEncontrar) {
   EXPECT_EQ(diag, "which arduino = \narduinoExe = \n"
                   "Error 2 al ejecutar /usr/bin/xdg-mime\n"
                   "Arduino NOT Found ni en el path ni en los mime !\n");
-  EXPECT_FALSE(arduinoEncontrado);
+  EXPECT_FALSE(arduinoide::ide.arduinoEncontrado);
 }
 
 TEST_F(ArduinoBusqueda, AsociacionVaciaNoEncuentraNada) {
@@ -208,7 +208,7 @@ TEST_F(ArduinoBusqueda, AsociacionVaciaNoEncuentraNada) {
   EXPECT_EQ(diag, "which arduino = \narduinoExe = \n"
                   "Arduino NOT Found ni en el path ni en los mime !\n");
   EXPECT_TRUE(guion.Cajas().empty());
-  EXPECT_FALSE(arduinoEncontrado);
+  EXPECT_FALSE(arduinoide::ide.arduinoEncontrado);
 }
 
 // A failed search clears the outcome of an earlier one but leaves the
@@ -216,15 +216,15 @@ TEST_F(ArduinoBusqueda, AsociacionVaciaNoEncuentraNada) {
 TEST_F(ArduinoBusqueda, BusquedaFallidaLimpiaCarpetaYConservaVersion) {
   std::string ide = CrearIde("ide", "1.8.15");
   VerificarArduino(ide + "arduino");
-  ASSERT_TRUE(arduinoEncontrado);
+  ASSERT_TRUE(arduinoide::ide.arduinoEncontrado);
   Variable("PATH", binFalso);
   FalsoDelSistema("/usr/bin/xdg-mime", "true");
 
   BuscarArduino();
 
-  EXPECT_FALSE(arduinoEncontrado);
-  EXPECT_EQ(arduinoDir, "");
-  EXPECT_EQ(arduinoVersion, "1.8.15");
+  EXPECT_FALSE(arduinoide::ide.arduinoEncontrado);
+  EXPECT_EQ(arduinoide::ide.arduinoDir, "");
+  EXPECT_EQ(arduinoide::ide.arduinoVersion, "1.8.15");
 }
 
 TEST_F(ArduinoBusqueda, SistemasSinBusquedaNoEjecutanNada) {
@@ -232,13 +232,13 @@ TEST_F(ArduinoBusqueda, SistemasSinBusquedaNoEjecutanNada) {
   RegistroFalso registro({{".ino", "t"}, {"t\\Shell\\Open\\Command", "C:\\a\\arduino.exe"}});
   for (auto so : {sisop::soMacOS, sisop::soUnknown}) {
     sisop::sisOpActual = so;
-    arduinoEncontrado = true;
-    arduinoDir = "/antes/";
+    arduinoide::ide.arduinoEncontrado = true;
+    arduinoide::ide.arduinoDir = "/antes/";
 
     BuscarArduino();
 
-    EXPECT_FALSE(arduinoEncontrado);
-    EXPECT_EQ(arduinoDir, "");
+    EXPECT_FALSE(arduinoide::ide.arduinoEncontrado);
+    EXPECT_EQ(arduinoide::ide.arduinoDir, "");
   }
   EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("llamadas")));
   EXPECT_TRUE(registro.leidas.empty());
@@ -276,8 +276,8 @@ TEST_F(ArduinoRegistro, AsociacionDeIno) {
 
       std::string diag = Diagnostico(BuscarArduino);
 
-      EXPECT_EQ(arduinoEncontrado, caso.encontrado);
-      EXPECT_EQ(arduinoDir, caso.carpeta);
+      EXPECT_EQ(arduinoide::ide.arduinoEncontrado, caso.encontrado);
+      EXPECT_EQ(arduinoide::ide.arduinoDir, caso.carpeta);
       EXPECT_EQ(diag, "");
     }
   }
@@ -304,8 +304,8 @@ TEST_F(ArduinoRegistro, LeeLaVersionDeLaCarpetaRegistrada) {
 
   BuscarArduino();
 
-  EXPECT_EQ(arduinoDir, "C:\\Arduino\\");
-  EXPECT_EQ(arduinoVersion, "1.8.19");
+  EXPECT_EQ(arduinoide::ide.arduinoDir, "C:\\Arduino\\");
+  EXPECT_EQ(arduinoide::ide.arduinoVersion, "1.8.19");
 }
 
 TEST(ArduinoRegistroPlataforma, FueraDeWindowsNoHayRegistro) {
@@ -337,15 +337,15 @@ TEST_F(ArduinoVerificar, AceptaCualquierArchivoExistente) {
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.camino);
-    arduinoEncontrado = !caso.encontrado;
-    arduinoDir = "/antes/";
-    arduinoVersion = "previa";
+    arduinoide::ide.arduinoEncontrado = !caso.encontrado;
+    arduinoide::ide.arduinoDir = "/antes/";
+    arduinoide::ide.arduinoVersion = "previa";
 
     std::string diag = Diagnostico([&] { VerificarArduino(caso.camino); });
 
-    EXPECT_EQ(arduinoEncontrado, caso.encontrado);
-    EXPECT_EQ(arduinoDir, caso.carpeta);
-    EXPECT_EQ(arduinoVersion, caso.version);
+    EXPECT_EQ(arduinoide::ide.arduinoEncontrado, caso.encontrado);
+    EXPECT_EQ(arduinoide::ide.arduinoDir, caso.carpeta);
+    EXPECT_EQ(arduinoide::ide.arduinoVersion, caso.version);
     EXPECT_EQ(diag, "");
   }
 }
@@ -426,12 +426,12 @@ TEST_F(VersionArduino, PrimeraLineaConPunto) {
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.contenido);
     Escribir(ide() + "lib/version.txt", caso.contenido);
-    arduinoDir = ide();
-    arduinoVersion = "previa";
+    arduinoide::ide.arduinoDir = ide();
+    arduinoide::ide.arduinoVersion = "previa";
 
     std::string diag = Diagnostico(LeerVersionArduino);
 
-    EXPECT_EQ(arduinoVersion, caso.version);
+    EXPECT_EQ(arduinoide::ide.arduinoVersion, caso.version);
     EXPECT_EQ(diag, "");
   }
 }
@@ -439,18 +439,18 @@ TEST_F(VersionArduino, PrimeraLineaConPunto) {
 TEST_F(VersionArduino, SinArchivoOSinCarpetaQuedaCero) {
   for (const std::string& carpeta : {std::string(), Ruta("vacia/"), Ruta("no/existe/")}) {
     plataforma::CrearCarpetas(Ruta("vacia/lib/version.txt"));  // a folder, not a file
-    arduinoDir = carpeta;
-    arduinoVersion = "previa";
+    arduinoide::ide.arduinoDir = carpeta;
+    arduinoide::ide.arduinoVersion = "previa";
 
     std::string diag = Diagnostico(LeerVersionArduino);
 
-    EXPECT_EQ(arduinoVersion, "0.0.0") << carpeta;
+    EXPECT_EQ(arduinoide::ide.arduinoVersion, "0.0.0") << carpeta;
     EXPECT_EQ(diag, "");
   }
 }
 
 // A distribution's launcher outside the IDE's folder: the version is read in
-// the folder the launcher names, and `arduinoDir` stays the launcher's.
+// the folder the launcher names, and `arduinoide::ide.arduinoDir` stays the launcher's.
 TEST_F(VersionArduino, ElLanzadorDeUnaDistribucionLlevaALaCarpetaDelIde) {
   struct Caso {
     const char* nombre;
@@ -481,12 +481,12 @@ TEST_F(VersionArduino, ElLanzadorDeUnaDistribucionLlevaALaCarpetaDelIde) {
     }
     if (!caso.lanzador.empty()) Escribir("/usr/bin/arduino", caso.lanzador, 0755);
     for (const auto& [carpeta, contenido] : caso.versiones) Escribir(carpeta + "/lib/version.txt", contenido);
-    arduinoDir = "/usr/bin/";
+    arduinoide::ide.arduinoDir = "/usr/bin/";
 
     std::string diag = Diagnostico(LeerVersionArduino);
 
-    EXPECT_EQ(arduinoVersion, caso.version);
-    EXPECT_EQ(arduinoDir, "/usr/bin/");
+    EXPECT_EQ(arduinoide::ide.arduinoVersion, caso.version);
+    EXPECT_EQ(arduinoide::ide.arduinoDir, "/usr/bin/");
     EXPECT_EQ(diag, "");
   }
 }
@@ -499,9 +499,9 @@ TEST_F(ArduinoBusqueda, IdeDeLaDistribucionPorLaRutaDeBusqueda) {
 
   BuscarArduino();
 
-  EXPECT_TRUE(arduinoEncontrado);
-  EXPECT_EQ(arduinoDir, DelSistema("/usr/bin/"));
-  EXPECT_EQ(arduinoVersion, "1.8.19");
+  EXPECT_TRUE(arduinoide::ide.arduinoEncontrado);
+  EXPECT_EQ(arduinoide::ide.arduinoDir, DelSistema("/usr/bin/"));
+  EXPECT_EQ(arduinoide::ide.arduinoVersion, "1.8.19");
 }
 
 // A version file that exists but cannot be read: a link to this process's
@@ -509,11 +509,11 @@ TEST_F(ArduinoBusqueda, IdeDeLaDistribucionPorLaRutaDeBusqueda) {
 TEST_F(VersionArduino, ErrorDeLecturaSeInformaYQuedaCero) {
   plataforma::CrearCarpetas(ide() + "lib");
   ASSERT_EQ(symlink("/proc/self/mem", (ide() + "lib/version.txt").c_str()), 0);
-  arduinoDir = ide();
+  arduinoide::ide.arduinoDir = ide();
 
   std::string diag = Diagnostico(LeerVersionArduino);
 
-  EXPECT_EQ(arduinoVersion, "0.0.0");
+  EXPECT_EQ(arduinoide::ide.arduinoVersion, "0.0.0");
   EXPECT_EQ(diag, "File handling error: " + plataforma::TextoError(EIO) + "\n");
 }
 
@@ -549,16 +549,16 @@ TEST_F(PreferenciasBuscar, LinuxPrefiereArduino15) {
   Escribir(casa + "/.arduino/preferences.txt", "");
 
   BuscarPreferencias("");
-  EXPECT_EQ(preferencesFile, nueva);
+  EXPECT_EQ(arduinoide::ide.preferencesFile, nueva);
 
   ASSERT_TRUE(plataforma::BorrarArchivo(casa + "/.arduino15/preferences.txt"));
   BuscarPreferencias("");
-  EXPECT_EQ(preferencesFile, vieja);
+  EXPECT_EQ(arduinoide::ide.preferencesFile, vieja);
 
   ASSERT_TRUE(plataforma::BorrarArchivo(casa + "/.arduino/preferences.txt"));
   plataforma::CrearCarpetas(casa + "/.arduino/preferences.txt");  // a folder does not count
   BuscarPreferencias("");
-  EXPECT_EQ(preferencesFile, "");
+  EXPECT_EQ(arduinoide::ide.preferencesFile, "");
 }
 
 // Every Windows candidate in its place: each is taken while the ones before
@@ -587,11 +587,11 @@ TEST_F(PreferenciasBuscar, WindowsYWineRecorrenLosCandidatosEnOrden) {
     for (const auto& c : candidatos) EscribirPlano(c);
     for (const auto& c : candidatos) {
       BuscarPreferencias("");
-      EXPECT_EQ(preferencesFile, c);
+      EXPECT_EQ(arduinoide::ide.preferencesFile, c);
       ASSERT_TRUE(plataforma::BorrarArchivo(c));
     }
     BuscarPreferencias("");
-    EXPECT_EQ(preferencesFile, "");
+    EXPECT_EQ(arduinoide::ide.preferencesFile, "");
   }
 }
 
@@ -604,7 +604,7 @@ TEST_F(PreferenciasBuscar, SinCarpetaPorUsuarioSeSaltanSusCandidatos) {
 
   BuscarPreferencias("");
 
-  EXPECT_EQ(preferencesFile, "C:\\Users\\maria\\AppData\\Roaming\\Arduino\\preferences.txt");
+  EXPECT_EQ(arduinoide::ide.preferencesFile, "C:\\Users\\maria\\AppData\\Roaming\\Arduino\\preferences.txt");
 }
 
 TEST_F(PreferenciasBuscar, OtrosSistemasNoBuscan) {
@@ -616,9 +616,9 @@ TEST_F(PreferenciasBuscar, OtrosSistemasNoBuscan) {
   EscribirPlano("lad/Arduino15\\preferences.txt");
   for (auto so : {sisop::soUnknown, sisop::soMacOS}) {
     sisop::sisOpActual = so;
-    preferencesFile = "previo";
+    arduinoide::ide.preferencesFile = "previo";
     BuscarPreferencias("");
-    EXPECT_EQ(preferencesFile, "");
+    EXPECT_EQ(arduinoide::ide.preferencesFile, "");
   }
 }
 
@@ -635,9 +635,9 @@ TEST_F(PreferenciasBuscar, ArchivoElegido) {
     std::string esperado;
   };
   for (const Caso& caso : {Caso{otro, otro}, Caso{Ruta("no/existe.txt"), ""}, Caso{Ruta("carpeta"), ""}}) {
-    preferencesFile = "previo";
+    arduinoide::ide.preferencesFile = "previo";
     BuscarPreferencias(caso.archivo);
-    EXPECT_EQ(preferencesFile, caso.esperado) << caso.archivo;
+    EXPECT_EQ(arduinoide::ide.preferencesFile, caso.esperado) << caso.archivo;
   }
 }
 
@@ -669,12 +669,12 @@ TEST_F(SketchbookLeer, UltimaLineaSketchbookPathGana) {
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
-    preferencesFile = Escribir("preferences.txt", caso.contenido);
-    sketchbookDir = "previo";
+    arduinoide::ide.preferencesFile = Escribir("preferences.txt", caso.contenido);
+    arduinoide::ide.sketchbookDir = "previo";
 
     std::string diag = Diagnostico(BuscarSketchbook);
 
-    EXPECT_EQ(sketchbookDir, caso.sketchbook);
+    EXPECT_EQ(arduinoide::ide.sketchbookDir, caso.sketchbook);
     EXPECT_EQ(diag, "");
   }
 }
@@ -686,21 +686,21 @@ TEST_F(SketchbookLeer, ArchivoIlegibleSeInforma) {
     int error;
   };
   for (const Caso& caso : {Caso{Ruta("no/existe.txt"), ENOENT}, Caso{Ruta("carpeta"), EISDIR}}) {
-    preferencesFile = caso.archivo;
-    sketchbookDir = "previo";
+    arduinoide::ide.preferencesFile = caso.archivo;
+    arduinoide::ide.sketchbookDir = "previo";
 
     std::string diag = Diagnostico(BuscarSketchbook);
 
-    EXPECT_EQ(sketchbookDir, "");
+    EXPECT_EQ(arduinoide::ide.sketchbookDir, "");
     EXPECT_EQ(diag, "File handling error: " + plataforma::TextoError(caso.error) + "\n");
   }
 }
 
 TEST_F(SketchbookLeer, SinArchivoNoHaceNada) {
-  preferencesFile = "";
-  sketchbookDir = "previo";
+  arduinoide::ide.preferencesFile = "";
+  arduinoide::ide.sketchbookDir = "previo";
   std::string diag = Diagnostico(BuscarSketchbook);
-  EXPECT_EQ(sketchbookDir, "");
+  EXPECT_EQ(arduinoide::ide.sketchbookDir, "");
   EXPECT_EQ(diag, "");
 }
 
@@ -715,7 +715,7 @@ TEST_F(PreferenciasGenerar, EjecutaElIdeYEspera) {
     unlink(registro.c_str());
     Escribir(Ruta(carpeta) + "arduino",
              "#!/bin/sh\nsleep 0.2\nprintf '%s\\n' \"$@\" > '" + registro + "'\n", 0755);
-    arduinoDir = Ruta(carpeta);
+    arduinoide::ide.arduinoDir = Ruta(carpeta);
     guion.eventos.clear();
 
     GenerarPreferencias();
@@ -728,14 +728,14 @@ TEST_F(PreferenciasGenerar, EjecutaElIdeYEspera) {
 }
 
 TEST_F(PreferenciasGenerar, SinIdeEjecutableIgualEspera) {
-  arduinoDir = Ruta("vacia/");
+  arduinoide::ide.arduinoDir = Ruta("vacia/");
   const std::string diag = Diagnostico(GenerarPreferencias);
   EXPECT_EQ(diag, "Error " + std::to_string(ENOENT) + " al ejecutar " + Ruta("vacia/") + "arduino\n");
   EXPECT_EQ(guion.TotalPausas(), 2000);
 }
 
 TEST_F(PreferenciasGenerar, SinCarpetaNoHaceNada) {
-  arduinoDir = "";
+  arduinoide::ide.arduinoDir = "";
   GenerarPreferencias();
   EXPECT_TRUE(guion.eventos.empty());
 }

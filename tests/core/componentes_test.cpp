@@ -62,7 +62,7 @@ protected:
     paquete = Ruta("paquete");
     Trabajar(paquete);
     sketchbook = Ruta("home/usuario/Arduino");
-    arduinoide::sketchbookDir = sketchbook;
+    arduinoide::ide.sketchbookDir = sketchbook;
   }
 
   // Writes an archive at `archivo`, relative to the package folder.
@@ -176,7 +176,7 @@ TEST_F(ComponentesSketchbook, CreaLasTresCarpetasYConservaLoQueHay) {
 }
 
 TEST_F(ComponentesSketchbook, SinSketchbookNoCreaNada) {
-  arduinoide::sketchbookDir = "";
+  arduinoide::ide.sketchbookDir = "";
   componentes::CrearCarpetasSketchbook();
   // "" + "/libraries" would be a folder at the root of the file system.
   for (const char* nombre : {"/libraries", "/hardware", "/tools"}) EXPECT_FALSE(ExisteCarpeta(nombre));

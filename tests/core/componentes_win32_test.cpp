@@ -101,8 +101,8 @@ TEST_F(ComponentesWindows, ElInstaladorDelIdeSeEspera) {
 // whole and reported; the standard tool goes once the maker's edition is
 // in; other libraries stay.
 TEST_F(ComponentesWindows, LaLibreriaYLaHerramientaSeInstalanDesdeElPaquete) {
-  arduinoide::sketchbookDir = Ruta("Documentos/Arduino");
-  const std::string sk = arduinoide::sketchbookDir;
+  arduinoide::ide.sketchbookDir = Ruta("Documentos/Arduino");
+  const std::string sk = arduinoide::ide.sketchbookDir;
   plataforma::CrearCarpetas(paquete + "/installer/cv");
   prueba::CrearZip(paquete + "/installer/cv/Corvane-Arduino-1.3.1.zip",
                    {prueba::ArchivoZip("Corvane/src/Corvane.h", "// nueva\n"),
@@ -134,7 +134,7 @@ TEST_F(ComponentesWindows, LaLibreriaYLaHerramientaSeInstalanDesdeElPaquete) {
 
 // The sketch file ends its line as Windows text does, whatever was there.
 TEST_F(ComponentesWindows, ElSandboxTerminaEnCrLf) {
-  arduinoide::sketchbookDir = Ruta("Mis Sketches");
+  arduinoide::ide.sketchbookDir = Ruta("Mis Sketches");
   Escribir("Mis Sketches/ardublock_sandbox/ardublock_sandbox.ino", "void loop() {}\n");
   Escribir("Mis Sketches/ardublock_sandbox/notas.txt", "mias");
   componentes::CrearSandbox();
@@ -147,7 +147,7 @@ TEST_F(ComponentesWindows, ElSandboxTerminaEnCrLf) {
 // A sketch file that Windows will not let the installer write (read-only):
 // the box says so with Windows' own text, and nothing else changes.
 TEST_F(ComponentesWindows, ElSandboxQueNoSePuedeEscribirLoDiceConElTextoDeWindows) {
-  arduinoide::sketchbookDir = Ruta("Mis Sketches");
+  arduinoide::ide.sketchbookDir = Ruta("Mis Sketches");
   const std::string sketch = Escribir("Mis Sketches/ardublock_sandbox/ardublock_sandbox.ino", "mio\r\n", 0444);
   componentes::CrearSandbox();
   const std::vector<Caja> esperadas = {{"", "File handling error: " + plataforma::TextoError(ERROR_ACCESS_DENIED), {Boton::Ok}}};

@@ -636,7 +636,7 @@ TEST_F(Secuencia, LaActualizacionMuestraElCursorOcupadoYLoDevuelve) {
   // The new IDE was installed under the user's own bin folder and its
   // install script ran.
   EXPECT_TRUE(plataforma::ExisteArchivo(casa + "/bin/arduino-1.8.15/install.sh"));
-  EXPECT_EQ(arduinoide::arduinoDir, casa + "/bin/arduino-1.8.15/");
+  EXPECT_EQ(arduinoide::ide.arduinoDir, casa + "/bin/arduino-1.8.15/");
 }
 
 // Errors that no step catches reach the caller without a closing line, with

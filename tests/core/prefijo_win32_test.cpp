@@ -62,9 +62,9 @@ TEST_F(PrefijoPropio, ElIdeSeEncuentraPorLaAsociacionDeIno) {
   for (auto so : {sisop::soWine, sisop::soWindows}) {
     sisop::sisOpActual = so;
     arduinoide::BuscarArduino();
-    EXPECT_TRUE(arduinoide::arduinoEncontrado);
-    EXPECT_EQ(arduinoide::arduinoDir, carpeta);
-    EXPECT_EQ(arduinoide::arduinoVersion, "1.8.19");
+    EXPECT_TRUE(arduinoide::ide.arduinoEncontrado);
+    EXPECT_EQ(arduinoide::ide.arduinoDir, carpeta);
+    EXPECT_EQ(arduinoide::ide.arduinoVersion, "1.8.19");
   }
 
   QuitarClase(".ino");
@@ -72,7 +72,7 @@ TEST_F(PrefijoPropio, ElIdeSeEncuentraPorLaAsociacionDeIno) {
   QuitarClase(".kovaexp");
   plataforma::BorrarCarpeta(carpeta);
   arduinoide::BuscarArduino();
-  EXPECT_FALSE(arduinoide::arduinoEncontrado);
+  EXPECT_FALSE(arduinoide::ide.arduinoEncontrado);
 }
 
 // The ten places a Windows IDE keeps "preferences.txt" in, each found on
@@ -103,25 +103,25 @@ TEST_F(PruebaKova, LasDiezCarpetasDePreferencias) {
   for (const std::string& carpeta : carpetas) Escribir(carpeta + "\\preferences.txt", "");
   for (const std::string& carpeta : carpetas) {
     arduinoide::BuscarPreferencias("");
-    EXPECT_EQ(arduinoide::preferencesFile, carpeta + "\\preferences.txt");
+    EXPECT_EQ(arduinoide::ide.preferencesFile, carpeta + "\\preferences.txt");
     ASSERT_TRUE(plataforma::BorrarCarpeta(carpeta));
   }
   arduinoide::BuscarPreferencias("");
-  EXPECT_EQ(arduinoide::preferencesFile, "");
+  EXPECT_EQ(arduinoide::ide.preferencesFile, "");
 
   Escribir(carpetas[3] + "\\preferences.txt", "sketchbook.path=C:\\Users\\Mu\xC3\xB1oz\\Documents\\Arduino\r\n");
   arduinoide::BuscarPreferencias("");
   arduinoide::BuscarSketchbook();
-  EXPECT_EQ(arduinoide::sketchbookDir, "C:\\Users\\Mu\xC3\xB1oz\\Documents\\Arduino");
+  EXPECT_EQ(arduinoide::ide.sketchbookDir, "C:\\Users\\Mu\xC3\xB1oz\\Documents\\Arduino");
 }
 
 // A preferences file that cannot be read: the diagnostic line carries
 // Windows' own text for the error.
 TEST_F(PruebaKova, UnaPreferenciaIlegibleDaElTextoDeWindows) {
-  arduinoide::preferencesFile = Ruta("no-existe.txt");
+  arduinoide::ide.preferencesFile = Ruta("no-existe.txt");
   const std::string diagnostico = prueba::Diagnostico([] { arduinoide::BuscarSketchbook(); });
   EXPECT_EQ(diagnostico, "File handling error: " + plataforma::TextoError(ERROR_FILE_NOT_FOUND) + "\n");
-  EXPECT_EQ(arduinoide::sketchbookDir, "");
+  EXPECT_EQ(arduinoide::ide.sketchbookDir, "");
 }
 
 // Each run's log stays in "KOVA Installer" of the user's local application

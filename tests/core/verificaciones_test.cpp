@@ -63,7 +63,7 @@ TEST_F(VerificacionesEjecucion, LinuxBuscaUnProcesoLlamadoJava) {
     EXPECT_EQ(diag, caso.diagnostico);
     // Only the installing user's own processes: another user's IDE on a
     // shared machine does not postpone anyone.
-    EXPECT_EQ(Leer(Argumentos("pgrep")), "-u\n1000\n-l\n-f\narduino\n");
+    EXPECT_EQ(Leer(Argumentos("pgrep")), "-u\n1000\n-i\n-l\n-f\narduino\n");
   }
 }
 
