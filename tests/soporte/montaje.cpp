@@ -6,6 +6,10 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
+#include <sys/ptrace.h>
+#include <sys/user.h>
+#include <csignal>
+#include <vector>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/syscall.h>
@@ -68,22 +72,109 @@ int SinPrivilegios(const std::function<int()>& prueba, unsigned segundos) {
   return Hijo(SinCapacidadesDeArchivos, kColgado, prueba, segundos);
 }
 
-bool SinIntercambioDeNombres() {
-  // renameat2's fifth argument holds the flags; only calls that ask for an
-  // exchange are refused.
-  sock_filter programa[] = {
+namespace {
+
+// The start of every filter here: calls of another architecture pass, and
+// the call's number is loaded for the rules that follow.
+std::vector<sock_filter> Filtro(std::initializer_list<sock_filter> reglas) {
+  std::vector<sock_filter> programa = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+  };
+  programa.insert(programa.end(), reglas);
+  return programa;
+}
+
+bool Instalar(std::vector<sock_filter> programa) {
+  sock_fprog filtro{static_cast<unsigned short>(programa.size()), programa.data()};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filtro) == 0;
+}
+
+// renameat2's fifth argument holds the flags: calls that ask for an
+// exchange get EINVAL; the other renames and the removals stop at the
+// tracer.
+bool PasosSinIntercambio() {
+  return Instalar(Filtro({
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat, 5, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_unlinkat, 4, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 2),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[4])),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, RENAME_EXCHANGE, 2, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+  }));
+}
+
+// Makes the stopped call fail with `error` without making it.
+void HacerFallar(pid_t hijo, int error) {
+  user_regs_struct registros{};
+  ptrace(PTRACE_GETREGS, hijo, nullptr, &registros);
+  registros.orig_rax = static_cast<unsigned long long>(-1);
+  registros.rax = static_cast<unsigned long long>(-error);
+  ptrace(PTRACE_SETREGS, hijo, nullptr, &registros);
+}
+
+}  // namespace
+
+bool SinIntercambioDeNombres() {
+  // renameat2's fifth argument holds the flags; only calls that ask for an
+  // exchange are refused.
+  return Instalar(Filtro({
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 3),
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[4])),
       BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, RENAME_EXCHANGE, 0, 1),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  sock_fprog filtro{static_cast<unsigned short>(sizeof programa / sizeof programa[0]), programa};
-  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filtro) == 0;
+  }));
+}
+
+bool SinModosNiHoras() {
+  return Instalar(Filtro({
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fchmod, 4, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fchmodat, 3, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_utimensat, 2, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_futimesat, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+  }));
+}
+
+int ConPasos(int paso, Corte corte, const std::function<int()>& prueba, int& pasos) {
+  pasos = 0;
+  pid_t hijo = fork();
+  if (hijo < 0) return kColgado;
+  if (hijo == 0) {
+    alarm(60);
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kColgado);
+    raise(SIGSTOP);
+    if (!PasosSinIntercambio()) _exit(kColgado);
+    _exit(prueba());
+  }
+  int estado = 0;
+  if (waitpid(hijo, &estado, 0) != hijo || !WIFSTOPPED(estado)) return kColgado;
+  ptrace(PTRACE_SETOPTIONS, hijo, nullptr, PTRACE_O_TRACESECCOMP | PTRACE_O_EXITKILL);
+  int senal = 0;
+  for (;;) {
+    ptrace(PTRACE_CONT, hijo, nullptr, senal);
+    senal = 0;
+    if (waitpid(hijo, &estado, 0) != hijo) return kColgado;
+    if (WIFEXITED(estado)) return WEXITSTATUS(estado);
+    if (WIFSIGNALED(estado)) return kColgado;
+    if ((estado >> 8) != (SIGTRAP | (PTRACE_EVENT_SECCOMP << 8))) {
+      senal = WSTOPSIG(estado);
+      continue;
+    }
+    if (++pasos != paso) continue;
+    if (corte == Corte::Matar) {
+      kill(hijo, SIGKILL);
+      waitpid(hijo, &estado, 0);
+      return kColgado;
+    }
+    HacerFallar(hijo, EIO);
+  }
 }
 
 bool MontarTmpfs(const std::string& carpeta, const std::string& tamano) {

@@ -52,6 +52,24 @@ int SinPrivilegios(const std::function<int()>& prueba, unsigned segundos = 60);
 // names. False when the filter cannot be installed.
 bool SinIntercambioDeNombres();
 
+// Inside a child: from now on fchmod, fchmodat, utimensat and futimesat fail
+// with ENOSYS in this process, as on a FAT file system reached through FUSE
+// that implements neither. False when the filter cannot be installed.
+bool SinModosNiHoras();
+
+// How the traced step of ConPasos ends: the child is killed just before it
+// makes the step, or the step fails with EIO.
+enum class Corte { Matar, Fallar };
+
+// Runs `prueba` in a child that cannot exchange two names (as
+// SinIntercambioDeNombres) and whose renames and removals (renameat,
+// renameat2, unlinkat) each stop at this process, which counts them as
+// steps. At step `paso` (from 1; 0 for none) the child is cut as `corte`
+// says. `pasos` gets the number of steps the child reached. Returns the
+// child's exit status, kColgado when it was killed. Single-threaded code
+// only: a second thread of the child is not traced.
+int ConPasos(int paso, Corte corte, const std::function<int()>& prueba, int& pasos);
+
 // How many of the checks failed: a child's exit status.
 int Fallas(std::initializer_list<bool> comprobaciones);
 

@@ -389,6 +389,88 @@ TEST_F(ExtraccionZip, SinIntercambioOConUnFalloAMitadCadaEntradaQuedaEnteraYSinR
   }
 }
 
+// The names and file contents under a folder, without times: what a
+// user would call the same copy.
+std::map<std::string, std::string> Contenido(const std::string& carpeta) {
+  std::map<std::string, std::string> contenido;
+  for (const auto& [rel, desc] : Instantanea(carpeta)) {
+    contenido[rel] = S_ISDIR(Lstat(carpeta + rel).st.st_mode) ? "<carpeta>" : Leer(carpeta + rel);
+  }
+  return contenido;
+}
+
+// On a file system that cannot exchange two names, the run is killed, or
+// one rename or removal fails, at each step of the swap in turn. Whatever
+// step: each top-level entry is afterwards the whole earlier copy or the
+// whole new one, and so it stays after the next run, even when that run
+// fails (here on a damaged archive, as on a stick that is nearly full);
+// nothing of the user's beside it is touched, and no leftover stays. A
+// step that fails leaves the target as it was.
+TEST_F(ExtraccionZip, SinIntercambioCortadoEnCadaPasoQuedaLaCopiaEnteraAnteriorONueva) {
+  const std::vector<MiembroZip> miembros = {ArchivoZip("Corvane/src/Corvane.h", "nuevo"),
+                                            ArchivoZip("Corvane/nuevo.h", "nuevo"), ArchivoZip("Otra/otra.h", "otra"),
+                                            ArchivoZip("suelto.txt", "nuevo")};
+  const std::string zip = Ruta("a.zip"), danado = Ruta("danado.zip");
+  CrearZip(zip, miembros);
+  MiembroZip roto = ArchivoZip("z.bin", std::string(4000, 'A'));
+  roto.comprimir = false;
+  CrearZip(danado, {ArchivoZip("Corvane/src/Corvane.h", "x"), roto});
+  ASSERT_TRUE(CambiarBytes(danado, "AAAAAAAA", "AAAABAAA"));
+  auto preparar = [&](const std::string& base) {
+    Escribir(base + "/dest/Corvane/src/Corvane.h", "viejo");
+    Escribir(base + "/dest/Corvane/viejo.h", "del usuario");
+    Escribir(base + "/dest/suelto.txt", "viejo");
+    Escribir(base + "/dest/ajeno/archivo", "del usuario");
+  };
+  preparar(Ruta("viejo"));
+  ExtraerZip(zip, Ruta("nuevo/dest"));
+  const auto corvaneViejo = Contenido(Ruta("viejo/dest/Corvane"));
+  auto final = Contenido(Ruta("nuevo/dest"));
+  final.insert({{"/ajeno", "<carpeta>"}, {"/ajeno/archivo", "del usuario"}});
+  auto entera = [&](const std::string& dest) {
+    const auto corvane = Contenido(dest + "/Corvane");
+    const std::string suelto = Leer(dest + "/suelto.txt");
+    return (corvane == corvaneViejo || corvane == Contenido(Ruta("nuevo/dest/Corvane"))) &&
+           (!Lstat(dest + "/Otra").existe || Contenido(dest + "/Otra") == Contenido(Ruta("nuevo/dest/Otra"))) &&
+           (suelto == "viejo" || suelto == "nuevo") && Leer(dest + "/ajeno/archivo") == "del usuario";
+  };
+  auto extraer = [](const std::string& archivo, const std::string& dest) {
+    try {
+      ExtraerZip(archivo, dest);
+      return true;
+    } catch (const ErrorZip&) {
+      return false;
+    }
+  };
+
+  int pasos = 0;
+  preparar(Ruta("medida"));
+  ASSERT_EQ(ConPasos(0, Corte::Matar, [&] { return Fallas({extraer(zip, Ruta("medida/dest"))}); }, pasos), 0);
+  ASSERT_GE(pasos, 5) << "the swap made fewer renames than it has entries";
+  for (int paso = 1; paso <= pasos; ++paso) {
+    for (Corte corte : {Corte::Matar, Corte::Fallar}) {
+      SCOPED_TRACE((corte == Corte::Matar ? "killed at step " : "failed at step ") + std::to_string(paso));
+      const std::string base = Ruta((corte == Corte::Matar ? "matar" : "fallar") + std::to_string(paso));
+      const std::string dest = base + "/dest";
+      preparar(base);
+      const Arbol antes = Instantanea(dest);
+      int vistos = 0;
+      const int estado = ConPasos(paso, corte, [&] {
+        const bool bien = extraer(zip, dest);
+        return Fallas({bien || Instantanea(dest) == antes, bien || Temporales(base).empty()});
+      }, vistos);
+      EXPECT_EQ(estado, corte == Corte::Matar ? kColgado : 0) << QuePaso(estado);
+      EXPECT_TRUE(entera(dest));
+      EXPECT_EQ(ConPasos(0, Corte::Matar, [&] { return Fallas({!extraer(danado, dest)}); }, vistos), 0);
+      EXPECT_TRUE(entera(dest));
+      EXPECT_TRUE(Temporales(base).empty()) << Temporales(base).front();
+      EXPECT_EQ(ConPasos(0, Corte::Matar, [&] { return Fallas({extraer(zip, dest)}); }, vistos), 0);
+      EXPECT_EQ(Contenido(dest), final);
+      EXPECT_TRUE(Temporales(base).empty());
+    }
+  }
+}
+
 // A run killed half way leaves its staging folder; the next run removes
 // it, and any other of this installer's leftovers of the same user beside
 // the target. Not removed: one that another run is still using (locked),
