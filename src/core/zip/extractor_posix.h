@@ -126,15 +126,17 @@ void Tiempos(const Momentos& momentos, timespec tiempos[2]);
 void DarAtributos(int fd, const AtributosCarpeta& atributos);
 
 // The staging folder beside the target: private, locked against the
-// clean-up of other extractions, and removed with everything in it when
-// the extraction ends, well or badly. Making one first removes the
-// leftovers of interrupted extractions in the same folder: this
-// installer's own staging folders that belong to this user and that no
-// running extraction holds.
+// clean-up of other extractions, with its record (restos.h), and removed
+// with everything in it when the extraction ends, well or badly, once any
+// earlier entry it holds aside is back in place. Making one first settles
+// the leftovers of interrupted extractions in the same folder the same
+// way: this installer's own staging folders that belong to this user and
+// that no running extraction holds.
 class Staging {
 public:
-  // Throws Rechazo when the folder cannot be made.
-  explicit Staging(const std::string& padre);
+  // `padre` is where it is made; `destino` the target's name there, "."
+  // for `padre` itself. Throws Rechazo when the folder cannot be made.
+  Staging(const std::string& padre, const std::string& destino);
   Staging(const Staging&) = delete;
   Staging& operator=(const Staging&) = delete;
   ~Staging();
@@ -153,6 +155,8 @@ public:
                                    std::string& miembro);
 
 private:
+  bool CrearRegistro(const std::string& destino);
+
   Descriptor padre_;
   std::string nombre_;
   Descriptor propia_;  // holds the lock

@@ -90,7 +90,7 @@ public:
     PrepararDestino();
     std::optional<Staging> staging;
     try {
-      staging.emplace(stagingPadre_);
+      staging.emplace(stagingPadre_, stagingPadre_ == base_ ? "." : base_.substr(base_.find_last_of('/') + 1));
     } catch (const Rechazo& r) {
       Fallar(r.motivo);
     }
