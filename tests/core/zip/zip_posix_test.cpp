@@ -399,6 +399,35 @@ std::map<std::string, std::string> Contenido(const std::string& carpeta) {
   return contenido;
 }
 
+// Where the file system refuses modes and times (FAT reached through FUSE
+// answers ENOSYS), everything still arrives, with an earlier copy
+// replaced; one diagnostic line says what was left out.
+TEST_F(ExtraccionZip, SinModosNiHorasTodoLlegaYUnDiagnosticoLoDice) {
+  const std::string zip = Ruta("a.zip");
+  CrearZip(zip, {CarpetaZip("Corvane/", 0755, 700000000), ArchivoZip("Corvane/instalar.sh", "#!/bin/sh\n", 0755),
+                 CarpetaZip("Corvane/src/", 0555), ArchivoZip("Corvane/src/Corvane.h", "nuevo", 0444)});
+  Escribir("dest/Corvane/viejo.h", "viejo");
+  const int fallas = EnHijo([&] {
+    if (!SinModosNiHoras()) return kColgado;
+    bool bien = true;
+    const std::string salida = Diagnostico([&] {
+      try {
+        ExtraerZip(zip, Ruta("dest"));
+      } catch (const ErrorZip& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        bien = false;
+      }
+    });
+    std::fprintf(stderr, "%s", salida.c_str());
+    const std::vector<std::string> lineas = Lineas(salida);
+    return Fallas({bien, Leer(Ruta("dest/Corvane/src/Corvane.h")) == "nuevo",
+                   Leer(Ruta("dest/Corvane/instalar.sh")) == "#!/bin/sh\n", !Lstat(Ruta("dest/Corvane/viejo.h")).existe,
+                   Temporales(Ruta()).empty(), lineas.size() == 1,
+                   salida.find(zip) != std::string::npos && salida.find("Function not implemented") != std::string::npos});
+  });
+  EXPECT_EQ(fallas, 0) << QuePaso(fallas);
+}
+
 // The extractor's leftovers under `carpeta` that hold anything: killed
 // between removing a leftover's record and the leftover itself, a run
 // leaves an empty folder, which is nobody's loss and is no leftover any
