@@ -53,11 +53,11 @@ LocaleUtf8::~LocaleUtf8() {
   freelocale(propia_);
 }
 
-void Rellenar(archive* a, const Relleno& r, Descriptor& fd) {
+void Rellenar(archive* a, const Relleno& r, Descriptor& fd, Omisiones& omisiones) {
   int64_t escrito = Volcar(a, fd.get());
   if (r.tamano && escrito != *r.tamano) throw FalloDatos{"el tamaño declarado no coincide con los datos", false};
-  if (r.modo && fchmod(fd.get(), *r.modo) != 0) throw FalloDatos{TextoError(errno), false};
-  if (futimens(fd.get(), r.tiempos) != 0) throw FalloDatos{TextoError(errno), false};
+  if (r.modo && fchmod(fd.get(), *r.modo) != 0) omisiones.Anotar(errno);
+  if (futimens(fd.get(), r.tiempos) != 0) omisiones.Anotar(errno);
   if (fd.cerrar() != 0) throw FalloDatos{TextoError(errno), false};
 }
 
@@ -84,7 +84,8 @@ la_int64_t FuentePread::Buscar(archive*, void* dato, la_int64_t desde, int donde
   return f->posicion;
 }
 
-Ayudante::Ayudante(int fd, int64_t tamano) : fuente_{fd, 0, tamano}, hilo_([this] { Trabajar(); }) {}
+Ayudante::Ayudante(int fd, int64_t tamano, Omisiones& omisiones)
+    : fuente_{fd, 0, tamano}, omisiones_(omisiones), hilo_([this] { Trabajar(); }) {}
 
 Ayudante::~Ayudante() {
   {
@@ -140,7 +141,7 @@ void Ayudante::Trabajar() {
       }
       const char* nombre = archive_entry_pathname(e);
       if (!nombre || r->miembro != nombre) throw FalloDatos{"el índice del archivo es incoherente", false};
-      Rellenar(a.get(), *r, fd);
+      Rellenar(a.get(), *r, fd, omisiones_);
     } catch (const FalloDatos& f) {
       Registrar(r->miembro, f.deLibarchive ? FalloDatos{Texto(a.get()), true} : f);
     } catch (const std::exception& e) {

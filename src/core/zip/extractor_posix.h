@@ -49,6 +49,21 @@ private:
   locale_t anterior_ = static_cast<locale_t>(0);
 };
 
+// The first refusal of a mode or a time, for one diagnostic line at the
+// end: where the file system cannot keep them (FAT, some FUSE file
+// systems), the files are still worth having. Both threads note theirs.
+class Omisiones {
+public:
+  void Anotar(int error) {
+    int ninguna = 0;
+    if (error != 0) primera_.compare_exchange_strong(ninguna, error);
+  }
+  int primera() const { return primera_.load(); }
+
+private:
+  std::atomic<int> primera_{0};
+};
+
 // A member's data could not be written or did not match its header; the
 // extractor turns it into an ErrorZip naming the member.
 struct FalloDatos {
@@ -67,9 +82,9 @@ struct Relleno {
   std::optional<int64_t> tamano;
 };
 
-// Gives data, mode and times to a made file, then closes it. Throws
-// FalloDatos.
-void Rellenar(archive* a, const Relleno& r, Descriptor& fd);
+// Gives data, mode and times to a made file, then closes it; a refused
+// mode or time goes to `omisiones`. Throws FalloDatos.
+void Rellenar(archive* a, const Relleno& r, Descriptor& fd, Omisiones& omisiones);
 
 // The helper's view of the archive: pread(2) on the main thread's
 // descriptor with an offset of its own, so both readers share one opened
@@ -89,7 +104,7 @@ struct FuentePread {
 // rest of the work only closes descriptors.
 class Ayudante {
 public:
-  Ayudante(int fd, int64_t tamano);
+  Ayudante(int fd, int64_t tamano, Omisiones& omisiones);
   Ayudante(const Ayudante&) = delete;
   Ayudante& operator=(const Ayudante&) = delete;
   ~Ayudante();
@@ -107,6 +122,7 @@ private:
   std::optional<Relleno> Siguiente();
 
   FuentePread fuente_;
+  Omisiones& omisiones_;
   std::mutex mutex_;
   std::condition_variable hay_;    // work or the end for the helper
   std::condition_variable hueco_;  // room in the queue for the main thread
@@ -122,8 +138,9 @@ private:
 // Access and modification times as futimens and utimensat take them.
 void Tiempos(const Momentos& momentos, timespec tiempos[2]);
 
-// Gives a folder made in staging its own mode and times.
-void DarAtributos(int fd, const AtributosCarpeta& atributos);
+// Gives a folder made in staging its own mode and times; a refused one
+// goes to `omisiones`.
+void DarAtributos(int fd, const AtributosCarpeta& atributos, Omisiones& omisiones);
 
 // The staging folder beside the target: private, locked against the
 // clean-up of other extractions, with its record (restos.h), and removed
@@ -147,12 +164,13 @@ public:
   // Puts each top-level entry of `superiores` into the folder `destino`
   // (`mostrado` is its name as the caller gave it), after checking every
   // one against what is there; then gives the top-level folders of
-  // `atributos` their own mode and times and removes the earlier entries.
-  // Throws Rechazo (the member in `miembro`) with the target as it was.
+  // `atributos` their own mode and times (refusals to `omisiones`) and
+  // removes the earlier entries. Throws Rechazo (the member in `miembro`)
+  // with the target as it was.
   std::vector<Reemplazada> Cambiar(const std::vector<std::pair<std::string, Tipo>>& superiores,
                                    const std::string& destino, const std::string& mostrado,
                                    const std::vector<std::pair<std::string, AtributosCarpeta>>& atributos,
-                                   std::string& miembro);
+                                   std::string& miembro, Omisiones& omisiones);
 
 private:
   bool CrearRegistro(const std::string& destino);

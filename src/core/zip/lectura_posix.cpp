@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "depuracion.h"
 #include "plataforma/archivos.h"
 #include "plataforma/raiz.h"
 #include "extractor_posix.h"
@@ -100,11 +101,17 @@ public:
     AjustarCarpetas();
     if (!destinoExiste_ && mkdir(base_.c_str(), kModoCarpeta) != 0 && errno != EEXIST)
       Fallar("no se puede crear la carpeta " + destino_ + ": " + TextoError(errno));
+    std::vector<Reemplazada> reemplazadas;
     try {
-      return staging->Cambiar(tabla_.Superiores(), base_, destino_, Carpetas(true), miembro_);
+      reemplazadas = staging->Cambiar(tabla_.Superiores(), base_, destino_, Carpetas(true), miembro_, omisiones_);
     } catch (const Rechazo& r) {
       FallarPor(r);
     }
+    if (const int error = omisiones_.primera()) {
+      sisop::Depurar("Extraído " + archivo_ + " en " + destino_ +
+                     " sin algunos permisos u horas, que el sistema de archivos no admite: " + TextoError(error));
+    }
+    return reemplazadas;
   }
 
 private:
@@ -197,7 +204,7 @@ private:
     // Declared after the reader, so that it is stopped and joined first,
     // and always before staging is removed.
     std::optional<Ayudante> ayudante;
-    if (paralelo >= 0) ayudante.emplace(fd, paralelo);
+    if (paralelo >= 0) ayudante.emplace(fd, paralelo, omisiones_);
     ayudante_ = ayudante ? &*ayudante : nullptr;
     cargaPrincipal_ = cargaAyudante_ = 0;
     Recorrer(a.get());
@@ -235,7 +242,7 @@ private:
     }
     cargaPrincipal_ += peso;
     try {
-      Rellenar(a, relleno, fd);
+      Rellenar(a, relleno, fd, omisiones_);
     } catch (const FalloDatos& f) {
       FallarDatos(f, a);
     }
@@ -248,7 +255,7 @@ private:
     for (const auto& [rel, atributos] : Carpetas(false)) {
       Descriptor fd(::open(EnStaging(rel).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
       if (fd.get() < 0) continue;
-      DarAtributos(fd.get(), atributos);
+      DarAtributos(fd.get(), atributos, omisiones_);
     }
   }
 
@@ -260,6 +267,7 @@ private:
   std::string stagingPadre_;  // where staging is made
   std::string extraido_;      // the folder in staging the members go to
   bool destinoExiste_ = false;
+  Omisiones omisiones_;
   Ayudante* ayudante_ = nullptr;  // while a helper fills files
   int64_t cargaPrincipal_ = 0;    // bytes each thread was given to fill
   int64_t cargaAyudante_ = 0;

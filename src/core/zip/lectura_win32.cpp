@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "depuracion.h"
 #include "plataforma/archivos.h"
 #include "plataforma/comun_win32.h"
 #include "plataforma/raiz.h"
@@ -144,7 +145,8 @@ public:
     PrepararDestino();
     std::optional<Staging> staging;
     try {
-      staging.emplace(stagingPadre_, base_);
+      const std::wstring nombre = base_.substr(base_.find_last_of(L"\\/") + 1);
+      staging.emplace(stagingPadre_, stagingPadre_ == base_ ? "." : Utf8(nombre));
     } catch (const Rechazo& r) {
       Fallar(r.motivo);
     }
@@ -157,11 +159,20 @@ public:
       const std::string error = TextoUltimoError();
       Fallar("no se puede crear la carpeta " + destino_ + ": " + error);
     }
+    std::vector<Reemplazada> reemplazadas;
     try {
-      return staging->Cambiar(tabla_.Superiores(), base_, destino_, Carpetas(true), miembro_);
+      reemplazadas = staging->Cambiar(tabla_.Superiores(), base_, destino_, Carpetas(true), miembro_);
     } catch (const Rechazo& r) {
       FallarPor(r);
     }
+    // Times and the read-only attribute are a nicety where the file system
+    // cannot keep them.
+    if (omision_ != 0) {
+      sisop::Depurar("Extraído " + archivo_ + " en " + destino_ +
+                     " sin algunas horas o atributos, que el sistema de archivos no admite: " +
+                     TextoErrorWindows(omision_));
+    }
+    return reemplazadas;
   }
 
 private:
@@ -283,7 +294,8 @@ private:
       throw Rechazo{"el tamaño declarado no coincide con los datos"};
     }
     const DWORD atributos = SoloLectura() ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
-    if (!DarTiempos(h.get(), MomentosDe(e), atributos) || !h.Cerrar()) throw Rechazo{TextoUltimoError()};
+    if (!DarTiempos(h.get(), MomentosDe(e), atributos) && omision_ == 0) omision_ = GetLastError();
+    if (!h.Cerrar()) throw Rechazo{TextoUltimoError()};
   }
 
   // Streams the member's data block by block into the file; returns the
@@ -344,6 +356,7 @@ private:
   std::wstring stagingPadre_;  // where staging is made
   std::wstring extraido_;      // the folder in staging the members go to
   bool destinoExiste_ = false;
+  DWORD omision_ = 0;  // the first time or attribute the file system refused
 };
 
 }  // namespace

@@ -226,11 +226,11 @@ void Tiempos(const Momentos& momentos, timespec tiempos[2]) {
   tiempos[1] = {static_cast<time_t>(momentos.modificacion.segundos), momentos.modificacion.nanos};
 }
 
-void DarAtributos(int fd, const AtributosCarpeta& atributos) {
-  if (atributos.modo) fchmod(fd, static_cast<mode_t>(*atributos.modo));
+void DarAtributos(int fd, const AtributosCarpeta& atributos, Omisiones& omisiones) {
+  if (atributos.modo && fchmod(fd, static_cast<mode_t>(*atributos.modo)) != 0) omisiones.Anotar(errno);
   timespec tiempos[2];
   Tiempos(atributos.momentos, tiempos);
-  futimens(fd, tiempos);
+  if (futimens(fd, tiempos) != 0) omisiones.Anotar(errno);
 }
 
 Staging::Staging(const std::string& padre, const std::string& destino) {
@@ -265,7 +265,7 @@ bool Staging::CrearRegistro(const std::string& destino) {
 std::vector<Reemplazada> Staging::Cambiar(const std::vector<std::pair<std::string, Tipo>>& superiores,
                                           const std::string& destino, const std::string& mostrado,
                                           const std::vector<std::pair<std::string, AtributosCarpeta>>& atributos,
-                                          std::string& miembro) {
+                                          std::string& miembro, Omisiones& omisiones) {
   Descriptor carpeta(::open(destino.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (carpeta.get() < 0) Fallar("no se puede abrir la carpeta " + mostrado);
   Descriptor extraido(openat(propia_.get(), kExtraido, kCarpeta));
@@ -311,7 +311,7 @@ std::vector<Reemplazada> Staging::Cambiar(const std::vector<std::pair<std::strin
   // run finds the new ones in place and removes them then.
   Anotar(propia_.get(), TextoHecho());
   for (const auto& [fd, a] : propias) {
-    if (fd.get() >= 0) DarAtributos(fd.get(), *a);
+    if (fd.get() >= 0) DarAtributos(fd.get(), *a, omisiones);
   }
 
   std::vector<Reemplazada> reemplazadas;

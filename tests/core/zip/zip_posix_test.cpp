@@ -25,6 +25,7 @@
 #include "zip/zip.h"
 #include "zip_hostiles.h"
 #include "zip/nombres.h"
+#include "zip/restos.h"
 #include "zip_prueba.h"
 
 namespace kova::prueba {
@@ -571,6 +572,25 @@ TEST_F(ExtraccionZip, LosRestosDeUnaExtraccionInterrumpidaSeQuitanEnLaSiguiente)
   EXPECT_EQ(Enlace(Ruta(parecidos[2])), Ruta("fuera"));
   EXPECT_EQ(Leer(Ruta(".kova-notas/archivo")), "del usuario");
   EXPECT_EQ(Instantanea(Ruta("fuera")), fuera);
+}
+
+// The record that makes a folder a leftover must be this user's own file:
+// one given to another user, or a link to a genuine record, leaves the
+// folder as it is.
+TEST_F(ExtraccionZip, UnRegistroAjenoOEnlazadoNoHaceDeLaCarpetaUnResto) {
+  KOVA_SOLO_ROOT();  // a file given to another user
+  const std::string registro = zip::TextoInicial("dest") + zip::TextoAparte({"Corvane"});
+  Escribir(".kova-temporal-Ajeno1/anterior/Corvane/mio.h", "del usuario");
+  ASSERT_EQ(chown(Escribir(".kova-temporal-Ajeno1/registro", registro).c_str(), 65534, 65534), 0);
+  Escribir(".kova-temporal-Enlace/anterior/Corvane/mio.h", "del usuario");
+  ASSERT_EQ(symlink(Escribir("otro/registro", registro).c_str(), Ruta(".kova-temporal-Enlace/registro").c_str()), 0);
+  CrearZip(Ruta("a.zip"), {ArchivoZip("Otra/otra.h", "otra")});
+  const Arbol antes = Instantanea(Ruta());
+  ExtraerZip(Ruta("a.zip"), Ruta("dest"));
+  Arbol despues = Instantanea(Ruta());
+  std::erase_if(despues, [](const auto& e) { return e.first.starts_with("/dest"); });
+  EXPECT_EQ(despues, antes);
+  EXPECT_FALSE(Lstat(Ruta("dest/Corvane")).existe);
 }
 
 // Archives from 8 MiB on are inflated by two threads. Stored, incompressible
