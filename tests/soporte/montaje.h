@@ -35,6 +35,15 @@ int EnMontajePropio(const std::function<int()>& prueba);
 bool MontarTmpfs(const std::string& carpeta, const std::string& tamano);
 bool MontarSoloLectura(const std::string& carpeta);
 
+// Inside EnMontajePropio: makes a small exFAT file system in the file
+// `imagen`, attaches it to a free loop device and mounts it over `carpeta`
+// with the FUSE driver, as a desktop mounts a USB stick (mkfs.exfat and
+// mount.exfat-fuse, scripts/dependencias.txt). False on failure, with the
+// reason on standard error. DesmontarExfat unmounts it; the driver ends
+// and the loop device is let go.
+bool MontarExfat(const std::string& imagen, const std::string& carpeta);
+bool DesmontarExfat(const std::string& carpeta);
+
 // Status of a child that was killed or did not end within its time.
 constexpr int kColgado = 200;
 

@@ -2,6 +2,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -442,38 +443,39 @@ std::vector<std::string> RestosConAlgo(const std::string& carpeta) {
 }
 
 // On a file system that cannot exchange two names, the run is killed, or
-// one rename or removal fails, at each step of the swap in turn. Whatever
-// step, after the next run each top-level entry is the whole earlier copy
-// or the whole new one, even when that run fails (here on a damaged
-// archive, as on a stick that is nearly full); nothing of the user's
-// beside it is touched, and no leftover stays. A step that fails leaves
-// each entry whole at once.
-TEST_F(ExtraccionZip, SinIntercambioCortadoEnCadaPasoQuedaLaCopiaEnteraAnteriorONueva) {
-  const std::vector<MiembroZip> miembros = {ArchivoZip("Corvane/src/Corvane.h", "nuevo"),
-                                            ArchivoZip("Corvane/nuevo.h", "nuevo"), ArchivoZip("Otra/otra.h", "otra"),
-                                            ArchivoZip("suelto.txt", "nuevo")};
-  const std::string zip = Ruta("a.zip"), danado = Ruta("danado.zip");
-  CrearZip(zip, miembros);
+// one rename or removal fails, at each step of the swap in turn, in
+// folders under `raiz`. Whatever step, after the next run each top-level
+// entry is the whole earlier copy or the whole new one, even when that run
+// fails (here on a damaged archive, as on a stick that is nearly full);
+// nothing of the user's beside it is touched, and no leftover stays. A
+// step that fails leaves each entry whole at once. Returns how many checks
+// failed; each failure is described in `informe`.
+int CortarEnCadaPaso(PruebaKova& p, const std::string& raiz, std::string& informe) {
+  const std::string zip = p.Ruta("a.zip"), danado = p.Ruta("danado.zip");
+  CrearZip(zip, {ArchivoZip("Corvane/src/Corvane.h", "nuevo"), ArchivoZip("Corvane/nuevo.h", "nuevo"),
+                 ArchivoZip("Otra/otra.h", "otra"), ArchivoZip("suelto.txt", "nuevo")});
   MiembroZip roto = ArchivoZip("z.bin", std::string(4000, 'A'));
   roto.comprimir = false;
   CrearZip(danado, {ArchivoZip("Corvane/src/Corvane.h", "x"), roto});
-  ASSERT_TRUE(CambiarBytes(danado, "AAAAAAAA", "AAAABAAA"));
+  if (!CambiarBytes(danado, "AAAAAAAA", "AAAABAAA")) return 1;
   auto preparar = [&](const std::string& base) {
-    Escribir(base + "/dest/Corvane/src/Corvane.h", "viejo");
-    Escribir(base + "/dest/Corvane/viejo.h", "del usuario");
-    Escribir(base + "/dest/suelto.txt", "viejo");
-    Escribir(base + "/dest/ajeno/archivo", "del usuario");
+    p.Escribir(base + "/dest/Corvane/src/Corvane.h", "viejo");
+    p.Escribir(base + "/dest/Corvane/viejo.h", "del usuario");
+    p.Escribir(base + "/dest/suelto.txt", "viejo");
+    p.Escribir(base + "/dest/ajeno/archivo", "del usuario");
   };
-  preparar(Ruta("viejo"));
-  ExtraerZip(zip, Ruta("nuevo/dest"));
-  const auto corvaneViejo = Contenido(Ruta("viejo/dest/Corvane"));
-  auto final = Contenido(Ruta("nuevo/dest"));
+  preparar(raiz + "/viejo");
+  ExtraerZip(zip, raiz + "/nuevo/dest");
+  const auto corvaneViejo = Contenido(raiz + "/viejo/dest/Corvane");
+  const auto corvaneNuevo = Contenido(raiz + "/nuevo/dest/Corvane");
+  const auto otra = Contenido(raiz + "/nuevo/dest/Otra");
+  auto final = Contenido(raiz + "/nuevo/dest");
   final.insert({{"/ajeno", "<carpeta>"}, {"/ajeno/archivo", "del usuario"}});
   auto entera = [&](const std::string& dest) {
     const auto corvane = Contenido(dest + "/Corvane");
     const std::string suelto = Leer(dest + "/suelto.txt");
-    return (corvane == corvaneViejo || corvane == Contenido(Ruta("nuevo/dest/Corvane"))) &&
-           (!Lstat(dest + "/Otra").existe || Contenido(dest + "/Otra") == Contenido(Ruta("nuevo/dest/Otra"))) &&
+    return (corvane == corvaneViejo || corvane == corvaneNuevo) &&
+           (!Lstat(dest + "/Otra").existe || Contenido(dest + "/Otra") == otra) &&
            (suelto == "viejo" || suelto == "nuevo") && Leer(dest + "/ajeno/archivo") == "del usuario";
   };
   auto extraer = [](const std::string& archivo, const std::string& dest) {
@@ -486,14 +488,17 @@ TEST_F(ExtraccionZip, SinIntercambioCortadoEnCadaPasoQuedaLaCopiaEnteraAnteriorO
   };
 
   int pasos = 0;
-  preparar(Ruta("medida"));
-  ASSERT_EQ(ConPasos(0, Corte::Matar, [&] { return Fallas({extraer(zip, Ruta("medida/dest"))}); }, pasos), 0);
-  ASSERT_GE(pasos, 5) << "the swap made fewer renames than it has entries";
+  preparar(raiz + "/medida");
+  if (ConPasos(0, Corte::Matar, [&] { return Fallas({extraer(zip, raiz + "/medida/dest")}); }, pasos) != 0 ||
+      pasos < 5) {
+    informe += "the measuring run failed or made fewer renames than the archive has entries\n";
+    return 1;
+  }
+  int fallas = 0;
   for (int paso = 1; paso <= pasos; ++paso) {
     for (Corte corte : {Corte::Matar, Corte::Fallar}) {
-      SCOPED_TRACE((corte == Corte::Matar ? "killed at step " : "failed at step ") + std::to_string(paso));
-      const std::string base = Ruta((corte == Corte::Matar ? "matar" : "fallar") + std::to_string(paso));
-      const std::string dest = base + "/dest";
+      const std::string caso = (corte == Corte::Matar ? "matar" : "fallar") + std::to_string(paso);
+      const std::string base = raiz + "/" + caso, dest = base + "/dest";
       preparar(base);
       const Arbol antes = Instantanea(dest);
       int vistos = 0;
@@ -501,18 +506,41 @@ TEST_F(ExtraccionZip, SinIntercambioCortadoEnCadaPasoQuedaLaCopiaEnteraAnteriorO
         const bool bien = extraer(zip, dest);
         return Fallas({bien || Instantanea(dest) == antes});
       }, vistos);
-      EXPECT_EQ(estado, corte == Corte::Matar ? kColgado : 0) << QuePaso(estado);
-      if (corte == Corte::Fallar) {
-        EXPECT_TRUE(entera(dest));
-      }
-      EXPECT_EQ(ConPasos(0, Corte::Matar, [&] { return Fallas({!extraer(danado, dest)}); }, vistos), 0);
-      EXPECT_TRUE(entera(dest));
-      EXPECT_EQ(RestosConAlgo(base), std::vector<std::string>{});
-      EXPECT_EQ(ConPasos(0, Corte::Matar, [&] { return Fallas({extraer(zip, dest)}); }, vistos), 0);
-      EXPECT_EQ(Contenido(dest), final);
-      EXPECT_EQ(RestosConAlgo(base), std::vector<std::string>{});
+      const int antesDeFallar = fallas;
+      fallas += Fallas({estado == (corte == Corte::Matar ? kColgado : 0), corte == Corte::Matar || entera(dest)});
+      fallas += Fallas({ConPasos(0, Corte::Matar, [&] { return Fallas({!extraer(danado, dest)}); }, vistos) == 0,
+                        entera(dest), RestosConAlgo(base).empty()});
+      fallas += Fallas({ConPasos(0, Corte::Matar, [&] { return Fallas({extraer(zip, dest)}); }, vistos) == 0,
+                        Contenido(dest) == final, RestosConAlgo(base).empty()});
+      if (fallas != antesDeFallar) informe += caso + ": " + std::to_string(fallas - antesDeFallar) + " check(s)\n";
     }
   }
+  return fallas;
+}
+
+TEST_F(ExtraccionZip, SinIntercambioCortadoEnCadaPasoQuedaLaCopiaEnteraAnteriorONueva) {
+  std::string informe;
+  EXPECT_EQ(CortarEnCadaPaso(*this, Ruta(), informe), 0) << informe;
+}
+
+// The same on a real exFAT file system reached through FUSE, as a USB
+// stick is, which exchanges no names by itself.
+TEST_F(ExtraccionZip, EnExfatCortadoEnCadaPasoQuedaLaCopiaEnteraAnteriorONueva) {
+  KOVA_SOLO_ROOT();
+  const std::string montaje = Ruta("memoria");
+  plataforma::CrearCarpetas(montaje);
+  const std::string imagen = Ruta("memoria.img");
+  const int fallas = EnMontajePropio([&] {
+    if (!MontarExfat(imagen, montaje)) return kSinMontaje;
+    struct statfs sistema {};
+    constexpr long kFuse = 0x65735546;
+    if (statfs(montaje.c_str(), &sistema) != 0 || sistema.f_type != kFuse) return DesmontarExfat(montaje) ? 100 : 101;
+    std::string informe;
+    const int f = CortarEnCadaPaso(*this, montaje, informe);
+    std::fprintf(stderr, "%s", informe.c_str());
+    return DesmontarExfat(montaje) ? f : f + 1;
+  });
+  EXPECT_EQ(fallas, 0) << QuePaso(fallas);
 }
 
 // A run killed half way leaves its staging folder; the next run removes
