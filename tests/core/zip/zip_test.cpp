@@ -64,5 +64,39 @@ TEST_F(ZipComun, SoloSeQuitanLosRestosConElRegistroDelInstalador) {
   EXPECT_EQ(Leer(Ruta("casa/Arduino/libraries/Corvane/src/Corvane.h")), "h");
 }
 
+// A name without the UTF-8 flag is code page 437, as the ZIP format says
+// and the system's unzip tools read it, whatever the machine's own code
+// page; a name with the flag is UTF-8 as it stands.
+TEST_F(ZipComun, LosNombresSinLaMarcaUtf8SeLeenEnLaPaginaDeCodigos437) {
+  struct Caso {
+    std::string cp437, utf8;
+  };
+  const std::vector<Caso> casos = {
+      {"Canci\xA2n.txt", "Canci\xC3\xB3n.txt"},
+      {"\xA0rbol/\x82xito.h", "\xC3\xA1rbol/\xC3\xA9xito.h"},
+      {"cami\xA2n/\xA1ndice.txt", "cami\xC3\xB3n/\xC3\xADndice.txt"},
+      {"men\xA3.txt", "men\xC3\xBA.txt"},
+      {"a\xA4o.txt", "a\xC3\xB1o.txt"},
+      {"\xA5" "and\xA3.txt", "\xC3\x91" "and\xC3\xBA.txt"},
+      {"ping\x81ino.txt", "ping\xC3\xBCino.txt"},
+      {"\xA8qu\x82 \xADs\xA1.txt", "\xC2\xBFqu\xC3\xA9 \xC2\xA1s\xC3\xAD.txt"},
+  };
+  std::vector<ArchivoCrudo> sinMarca, conMarca;
+  for (const Caso& c : casos) {
+    sinMarca.push_back({"cp437/" + c.cp437, c.utf8});
+    conMarca.push_back({"utf8/" + c.utf8, c.utf8});
+  }
+  CrearZipCrudo(Ruta("cp437.zip"), sinMarca, false);
+  CrearZipCrudo(Ruta("utf8.zip"), conMarca, true);
+  ExtraerZip(Ruta("cp437.zip"), Ruta("dest"));
+  ExtraerZip(Ruta("utf8.zip"), Ruta("dest"));
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(Leer(Ruta("dest/cp437/" + c.utf8)), c.utf8);
+    EXPECT_EQ(Leer(Ruta("dest/utf8/" + c.utf8)), c.utf8);
+  }
+  EXPECT_EQ(Instantanea(Ruta("dest")).size(), 2 * casos.size() + 6) << "no other names";
+}
+
 }  // namespace
 }  // namespace kova::prueba
