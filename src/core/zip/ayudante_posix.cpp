@@ -140,7 +140,7 @@ void Ayudante::Trabajar() {
         ++indice;
       }
       const char* nombre = archive_entry_pathname(e);
-      if (!nombre || r->miembro != nombre) throw FalloDatos{"el índice del archivo es incoherente", false};
+      if (!nombre || r->crudo != nombre) throw FalloDatos{"el índice del archivo es incoherente", false};
       Rellenar(a.get(), *r, fd, omisiones_);
     } catch (const FalloDatos& f) {
       Registrar(r->miembro, f.deLibarchive ? FalloDatos{Texto(a.get()), true} : f);

@@ -11,6 +11,7 @@ constexpr uint32_t kFinDirectorio = 0x06054b50, kLocalizador64 = 0x07064b50,
                    kFinDirectorio64 = 0x06064b50, kCabeceraCentral = 0x02014b50;
 constexpr std::size_t kLargoFin = 22, kLargoCabecera = 46;
 constexpr uint32_t kSoloLecturaDos = 0x01;
+constexpr uint16_t kNombreUtf8 = 0x800, kExtraNombreUnicode = 0x7075;
 constexpr std::size_t kBloque = 64 << 10;
 
 uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -81,7 +82,28 @@ Fin LeerFin(const LectorEn& leer, uint64_t tamano) {
   return {Le64(eocd64 + 32), Le64(eocd64 + 40), posicion64};
 }
 
+bool EsAscii(const std::string& texto) {
+  for (unsigned char c : texto) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
+
+// True when the extra field holds a record of the kind `id`.
+bool TieneExtra(const unsigned char* p, std::size_t largo, uint16_t id) {
+  for (std::size_t i = 0; i + 4 <= largo;) {
+    if (Le16(p + i) == id) return true;
+    i += 4 + std::size_t{Le16(p + i + 2)};
+  }
+  return false;
+}
+
 }  // namespace
+
+std::string NombreLeido(const Directorio& directorio, const std::string& crudo) {
+  const auto it = directorio.cp437.find(crudo);
+  return it == directorio.cp437.end() ? crudo : it->second;
+}
 
 Directorio LeerDirectorio(const LectorEn& leer, uint64_t tamano) {
   const Fin fin = LeerFin(leer, tamano);
@@ -90,25 +112,38 @@ Directorio LeerDirectorio(const LectorEn& leer, uint64_t tamano) {
   if (fin.tamanoDirectorio > fin.finDirectorio) Danado("el directorio central es mayor que el archivo");
   if (fin.miembros == 0) Danado("el archivo no tiene miembros");
   Directorio directorio;
+  std::unordered_set<std::string> conMarca;  // non-ASCII names stored with the UTF-8 flag
   Flujo flujo(leer, fin.finDirectorio - fin.tamanoDirectorio, fin.finDirectorio);
   while (directorio.miembros < fin.miembros) {
     const unsigned char* c = flujo.Tomar(kLargoCabecera);
     if (!c || Le32(c) != kCabeceraCentral) break;
-    const std::size_t largoNombre = Le16(c + 28), resto = std::size_t{Le16(c + 30)} + Le16(c + 32);
+    const std::size_t largoNombre = Le16(c + 28), largoExtra = Le16(c + 30), largoComentario = Le16(c + 32);
     const bool hechoEnUnix = (Le16(c + 4) >> 8) == 3;
+    const bool utf8 = (Le16(c + 8) & kNombreUtf8) != 0;
     const uint32_t atributos = Le32(c + 38);
     const unsigned modo = (atributos >> 16) & 07777;
     const unsigned char* p = flujo.Tomar(largoNombre);
     if (!p) break;
-    std::string nombre(reinterpret_cast<const char*>(p), largoNombre);
-    if (!flujo.Tomar(resto)) break;
-    while (!nombre.empty() && nombre.back() == '/') nombre.pop_back();
+    const std::string crudo(reinterpret_cast<const char*>(p), largoNombre);
+    const unsigned char* extra = flujo.Tomar(largoExtra);
+    if (!extra) break;
+    if (!EsAscii(crudo)) {
+      if (utf8) conMarca.insert(crudo);
+      // libarchive reads the name from a UTF-8 copy in the extra field
+      // when there is one.
+      else if (!TieneExtra(extra, largoExtra, kExtraNombreUnicode)) directorio.cp437.emplace(crudo, Cp437AUtf8(crudo));
+    }
+    if (!flujo.Tomar(largoComentario)) break;
+    std::string nombre = SinBarraFinal(NombreLeido(directorio, crudo));
     if (hechoEnUnix && modo != 0) {
       directorio.modosUnix.insert_or_assign(std::move(nombre), modo);
     } else if (!hechoEnUnix && (atributos & kSoloLecturaDos) != 0) {
       directorio.soloLecturaDos.insert(std::move(nombre));
     }
     ++directorio.miembros;
+  }
+  for (const std::string& crudo : conMarca) {
+    if (directorio.cp437.count(crudo)) Danado("un nombre aparece con la marca UTF-8 y sin ella");
   }
   if (directorio.miembros != fin.miembros) {
     Danado("el directorio central tiene " + std::to_string(directorio.miembros) + " miembros de los " +

@@ -36,7 +36,8 @@ using namespace kova::plataforma;
 
 // Makes libarchive hand out names as the archive's own bytes: with a UTF-8
 // locale its conversion from the archive's UTF-8 names is the identity, and
-// names without the UTF-8 flag are copied untouched anyway.
+// names without the UTF-8 flag are copied untouched anyway (the extractor
+// reads those as code page 437 itself).
 class LocaleUtf8 {
 public:
   LocaleUtf8();
@@ -75,6 +76,7 @@ struct FalloDatos {
 // main thread, with every check done); only its descriptor travels.
 struct Relleno {
   int64_t indice;  // position of the member in the archive
+  std::string crudo;  // its name as libarchive gives it, to find it again
   std::string miembro;
   int fd;
   std::optional<mode_t> modo;

@@ -6,8 +6,8 @@
 // a third of a whole package.
 //
 // Choices worth knowing:
-// - Names are taken as the archive's bytes (UTF-8 when the archive says
-//   so), whatever the process locale.
+// - Names are taken as the archive's bytes when the archive says they are
+//   UTF-8, otherwise read as code page 437, whatever the process locale.
 // - If the target is a symbolic link to a folder, it is followed: that link
 //   is the user's own choice of where the folder lives. Staging then goes
 //   beside the real folder; when the target is a mount point it goes inside
@@ -155,10 +155,11 @@ private:
     }
   }
 
-  // Names as the archive's own bytes (see LocaleUtf8).
+  // libarchive gives the archive's own bytes (see LocaleUtf8); a name
+  // without the UTF-8 flag is code page 437.
   std::optional<std::string> Nombre(archive_entry* e) const override {
     const char* nombre = archive_entry_pathname(e);
-    return nombre ? std::optional<std::string>(nombre) : std::nullopt;
+    return nombre ? std::optional<std::string>(NombreLeido(directorio_, nombre)) : std::nullopt;
   }
 
   // The member's clean relative path; one that would not fit in PATH_MAX,
@@ -229,7 +230,8 @@ private:
   void CrearArchivo(archive* a, archive_entry* e, const std::string& rel) override {
     Descriptor fd(::open(EnStaging(rel).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kModoArchivo));
     if (fd.get() < 0) throw Rechazo{"no se puede crear: " + TextoError(errno)};
-    Relleno relleno{static_cast<int64_t>(leidos_) - 1, miembro_, fd.get(), ModoDe(false), {}, std::nullopt};
+    Relleno relleno{static_cast<int64_t>(leidos_) - 1, archive_entry_pathname(e), miembro_, fd.get(), ModoDe(false),
+                    {}, std::nullopt};
     Tiempos(MomentosDe(e), relleno.tiempos);
     if (archive_entry_size_is_set(e)) relleno.tamano = archive_entry_size(e);
     if (ayudante_) cargaPrincipal_ += kCostoCrear;

@@ -3,9 +3,8 @@
 // (recorrido.h), and it is made in staging with the wide calls.
 //
 // Choices worth knowing:
-// - Names are taken as libarchive gives them in UTF-16: UTF-8 when the
-//   archive says so, otherwise in the system's code page for archives, as
-//   Windows' own tools read them.
+// - Names are taken as UTF-8 when the archive says so, otherwise as code
+//   page 437, as the ZIP format has them and Windows' own tools read them.
 // - Windows keeps no Unix permission bits. A file whose owner may not
 //   write it, or one made on DOS or Windows that carries the read-only
 //   attribute, gets the read-only attribute; folders keep none.
@@ -219,7 +218,12 @@ private:
     return padre;
   }
 
+  // libarchive hands out a name without the UTF-8 flag as the archive's
+  // bytes, and in UTF-16 as if in the system's code page; the ZIP format
+  // has such names in code page 437.
   std::optional<std::string> Nombre(archive_entry* e) const override {
+    const char* crudo = archive_entry_pathname(e);
+    if (crudo && directorio_.cp437.count(crudo)) return NombreLeido(directorio_, crudo);
     const wchar_t* nombre = archive_entry_pathname_w(e);
     return nombre ? std::optional<std::string>(Utf8(nombre)) : std::nullopt;
   }

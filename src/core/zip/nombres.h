@@ -21,6 +21,13 @@ struct Rechazo {
 // Throws Rechazo for an absolute name or a ".." component.
 std::string RutaRelativa(const std::string& nombre);
 
+// A name stored without the UTF-8 flag, as UTF-8: the ZIP format has such
+// names in code page 437, and the system's unzip tools read them so.
+std::string Cp437AUtf8(const std::string& bytes);
+
+// The name without its trailing "/" (a folder member's).
+std::string SinBarraFinal(std::string nombre);
+
 // The part of a relative path before its first "/": the top-level entry
 // of the target it belongs to.
 std::string Superior(const std::string& rel);

@@ -6,15 +6,6 @@
 
 namespace kova::zip {
 
-namespace {
-
-std::string SinBarraFinal(std::string nombre) {
-  while (!nombre.empty() && nombre.back() == '/') nombre.pop_back();
-  return nombre;
-}
-
-}  // namespace
-
 Momentos MomentosDe(archive_entry* e) {
   Momentos m;
   m.modificacion = {archive_entry_mtime(e), archive_entry_mtime_nsec(e)};
