@@ -178,10 +178,12 @@ void CrearZipCrudo(const std::string& camino, const std::vector<ArchivoCrudo>& a
   for (const ArchivoCrudo& a : archivos) {
     const uint32_t desde = static_cast<uint32_t>(datos.size()), crc = Crc32(a.contenido);
     const uint32_t largo = static_cast<uint32_t>(a.contenido.size());
+    const uint32_t expandido = a.expandidoDeclarado.value_or(largo);
     // Version 2.0, the flags, stored, a DOS time of 1980-01-01, sizes, name.
     auto comunes = [&](std::string& r) {
       Poner(r, 20, 2), Poner(r, banderas, 2), Poner(r, 0, 2), Poner(r, 0, 2), Poner(r, 0x21, 2);
-      Poner(r, crc, 4), Poner(r, largo, 4), Poner(r, largo, 4), Poner(r, static_cast<uint32_t>(a.nombre.size()), 2);
+      Poner(r, crc, 4), Poner(r, largo, 4), Poner(r, expandido, 4);
+      Poner(r, static_cast<uint32_t>(a.nombre.size()), 2);
       Poner(r, 0, 2);
     };
     Poner(datos, 0x04034b50, 4);

@@ -70,6 +70,9 @@ void CrearZip(const std::string& camino, const std::vector<MiembroZip>& miembros
 struct ArchivoCrudo {
   std::string nombre;
   std::string contenido;
+  // The expanded size written in the headers, when it must differ from
+  // the content's (a bomb's records, with none of its data).
+  std::optional<uint32_t> expandidoDeclarado = std::nullopt;
 };
 void CrearZipCrudo(const std::string& camino, const std::vector<ArchivoCrudo>& archivos, bool utf8);
 

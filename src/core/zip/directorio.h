@@ -18,6 +18,7 @@
 #include <unordered_set>
 
 #include "nombres.h"
+#include "zip.h"
 
 namespace kova::zip {
 
@@ -44,7 +45,7 @@ std::string NombreLeido(const Directorio& directorio, const std::string& crudo);
 // file cannot give them.
 using LectorEn = std::function<bool(uint64_t desde, unsigned char* destino, std::size_t cuantos)>;
 
-// Throws Rechazo naming the damage.
-Directorio LeerDirectorio(const LectorEn& leer, uint64_t tamano);
+// Throws Rechazo naming the damage, or the member beyond `limites`.
+Directorio LeerDirectorio(const LectorEn& leer, uint64_t tamano, const Limites& limites);
 
 }  // namespace kova::zip

@@ -69,8 +69,8 @@ class Extractor : public Recorrido {
 public:
   // `archivo` and `destino` as the caller named them, for messages and
   // results; the files are reached through the machine's root.
-  Extractor(const std::string& archivo, const std::string& destino)
-      : Recorrido(archivo, nullptr), destino_(destino), archivoReal_(RutaEnRaiz(archivo)),
+  Extractor(const std::string& archivo, const std::string& destino, const Limites& limites)
+      : Recorrido(archivo, limites, nullptr), destino_(destino), archivoReal_(RutaEnRaiz(archivo)),
         destinoReal_(RutaEnRaiz(destino)) {}
 
   std::vector<Reemplazada> Ejecutar() {
@@ -277,8 +277,9 @@ private:
 
 }  // namespace
 
-std::vector<Reemplazada> ExtraerZip(const std::string& archivo, const std::string& destino) {
-  return Extractor(archivo, destino).Ejecutar();
+std::vector<Reemplazada> ExtraerZip(const std::string& archivo, const std::string& destino,
+                                    const Limites& limites) {
+  return Extractor(archivo, destino, limites).Ejecutar();
 }
 
 }  // namespace kova::zip

@@ -125,8 +125,8 @@ class Extractor : public Recorrido {
 public:
   // `archivo` and `destino` as the caller named them, for messages and
   // results; the files are reached through the machine's root.
-  Extractor(const std::string& archivo, const std::string& destino)
-      : Recorrido(archivo, &PlegarWindows), destino_(destino), archivoReal_(RutaEnRaiz(archivo)),
+  Extractor(const std::string& archivo, const std::string& destino, const Limites& limites)
+      : Recorrido(archivo, limites, &PlegarWindows), destino_(destino), archivoReal_(RutaEnRaiz(archivo)),
         destinoReal_(RutaEnRaiz(destino)) {}
 
   std::vector<Reemplazada> Ejecutar() {
@@ -293,7 +293,9 @@ private:
     Manija h(CreateFileW(EnStaging(rel).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                          nullptr));
     if (!h) throw Rechazo{"no se puede crear: " + TextoUltimoError()};
-    const int64_t escrito = Volcar(a, h.get());
+    const std::optional<int64_t> declarado =
+        archive_entry_size_is_set(e) ? std::optional<int64_t>(archive_entry_size(e)) : std::nullopt;
+    const int64_t escrito = Volcar(a, h.get(), declarado);
     if (archive_entry_size_is_set(e) && escrito != archive_entry_size(e)) {
       throw Rechazo{"el tamaño declarado no coincide con los datos"};
     }
@@ -302,9 +304,9 @@ private:
     if (!h.Cerrar()) throw Rechazo{TextoUltimoError()};
   }
 
-  // Streams the member's data block by block into the file; returns the
-  // file's length.
-  int64_t Volcar(archive* a, HANDLE h) const {
+  // Streams the member's data block by block into the file, never past
+  // `tope`; returns the file's length.
+  int64_t Volcar(archive* a, HANDLE h, std::optional<int64_t> tope) const {
     const std::optional<Copiado> copia = CopiarDatos(a, [h](const char* p, std::size_t tam, int64_t desde) {
       while (tam > 0) {
         OVERLAPPED en{};
@@ -319,8 +321,9 @@ private:
         tam -= hecho;
         desde += hecho;
       }
-    });
+    }, tope);
     if (!copia) FallarLibarchive(a);
+    if (copia->excedido) throw Rechazo{kExcedido};
     LARGE_INTEGER fin;
     fin.QuadPart = copia->largo;
     if (copia->huecos && (!SetFilePointerEx(h, fin, nullptr, FILE_BEGIN) || !SetEndOfFile(h))) {
@@ -365,8 +368,9 @@ private:
 
 }  // namespace
 
-std::vector<Reemplazada> ExtraerZip(const std::string& archivo, const std::string& destino) {
-  return Extractor(archivo, destino).Ejecutar();
+std::vector<Reemplazada> ExtraerZip(const std::string& archivo, const std::string& destino,
+                                    const Limites& limites) {
+  return Extractor(archivo, destino, limites).Ejecutar();
 }
 
 }  // namespace kova::zip

@@ -44,6 +44,7 @@
 //   refuses the archive.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -65,10 +66,33 @@ struct Reemplazada {
   bool borrada;
 };
 
+// What an archive may hold beyond files and folders, and how far it may
+// expand. Checked against the central directory before a single member is
+// extracted; while inflating, a member that gives more data than its
+// record declares is refused on the spot, so no archive expands past what
+// was checked.
+struct Limites {
+  bool enlaces = true;     // symbolic-link members; refused when false
+  uint64_t expandido = 0;  // the most all members may hold together; 0: no bound
+  uint64_t razon = 0;      // the most a member may expand (expanded / compressed); 0: no bound
+  uint64_t razonDesde = 0; // ... counted for members of at least this many bytes
+};
+
+// The maker's library and tool archives: sources, examples and a jar of a
+// few megabytes, never a link (docs/fabricante.md). The bounds lie far
+// beyond any such archive: 512 MiB in all, and no member of 1 MiB or more
+// that deflate shrank more than 200 times (real files shrink at most about
+// 10 times; 200 times is a file of almost nothing but one repeated byte).
+inline constexpr Limites kLimitesComponente{false, 512ull << 20, 200, 1u << 20};
+// The Arduino IDE package, whose links are its own: 2 GiB in all (a whole
+// IDE with its Java is about 600 MiB), the same bound per member.
+inline constexpr Limites kLimitesIde{true, 2ull << 30, 200, 1u << 20};
+
 // Extracts `archivo` into `destino`, creating `destino` and its parents
 // when missing (the parents even when the archive is then refused, as
 // staging lives beside the target). Returns the earlier entries that were
-// replaced. Throws ErrorZip.
-std::vector<Reemplazada> ExtraerZip(const std::string& archivo, const std::string& destino);
+// replaced. Throws ErrorZip, also for an archive beyond `limites`.
+std::vector<Reemplazada> ExtraerZip(const std::string& archivo, const std::string& destino,
+                                    const Limites& limites = {});
 
 }  // namespace kova::zip

@@ -681,6 +681,37 @@ TEST_F(ExtraccionZip, ArchivoGrandeDanadoEnCualquierHiloNoCambiaNada) {
   }
 }
 
+// A member whose records declare 1 KiB and whose data inflate to 64 MiB:
+// the copy stops at what the member declares, the archive is refused, and
+// the extraction never writes more (a larger file would kill the child).
+TEST_F(ExtraccionZip, UnMiembroQueDaMasDatosDeLosQueDeclaraSeCortaAlDeclarado) {
+  const std::string zip = Ruta("mentira.zip");
+  CrearZip(zip, {ArchivoZip("Corvane/ceros.bin", std::string(64u << 20, '\0'))});
+  const FinDeDirectorio fin = LeerFinDeDirectorio(zip);
+  std::fstream f(zip, std::ios::binary | std::ios::in | std::ios::out);
+  std::string cabecera(30, '\0');
+  f.read(cabecera.data(), 30);
+  for (std::streamoff campo : {std::streamoff{22}, static_cast<std::streamoff>(fin.desde) + 24}) {
+    if (campo == 22 && cabecera.substr(22, 4) == std::string(4, '\0')) continue;  // sizes in a descriptor
+    f.seekp(campo);
+    f.write("\x00\x04\x00\x00", 4);
+  }
+  f.close();
+  const int fallas = EnHijo([&] {
+    rlimit limite{8u << 20, 8u << 20};
+    setrlimit(RLIMIT_FSIZE, &limite);
+    try {
+      ExtraerZip(zip, Ruta("dest"));
+    } catch (const ErrorZip& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return Fallas({std::string(e.what()).find("Corvane/ceros.bin") != std::string::npos,
+                     !Lstat(Ruta("dest/Corvane")).existe});
+    }
+    return 1;
+  });
+  EXPECT_EQ(fallas, 0) << QuePaso(fallas);
+}
+
 // Peak resident memory of this process since the last reset, in KiB.
 long PicoMemoriaKib() {
   std::ifstream estado("/proc/self/status");

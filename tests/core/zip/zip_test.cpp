@@ -98,5 +98,77 @@ TEST_F(ZipComun, LosNombresSinLaMarcaUtf8SeLeenEnLaPaginaDeCodigos437) {
   EXPECT_EQ(Instantanea(Ruta("dest")).size(), 2 * casos.size() + 6) << "no other names";
 }
 
+// Bounds on what an archive may hold: refused whole with an error that
+// names the archive and says why, nothing changed, before anything is
+// inflated; the same archives pass without bounds. The bounds here are
+// small, so that the archives are quick to make; the maker's archives get
+// zip::kLimitesComponente.
+TEST_F(ZipComun, LosLimitesRechazanEnlacesBombasYArchivosDemasiadoGrandes) {
+  const zip::Limites limites{false, 4u << 20, 200, 1u << 20};
+  auto guardado = [](const std::string& nombre, char relleno) {
+    MiembroZip m = ArchivoZip(nombre, std::string(3u << 20, relleno));
+    m.comprimir = false;
+    return m;
+  };
+  const MiembroZip grande = guardado("Corvane/grande.bin", 'x');
+  struct Caso {
+    std::string nombre;
+    std::vector<MiembroZip> miembros;
+    std::string motivo;  // "" when accepted
+  };
+  const std::vector<Caso> casos = {
+      {"enlace", {ArchivoZip("Corvane/a.h", "a"), EnlaceZip("Corvane/b.h", "a.h")}, "\"Corvane/b.h\" es un enlace"},
+      {"bomba", {ArchivoZip("Corvane/ceros.bin", std::string(2u << 20, '\0'))}, "se expande m\xC3\xA1s de 200 veces"},
+      {"demasiado grande", {grande, guardado("Corvane/otro.bin", 'y')},
+       "ocupan m\xC3\xA1s de 4 MiB"},
+      {"dentro de los l\xC3\xADmites", {grande, ArchivoZip("Corvane/ceros.bin", std::string(900u << 10, '\0'))}, ""},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    const std::string base = Ruta(caso.nombre);
+    Escribir(base + "/dest/Corvane/viejo.h", "viejo");
+    CrearZip(base + "/a.zip", caso.miembros);
+    const Arbol antes = Instantanea(base);
+    std::string error;
+    try {
+      ExtraerZip(base + "/a.zip", base + "/dest", limites);
+    } catch (const zip::ErrorZip& e) {
+      error = e.what();
+    }
+    if (caso.motivo.empty()) {
+      EXPECT_EQ(error, "");
+      continue;
+    }
+    EXPECT_NE(error.find(base + "/a.zip"), std::string::npos) << error;
+    EXPECT_NE(error.find(caso.motivo), std::string::npos) << error;
+    EXPECT_EQ(Instantanea(base), antes);
+    EXPECT_TRUE(Temporales(base).empty());
+    if (caso.nombre != "enlace") {
+      EXPECT_NO_THROW(ExtraerZip(base + "/a.zip", base + "/dest"));
+    }
+  }
+}
+
+// The central directory is enough to refuse a bomb, 3 GiB announced in a
+// record of one byte, and an archive whose members would hold 600 MiB,
+// with the bounds of the maker's archives: nothing is inflated.
+TEST_F(ZipComun, UnaBombaSeRechazaPorSuDirectorioSinDescomprimirla) {
+  CrearZipCrudo(Ruta("bomba.zip"), {{"Corvane/a.bin", "x", 3000000000u}, {"Corvane/b.h", "b"}}, false);
+  CrearZipCrudo(Ruta("grande.zip"),
+                {{"Corvane/a.bin", std::string(4u << 20, 'a'), 300u << 20},
+                 {"Corvane/b.bin", std::string(2u << 20, 'b'), 300u << 20}},
+                false);
+  for (const char* archivo : {"bomba.zip", "grande.zip"}) {
+    SCOPED_TRACE(archivo);
+    try {
+      ExtraerZip(Ruta(archivo), Ruta("dest"), zip::kLimitesComponente);
+      ADD_FAILURE() << "extracted";
+    } catch (const zip::ErrorZip& e) {
+      EXPECT_NE(std::string(e.what()).find(archivo), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(plataforma::ExisteCarpeta(Ruta("dest")));
+  }
+}
+
 }  // namespace
 }  // namespace kova::prueba
