@@ -9,6 +9,7 @@
 #include "arbol.h"
 #include "entorno_prueba.h"
 #include "plataforma/archivos.h"
+#include "zip/nombres.h"
 #include "zip/restos.h"
 #include "zip/zip.h"
 #include "zip_prueba.h"
@@ -167,6 +168,29 @@ TEST_F(ZipComun, UnaBombaSeRechazaPorSuDirectorioSinDescomprimirla) {
       EXPECT_NE(std::string(e.what()).find(archivo), std::string::npos) << e.what();
     }
     EXPECT_FALSE(plataforma::ExisteCarpeta(Ruta("dest")));
+  }
+}
+
+// A name is always taken below the target, so a letter and ":" at its
+// start are a drive only when a separator or nothing follows; otherwise
+// ":" asks Windows for an alternate data stream, and the message says so.
+TEST(NombresWindows, DosPuntosSinUnidadTienenSuPropioMotivo) {
+  struct Caso {
+    std::string nombre, motivo;
+  };
+  const std::string unidad = "ruta con letra de unidad", flujo = "flujo de datos alternativo";
+  const std::vector<Caso> casos = {
+      {"C:/x.txt", unidad}, {"c:\\x.txt", unidad}, {"C:", unidad},    {"c:x.txt", flujo},
+      {"a:b", flujo},       {"dir/a:b", flujo},     {"ab:c.h", flujo}, {"a.txt:oculto", flujo},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    try {
+      zip::ComprobarNombreWindows(caso.nombre);
+      ADD_FAILURE() << "accepted";
+    } catch (const zip::Rechazo& r) {
+      EXPECT_NE(r.motivo.find(caso.motivo), std::string::npos) << r.motivo;
+    }
   }
 }
 
