@@ -116,7 +116,13 @@ void ComprobarNombreWindows(const std::string& nombre) {
   if (nombre.size() >= 2 && EsSeparadorWindows(nombre[0]) && EsSeparadorWindows(nombre[1])) {
     throw Rechazo{"ruta de red o de dispositivo"};
   }
-  if (nombre.size() >= 2 && EsLetra(nombre[0]) && nombre[1] == ':') throw Rechazo{"ruta con letra de unidad"};
+  // The name is always taken below the target: "a:b" is the stream "b" of
+  // a file "a", and only a letter and ":" alone or before a separator is
+  // a drive.
+  if (nombre.size() >= 2 && EsLetra(nombre[0]) && nombre[1] == ':' &&
+      (nombre.size() == 2 || EsSeparadorWindows(nombre[2]))) {
+    throw Rechazo{"ruta con letra de unidad"};
+  }
   if (nombre.find('\\') != std::string::npos) throw Rechazo{"barra invertida en el nombre"};
   for (std::size_t i = 0; i <= nombre.size();) {
     std::size_t j = nombre.find('/', i);

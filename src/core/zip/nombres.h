@@ -36,8 +36,8 @@ std::string Superior(const std::string& rel);
 // before RutaRelativa: a name that Windows would read as something other
 // than a plain path below the target, or could not hold. Refused: network
 // and device paths (two slashes or backslashes first: \\server\share,
-// \\.\COM1, //server/share), drive letters ("C:/x", "C:x"), backslashes,
-// ":" anywhere (an alternate data stream), the characters Windows forbids
+// \\.\COM1, //server/share), drive letters ("C:/x", "C:"), backslashes,
+// ":" anywhere else (an alternate data stream, "a:b" too), the characters Windows forbids
 // in names (< > " | ? * and control characters), a component ending in a
 // dot or a blank ("a.", "b ", "..."), and the reserved device names, alone
 // or with an extension and in any letter case: CON PRN AUX NUL CONIN$

@@ -28,20 +28,24 @@
 //   members recorded on a Unix-like system pass through the user's umask,
 //   as an ordinary user's tar does, without set-ID bits and never writable
 //   for everyone; a folder keeps its sticky bit. Other members get the
-//   default mode under the umask. Two names are exchanged in one step, so
-//   a replaced entry is never missing. Large archives are inflated on a
+//   default mode under the umask; a mode or time the file system refuses
+//   (FAT, exFAT through FUSE) is left out, with one diagnostic line. Two
+//   names are exchanged in one step where the file system can, so a
+//   replaced entry is never missing; where it cannot, the earlier entry
+//   goes aside first, as on Windows. Large archives are inflated on a
 //   second thread.
 // - Windows: names longer than the wide calls take (32 767 characters) are
 //   refused, and so are names Windows cannot hold or would read as
-//   something else (nombres.h: backslashes, drive letters, device and
-//   stream names, a trailing dot or blank, names that differ only in
-//   letter case). There are no permission bits: a member its owner may not
+//   something else (nombres.h: a backslash beside "/", drive letters,
+//   device and stream names, a trailing dot or blank, names that differ
+//   only in letter case). A name with backslashes alone is read with them
+//   as separators, on every platform (libarchive's reading). There are no permission bits: a member its owner may not
 //   write, or one carrying the DOS read-only attribute, gets the read-only
 //   attribute. Two names cannot be exchanged in one step: each earlier
 //   entry is renamed aside and put back if the new one cannot take its
 //   place, and a run that died in between is undone by the next one
-//   (extractor_win32.h). A symbolic-link member this user may not create
-//   refuses the archive.
+//   (restos.h). A symbolic-link member this user may not create refuses
+//   the archive.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +66,7 @@ public:
 struct Reemplazada {
   std::string camino;  // where it was: the target as given, "/", its name
   // Removed completely. When not, it stays in a hidden staging folder, which
-  // the next extraction beside the same target removes.
+  // the next extraction beside the same target removes (restos.h).
   bool borrada;
 };
 
