@@ -115,8 +115,8 @@ std::optional<Registro> LeerRegistroDe(const std::wstring& staging) {
 // Removes a settled staging folder with its record last: cut short, what
 // is left is still known as a leftover the next time.
 void Quitar(const std::wstring& resto) {
-  if (BorrarEntradaReal(RutaLarga(Junto(resto, Ancho(kExtraido)))) &&
-      BorrarEntradaReal(RutaLarga(Junto(resto, Ancho(kAparte))))) {
+  auto fuera = [](const std::wstring& ruta) { return !Existe(ruta) || BorrarEntradaReal(RutaLarga(ruta)); };
+  if (fuera(Junto(resto, Ancho(kExtraido))) && fuera(Junto(resto, Ancho(kAparte)))) {
     BorrarEntradaReal(RutaLarga(resto));
   }
 }

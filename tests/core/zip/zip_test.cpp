@@ -3,6 +3,7 @@
 // maker's archives may hold.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ TEST_F(ZipComun, SoloSeQuitanLosRestosConElRegistroDelInstalador) {
       {"Arduino/.kova-temporal-Vacia1", "", ""},
       {"Arduino/.kova-temporal-Backup2", zip::kRegistro, zip::TextoInicial("libraries")},
       {"Arduino/.kova-temporal-Bac-up", zip::kRegistro, zip::TextoInicial("libraries")},
-      {"Arduino/.Kova-temporal-Backup", zip::kRegistro, zip::TextoInicial("libraries")},
+      {"Arduino/.Kova-temporal-Otra12", zip::kRegistro, zip::TextoInicial("libraries")},
   };
   for (const Parecido& p : parecidos) {
     if (p.archivo.empty()) plataforma::CrearCarpetas(Ruta("casa/" + p.carpeta));
@@ -63,6 +64,56 @@ TEST_F(ZipComun, SoloSeQuitanLosRestosConElRegistroDelInstalador) {
   }
   EXPECT_EQ(despues.count("/Arduino/.kova-temporal-Real12"), 0u) << "the installer's own leftover stays";
   EXPECT_EQ(Leer(Ruta("casa/Arduino/libraries/Corvane/src/Corvane.h")), "h");
+}
+
+// What the next run does with an earlier entry a leftover holds aside,
+// by the leftover's record and by whether something stands in its place.
+TEST(RegistroDeStaging, CadaEntradaApartadaVuelveSeDescartaOSeConserva) {
+  using zip::Suerte;
+  const std::string inicio = zip::TextoInicial("libraries");
+  const std::string aparte = inicio + zip::TextoAparte({"Corvane", "suelto.txt"});
+  struct Caso {
+    std::string registro, nombre;
+    bool ocupado;
+    Suerte suerte;
+  };
+  const std::vector<Caso> casos = {
+      {aparte, "Corvane", false, Suerte::Devolver},
+      {aparte, "Corvane", true, Suerte::Descartar},
+      {aparte + zip::TextoHecho(), "Corvane", false, Suerte::Descartar},
+      {aparte, "Otra", false, Suerte::Conservar},
+      {inicio, "Corvane", false, Suerte::Conservar},
+      {aparte + "hech", "Corvane", false, Suerte::Devolver},  // "hecho" cut short does not count
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.registro + c.nombre);
+    const std::optional<zip::Registro> registro = zip::LeerRegistro(c.registro);
+    ASSERT_TRUE(registro);
+    EXPECT_EQ(registro->destino, "libraries");
+    EXPECT_EQ(zip::QueHacerCon(*registro, c.nombre, c.ocupado), c.suerte);
+  }
+}
+
+// A record names one plain target, and any name survives the trip.
+TEST(RegistroDeStaging, SoloElRegistroDelInstaladorConUnDestinoSimple) {
+  const std::vector<std::string> ajenos = {"mis notas\n",
+                                           "",
+                                           "kova-temporal 1\n",
+                                           "kova-temporal 1\ndestino ../casa\n",
+                                           "kova-temporal 1\ndestino a/b\n",
+                                           "kova-temporal 1\ndestino a\\b\n",
+                                           "kova-temporal 1\ndestino \n",
+                                           "kova-temporal 1\ndestino libraries"};
+  for (const std::string& ajeno : ajenos) {
+    SCOPED_TRACE(ajeno);
+    EXPECT_FALSE(zip::LeerRegistro(ajeno));
+  }
+  const std::string raro = "50% a\nb";
+  const std::optional<zip::Registro> registro =
+      zip::LeerRegistro(zip::TextoInicial(".") + zip::TextoAparte({raro, "x"}));
+  ASSERT_TRUE(registro);
+  EXPECT_EQ(registro->destino, ".");
+  EXPECT_EQ(registro->aparte, (std::vector<std::string>{raro, "x"}));
 }
 
 // A name without the UTF-8 flag is code page 437, as the ZIP format says
@@ -122,7 +173,7 @@ TEST_F(ZipComun, LosLimitesRechazanEnlacesBombasYArchivosDemasiadoGrandes) {
       {"bomba", {ArchivoZip("Corvane/ceros.bin", std::string(2u << 20, '\0'))}, "se expande m\xC3\xA1s de 200 veces"},
       {"demasiado grande", {grande, guardado("Corvane/otro.bin", 'y')},
        "ocupan m\xC3\xA1s de 4 MiB"},
-      {"dentro de los l\xC3\xADmites", {grande, ArchivoZip("Corvane/ceros.bin", std::string(900u << 10, '\0'))}, ""},
+      {"dentro de los limites", {grande, ArchivoZip("Corvane/ceros.bin", std::string(900u << 10, '\0'))}, ""},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
