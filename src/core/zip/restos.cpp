@@ -85,12 +85,17 @@ std::optional<Registro> LeerRegistro(const std::string& texto) {
   return registro;
 }
 
-Suerte QueHacerCon(const Registro& registro, const std::string& nombre, bool ocupado) {
+Suerte QueHacerCon(const Registro& registro, const std::string& nombre, EnSuLugar lugar) {
   if (registro.hecho) return Suerte::Descartar;
   if (std::find(registro.aparte.begin(), registro.aparte.end(), nombre) == registro.aparte.end()) {
     return Suerte::Conservar;
   }
-  return ocupado ? Suerte::Descartar : Suerte::Devolver;
+  switch (lugar) {
+    case EnSuLugar::Nada: return Suerte::Devolver;
+    case EnSuLugar::Algo: return Suerte::Descartar;
+    case EnSuLugar::Incierto: break;
+  }
+  return Suerte::Conservar;
 }
 
 }  // namespace kova::zip

@@ -57,8 +57,13 @@ enum class Suerte {
   Conservar,  // the record does not explain it: the leftover stays
 };
 
-// `ocupado`: something stands under `nombre` in the target (or the system
-// cannot tell).
-Suerte QueHacerCon(const Registro& registro, const std::string& nombre, bool ocupado);
+// What stands under an entry's name in the target.
+enum class EnSuLugar {
+  Nada,
+  Algo,
+  Incierto,  // the system cannot tell, or the target itself is gone
+};
+
+Suerte QueHacerCon(const Registro& registro, const std::string& nombre, EnSuLugar lugar);
 
 }  // namespace kova::zip

@@ -56,10 +56,12 @@ std::vector<std::string> Listar(int carpeta) {
   return nombres;
 }
 
-// True when something stands under `nombre`, or the system cannot tell.
-bool Ocupado(int carpeta, const std::string& nombre) {
+// What stands under `nombre` in the folder `carpeta` (-1 when it is gone).
+EnSuLugar Lugar(int carpeta, const std::string& nombre) {
   struct stat st {};
-  return fstatat(carpeta, nombre.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+  if (carpeta < 0) return EnSuLugar::Incierto;
+  if (fstatat(carpeta, nombre.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EnSuLugar::Algo;
+  return errno == ENOENT ? EnSuLugar::Nada : EnSuLugar::Incierto;
 }
 
 // Renames into a place found empty, never over something that came since.
@@ -88,12 +90,11 @@ void Despejar(int padre, const std::string& nombre, int resto) {
   Descriptor destino(registro->destino == "." ? dup(padre) : openat(padre, registro->destino.c_str(), kCarpeta));
   bool limpio = true;
   for (const std::string& anterior : aparte.get() < 0 ? std::vector<std::string>{} : Listar(aparte.get())) {
-    const bool ocupado = destino.get() < 0 || Ocupado(destino.get(), anterior);
-    switch (QueHacerCon(*registro, anterior, ocupado)) {
+    switch (QueHacerCon(*registro, anterior, Lugar(destino.get(), anterior))) {
       case Suerte::Descartar: break;
       case Suerte::Conservar: limpio = false; break;
       case Suerte::Devolver:
-        if (destino.get() >= 0 && MoverSinReemplazar(aparte.get(), destino.get(), anterior)) {
+        if (MoverSinReemplazar(aparte.get(), destino.get(), anterior)) {
           sisop::Depurar("Devuelta a " + registro->destino + " la copia anterior de " + anterior +
                          ", que una extracción interrumpida dejó en " + nombre);
         } else {

@@ -43,6 +43,12 @@ bool Devolver(const std::wstring& desde, const std::wstring& hasta) {
   return false;
 }
 
+// What stands at `ruta`; with its folder gone, nothing can go there.
+EnSuLugar Lugar(const std::wstring& ruta) {
+  if (GetFileAttributesW(RutaLarga(ruta).c_str()) != INVALID_FILE_ATTRIBUTES) return EnSuLugar::Algo;
+  return GetLastError() == ERROR_FILE_NOT_FOUND ? EnSuLugar::Nada : EnSuLugar::Incierto;
+}
+
 // True also when the system cannot tell.
 bool Existe(const std::wstring& ruta) {
   if (GetFileAttributesW(RutaLarga(ruta).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
@@ -135,7 +141,7 @@ void Despejar(const std::wstring& padre, const std::wstring& nombre) {
   bool limpio = true;
   for (const std::wstring& anterior : Listar(aparte)) {
     const std::string nombreAnterior = Utf8(anterior);
-    switch (QueHacerCon(*registro, nombreAnterior, Existe(Junto(destino, anterior)))) {
+    switch (QueHacerCon(*registro, nombreAnterior, Lugar(Junto(destino, anterior)))) {
       case Suerte::Descartar: break;
       case Suerte::Conservar: limpio = false; break;
       case Suerte::Devolver:

@@ -66,31 +66,61 @@ TEST_F(ZipComun, SoloSeQuitanLosRestosConElRegistroDelInstalador) {
   EXPECT_EQ(Leer(Ruta("casa/Arduino/libraries/Corvane/src/Corvane.h")), "h");
 }
 
+// What a run that died between putting the earlier entries aside and
+// putting the new ones in leaves: its staging folder, whose record names
+// the target, with the earlier copies inside. The next extraction beside
+// it puts back each one where nothing took its place and removes the
+// leftover; one whose target is gone keeps its copy where it is.
+TEST_F(ZipComun, UnRestoDevuelveLaCopiaAnteriorOLaConservaSiNoTieneAdonde) {
+  auto resto = [&](const std::string& carpeta, const std::string& destino) {
+    Escribir(carpeta + "/" + zip::kRegistro, zip::TextoInicial(destino) + zip::TextoAparte({"Corvane", "suelto.txt"}));
+    Escribir(carpeta + "/nuevo/Corvane/src/Corvane.h", "nuevo a medias");
+    Escribir(carpeta + "/anterior/Corvane/src/Corvane.h", "la copia anterior del usuario");
+    Escribir(carpeta + "/anterior/suelto.txt", "suelto anterior");
+  };
+  resto("casa/Arduino/.kova-temporal-Ab12Cd", "libraries");
+  resto("casa/Arduino/.kova-temporal-SinDes", "perdida");
+  Escribir("casa/Arduino/libraries/suelto.txt", "suelto nuevo");
+  const Arbol sinDestino = Instantanea(Ruta("casa/Arduino/.kova-temporal-SinDes"));
+  CrearZip(Ruta("a.zip"), {ArchivoZip("Otra/otra.h", "otra")});
+
+  ExtraerZip(Ruta("a.zip"), Ruta("casa/Arduino/libraries"));
+
+  EXPECT_EQ(Leer(Ruta("casa/Arduino/libraries/Corvane/src/Corvane.h")), "la copia anterior del usuario");
+  EXPECT_EQ(Leer(Ruta("casa/Arduino/libraries/suelto.txt")), "suelto nuevo") << "what took its place stays";
+  EXPECT_EQ(Leer(Ruta("casa/Arduino/libraries/Otra/otra.h")), "otra");
+  EXPECT_FALSE(plataforma::ExisteCarpeta(Ruta("casa/Arduino/.kova-temporal-Ab12Cd")));
+  EXPECT_EQ(Instantanea(Ruta("casa/Arduino/.kova-temporal-SinDes")), sinDestino);
+}
+
 // What the next run does with an earlier entry a leftover holds aside,
 // by the leftover's record and by whether something stands in its place.
 TEST(RegistroDeStaging, CadaEntradaApartadaVuelveSeDescartaOSeConserva) {
   using zip::Suerte;
   const std::string inicio = zip::TextoInicial("libraries");
   const std::string aparte = inicio + zip::TextoAparte({"Corvane", "suelto.txt"});
+  using zip::EnSuLugar;
   struct Caso {
     std::string registro, nombre;
-    bool ocupado;
+    EnSuLugar lugar;
     Suerte suerte;
   };
   const std::vector<Caso> casos = {
-      {aparte, "Corvane", false, Suerte::Devolver},
-      {aparte, "Corvane", true, Suerte::Descartar},
-      {aparte + zip::TextoHecho(), "Corvane", false, Suerte::Descartar},
-      {aparte, "Otra", false, Suerte::Conservar},
-      {inicio, "Corvane", false, Suerte::Conservar},
-      {aparte + "hech", "Corvane", false, Suerte::Devolver},  // "hecho" cut short does not count
+      {aparte, "Corvane", EnSuLugar::Nada, Suerte::Devolver},
+      {aparte, "Corvane", EnSuLugar::Algo, Suerte::Descartar},
+      {aparte, "Corvane", EnSuLugar::Incierto, Suerte::Conservar},
+      {aparte + zip::TextoHecho(), "Corvane", EnSuLugar::Nada, Suerte::Descartar},
+      {aparte + zip::TextoHecho(), "Corvane", EnSuLugar::Incierto, Suerte::Descartar},
+      {aparte, "Otra", EnSuLugar::Nada, Suerte::Conservar},
+      {inicio, "Corvane", EnSuLugar::Nada, Suerte::Conservar},
+      {aparte + "hech", "Corvane", EnSuLugar::Nada, Suerte::Devolver},  // "hecho" cut short does not count
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.registro + c.nombre);
     const std::optional<zip::Registro> registro = zip::LeerRegistro(c.registro);
     ASSERT_TRUE(registro);
     EXPECT_EQ(registro->destino, "libraries");
-    EXPECT_EQ(zip::QueHacerCon(*registro, c.nombre, c.ocupado), c.suerte);
+    EXPECT_EQ(zip::QueHacerCon(*registro, c.nombre, c.lugar), c.suerte);
   }
 }
 
