@@ -9,8 +9,10 @@ set(kova_core ${KOVA_RAIZ}/src/core)
 set(KOVA_TEXTO_SOURCES ${kova_core}/texto.cpp)
 
 # The operating system seams: each x.h with its pair, and x.cpp where the
-# seam has a part of its own (a simulated answer, a shared rule).
+# seam has a part of its own (a simulated answer, a shared rule); and the
+# diagnostic lines, which every layer above writes.
 set(KOVA_PLATAFORMA_SOURCES
+  ${kova_core}/depuracion.cpp
   ${kova_core}/plataforma/archivos.cpp
   ${kova_core}/plataforma/entorno.cpp
   ${kova_core}/plataforma/proceso.cpp
@@ -32,6 +34,7 @@ set(KOVA_ZIP_SOURCES
   ${kova_core}/zip/nombres.cpp
   ${kova_core}/zip/plan.cpp
   ${kova_core}/zip/recorrido.cpp
+  ${kova_core}/zip/restos.cpp
   ${kova_core}/zip/lectura_${KOVA_PLATAFORMA}.cpp
   ${kova_core}/zip/staging_${KOVA_PLATAFORMA}.cpp)
 if(KOVA_PLATAFORMA STREQUAL "posix")
@@ -56,7 +59,6 @@ set(KOVA_CORE_SOURCES
   ${kova_core}/instalacion.cpp
   ${kova_core}/interfaz.cpp
   ${kova_core}/modulos.cpp
-  ${kova_core}/depuracion.cpp
   ${kova_core}/ejecutor.cpp
   ${kova_core}/sisop_deteccion.cpp
   ${kova_core}/sisop_verificaciones.cpp

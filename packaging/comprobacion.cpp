@@ -12,6 +12,7 @@
 #include "configuracion.h"
 #include "plataforma/archivos.h"
 #include "ini.h"
+#include "zip/nombres.h"
 #include "zip/zip.h"
 
 namespace kova::empaquetado {
@@ -32,6 +33,8 @@ struct Archivo {
   bool marcaEjecutable;     // started directly, so it needs its execute bit
   std::string primerNivel;  // the one entry expected at the archive's top
   bool comprimido = true;   // a ZIP archive; otherwise a program shipped as it is
+  zip::Limites limites = zip::kLimitesComponente;  // as the installer unpacks it
+  bool paraWindows = true;  // also unpacked by the Windows installer
 };
 
 std::string Minusculas(std::string s) {
@@ -150,7 +153,7 @@ std::vector<Archivo> ArchivosLinux(const configuracion::Configuracion& leida, co
                       "LastArduino=" + leida.lastArduino, forzado,
                       "quien tenga un Arduino IDE 1.6.12 o más viejo y acepte actualizarlo verá un "
                       "error y la instalación no terminará",
-                      "~/bin/", ide + "/install.sh", true, ide});
+                      "~/bin/", ide + "/install.sh", true, ide, true, zip::kLimitesIde, false});
   return archivos;
 }
 
@@ -163,6 +166,37 @@ std::vector<std::string> PrimerNivel(const std::string& carpeta) {
   return nombres;
 }
 
+// What the extraction made under `carpeta` that the installer would still
+// get wrong: a link that leads out of what the archive made (it holds no
+// file of the archive's there), and, for an archive the Windows installer
+// unpacks too, a name that leaves the target once its backslashes are read
+// as separators, as Windows reads them. "" when nothing.
+std::string Salida(const Archivo& a, const std::string& carpeta) {
+  const fs::path raiz = fs::path(carpeta).lexically_normal();
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(raiz, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const fs::path rel = it->path().lexically_relative(raiz);
+    if (a.paraWindows && rel.generic_string().find('\\') != std::string::npos) {
+      std::string windows = rel.generic_string();
+      std::replace(windows.begin(), windows.end(), '\\', '/');
+      try {
+        zip::RutaRelativa(windows);
+      } catch (const zip::Rechazo&) {
+        return "el nombre " + rel.generic_string() +
+               " sale de la carpeta de destino en Windows, que lee \"\\\" como separador";
+      }
+    }
+    if (!it->is_symlink(ec)) continue;
+    const fs::path apunta = fs::read_symlink(it->path(), ec);
+    const fs::path llega = (it->path().parent_path() / apunta).lexically_normal().lexically_relative(raiz);
+    if (apunta.is_absolute() || llega.empty() || *llega.begin() == "..") {
+      return "el enlace " + rel.generic_string() + " lleva fuera del archivo (" + apunta.string() + ")";
+    }
+  }
+  return "";
+}
+
 bool Ejecutable(const std::string& camino) {
   struct stat st {};
   return stat(camino.c_str(), &st) == 0 && (st.st_mode & S_IXUSR) != 0;
@@ -172,9 +206,13 @@ bool Ejecutable(const std::string& camino) {
 void ComprobarContenido(const Archivo& a, const std::string& camino, const std::string& prueba,
                         Comprobacion& r) {
   try {
-    zip::ExtraerZip(camino, prueba);
+    zip::ExtraerZip(camino, prueba, a.limites);
   } catch (const zip::ErrorZip& e) {
     r.errores.push_back(a.ruta + " no es un ZIP que el instalador pueda descomprimir. " + e.what());
+    return;
+  }
+  if (const std::string salida = Salida(a, prueba); !salida.empty()) {
+    r.errores.push_back(a.ruta + ": " + salida + ".");
     return;
   }
   const std::string marca = prueba + "/" + a.marca;

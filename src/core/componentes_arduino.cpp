@@ -39,7 +39,7 @@ void InstalarArduinoLinux(const Configuracion& ajustes) {
   // The package's folder replaces the earlier IDE of the same version
   // whole, once it sits verified in staging: a missing or damaged package
   // leaves a working IDE in place.
-  zip::ExtraerZip(paquete, bin);
+  zip::ExtraerZip(paquete, bin, zip::kLimitesIde);
   ui().Esperar(1000);
   const std::string script = instalacion + "/install.sh";
   // The home folder may hold blanks; the runner splits at every one.

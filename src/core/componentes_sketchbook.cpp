@@ -90,7 +90,7 @@ bool InstalarLibreria(const Configuracion& ajustes) {
   if (!VersionValida(configuracion::kClaveLastCorvane, ajustes.lastCorvane)) return false;
   const std::string archivo = ArchivoLibreria(ajustes);
   if (!ArchivoPresente(archivo)) return false;
-  for (const auto& anterior : zip::ExtraerZip(archivo, DestinoLibreria())) {
+  for (const auto& anterior : zip::ExtraerZip(archivo, DestinoLibreria(), zip::kLimitesComponente)) {
     if (anterior.camino != CarpetaLibreria()) continue;
     InformarBorrado(anterior.camino, anterior.borrada);
     ui().Esperar(300);
@@ -104,7 +104,7 @@ bool InstalarHerramienta(const Configuracion& ajustes) {
   plataforma::CrearCarpetas(destino);
   const std::string archivo = ArchivoHerramienta(ajustes);
   if (!ArchivoPresente(archivo)) return false;
-  zip::ExtraerZip(archivo, destino);
+  zip::ExtraerZip(archivo, destino, zip::kLimitesComponente);
   // The standard tool goes only once the maker's edition is in place.
   BorrarHerramienta();
   return true;

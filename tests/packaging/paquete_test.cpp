@@ -144,6 +144,62 @@ std::vector<Caso> Casos() {
         "LEAME.txt, __MACOSX. El instalador también los descomprime en libraries/ del "
         "sketchbook.",
         AvisoSinIde()}},
+      {"LibreriaConUnEnlace",
+       [](Paquete& p) {
+         p.Zip(kLibreria, {ArchivoZip("Corvane/src/Corvane.h", "#pragma once\n"),
+                           prueba::EnlaceZip("Corvane/ejemplos", "../../..")});
+       },
+       {kHerramienta},
+       {std::string(kLibreria) + " no es un ZIP que el instalador pueda descomprimir. No se puede extraer "
+        "\"$TMP/fabricante/" + kLibreria + "\": el miembro \"Corvane/ejemplos\" es un enlace simbólico, que "
+        "este archivo no puede tener"},
+       {AvisoSinIde()}},
+      {"HerramientaQueSaleDeSuCarpeta",
+       [](Paquete& p) {
+         p.Zip(kHerramienta, {ArchivoZip("ardublock-cv.jar", "PK"), ArchivoZip("../../ardublock-cv.jar", "PK")});
+       },
+       {kLibreria},
+       {std::string(kHerramienta) + " no es un ZIP que el instalador pueda descomprimir. No se puede extraer "
+        "\"$TMP/fabricante/" + kHerramienta + "\", miembro \"../../ardublock-cv.jar\": la ruta sale de la "
+        "carpeta de destino (\"..\")"},
+       {AvisoSinIde()}},
+      {"HerramientaQueSaleDeSuCarpetaEnWindows",
+       [](Paquete& p) {
+         p.Zip(kHerramienta, {ArchivoZip("ardublock-cv.jar", "PK"), ArchivoZip("lib/..\\..\\..\\otro.jar", "PK")});
+       },
+       {kLibreria},
+       {std::string(kHerramienta) + ": el nombre lib/..\\..\\..\\otro.jar sale de la carpeta de destino en "
+        "Windows, que lee \"\\\" como separador."},
+       {AvisoSinIde()}},
+      {"LibreriaBomba",
+       // 3 GB announced by a record of one byte: refused from the central
+       // directory, without inflating anything.
+       [](Paquete& p) {
+         prueba::CrearZipCrudo(p.carpeta + "/" + kLibreria,
+                               {{"Corvane/src/Corvane.h", "#pragma once\n"}, {"Corvane/ceros.bin", "x", 3000000000u}},
+                               false);
+       },
+       {kHerramienta},
+       {std::string(kLibreria) + " no es un ZIP que el instalador pueda descomprimir. No se puede extraer "
+        "\"$TMP/fabricante/" + kLibreria + "\": el miembro \"Corvane/ceros.bin\" se expande más de 200 veces "
+        "(2861 MiB): parece una bomba de descompresión"},
+       {AvisoSinIde()}},
+      {"IdeConEnlaces",
+       // Its own links stay links; one that leads out of it is refused.
+       [](Paquete& p) {
+         p.Zip(kIde, {ArchivoZip("arduino-1.8.15/install.sh", "#!/bin/sh\n", 0755),
+                      prueba::EnlaceZip("arduino-1.8.15/instalar", "install.sh"),
+                      prueba::EnlaceZip("arduino-1.8.15/java", "/usr/lib/jvm/default-java")});
+       },
+       {kLibreria, kHerramienta},
+       {std::string(kIde) + ": el enlace arduino-1.8.15/java lleva fuera del archivo (/usr/lib/jvm/default-java)."},
+       {}},
+      {"IdeConUnEnlacePropio",
+       [](Paquete& p) {
+         p.Zip(kIde, {ArchivoZip("arduino-1.8.15/install.sh", "#!/bin/sh\n", 0755),
+                      prueba::EnlaceZip("arduino-1.8.15/lib/instalar", "../install.sh")});
+       },
+       {kLibreria, kHerramienta, kIde}, {}, {}},
       {"VersionesDeLosAjustes",
        // Read as the installer reads them: any letter case, quotes dropped.
        [](Paquete& p) {

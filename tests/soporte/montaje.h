@@ -35,6 +35,15 @@ int EnMontajePropio(const std::function<int()>& prueba);
 bool MontarTmpfs(const std::string& carpeta, const std::string& tamano);
 bool MontarSoloLectura(const std::string& carpeta);
 
+// Inside EnMontajePropio: makes a small exFAT file system in the file
+// `imagen`, attaches it to a free loop device and mounts it over `carpeta`
+// with the FUSE driver, as a desktop mounts a USB stick (mkfs.exfat and
+// mount.exfat-fuse, scripts/dependencias.txt). False on failure, with the
+// reason on standard error. DesmontarExfat unmounts it; the driver ends
+// and the loop device is let go.
+bool MontarExfat(const std::string& imagen, const std::string& carpeta);
+bool DesmontarExfat(const std::string& carpeta);
+
 // Status of a child that was killed or did not end within its time.
 constexpr int kColgado = 200;
 
@@ -51,6 +60,24 @@ int SinPrivilegios(const std::function<int()>& prueba, unsigned segundos = 60);
 // EINVAL in this process, as on a file system that cannot exchange two
 // names. False when the filter cannot be installed.
 bool SinIntercambioDeNombres();
+
+// Inside a child: from now on fchmod, fchmodat, utimensat and futimesat fail
+// with ENOSYS in this process, as on a FAT file system reached through FUSE
+// that implements neither. False when the filter cannot be installed.
+bool SinModosNiHoras();
+
+// How the traced step of ConPasos ends: the child is killed just before it
+// makes the step, or the step fails with EIO.
+enum class Corte { Matar, Fallar };
+
+// Runs `prueba` in a child that cannot exchange two names (as
+// SinIntercambioDeNombres) and whose renames and removals (renameat,
+// renameat2, unlinkat) each stop at this process, which counts them as
+// steps. At step `paso` (from 1; 0 for none) the child is cut as `corte`
+// says. `pasos` gets the number of steps the child reached. Returns the
+// child's exit status, kColgado when it was killed. Single-threaded code
+// only: a second thread of the child is not traced.
+int ConPasos(int paso, Corte corte, const std::function<int()>& prueba, int& pasos);
 
 // How many of the checks failed: a child's exit status.
 int Fallas(std::initializer_list<bool> comprobaciones);

@@ -155,6 +155,55 @@ void CrearZip(const std::string& camino, const std::vector<MiembroZip>& miembros
   if (opciones.hechoEnDos) MarcarDos(camino);
 }
 
+namespace {
+
+uint32_t Crc32(const std::string& datos) {
+  uint32_t crc = 0xFFFFFFFF;
+  for (unsigned char c : datos) {
+    crc ^= c;
+    for (int i = 0; i < 8; ++i) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+  }
+  return ~crc;
+}
+
+void Poner(std::string& r, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) r += static_cast<char>((v >> (8 * i)) & 0xff);
+}
+
+}  // namespace
+
+void CrearZipCrudo(const std::string& camino, const std::vector<ArchivoCrudo>& archivos, bool utf8) {
+  const uint32_t banderas = utf8 ? 0x800 : 0;
+  std::string datos, directorio;
+  for (const ArchivoCrudo& a : archivos) {
+    const uint32_t desde = static_cast<uint32_t>(datos.size()), crc = Crc32(a.contenido);
+    const uint32_t largo = static_cast<uint32_t>(a.contenido.size());
+    const uint32_t expandido = a.expandidoDeclarado.value_or(largo);
+    // Version 2.0, the flags, stored, a DOS time of 1980-01-01, sizes, name.
+    auto comunes = [&](std::string& r) {
+      Poner(r, 20, 2), Poner(r, banderas, 2), Poner(r, 0, 2), Poner(r, 0, 2), Poner(r, 0x21, 2);
+      Poner(r, crc, 4), Poner(r, largo, 4), Poner(r, expandido, 4);
+      Poner(r, static_cast<uint32_t>(a.nombre.size()), 2);
+      Poner(r, 0, 2);
+    };
+    Poner(datos, 0x04034b50, 4);
+    comunes(datos);
+    datos += a.nombre + a.contenido;
+    Poner(directorio, 0x02014b50, 4);
+    Poner(directorio, 20, 2);  // made on DOS
+    comunes(directorio);
+    Poner(directorio, 0, 2), Poner(directorio, 0, 2), Poner(directorio, 0, 2), Poner(directorio, 0, 4);
+    Poner(directorio, desde, 4);
+    directorio += a.nombre;
+  }
+  std::string fin;
+  Poner(fin, 0x06054b50, 4), Poner(fin, 0, 2), Poner(fin, 0, 2);
+  Poner(fin, static_cast<uint32_t>(archivos.size()), 2), Poner(fin, static_cast<uint32_t>(archivos.size()), 2);
+  Poner(fin, static_cast<uint32_t>(directorio.size()), 4), Poner(fin, static_cast<uint32_t>(datos.size()), 4);
+  Poner(fin, 0, 2);
+  EscribirTodo(camino, datos + directorio + fin);
+}
+
 bool CambiarBytes(const std::string& camino, const std::string& buscado, const std::string& nuevo) {
   if (buscado.size() != nuevo.size()) throw std::invalid_argument("CambiarBytes: largos distintos");
   std::string datos = LeerTodo(camino);

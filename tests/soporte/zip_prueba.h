@@ -64,6 +64,18 @@ void NombrarMiembro(::archive_entry* e, const std::string& nombre);
 void CrearZip(const std::string& camino, const std::vector<MiembroZip>& miembros,
               const OpcionesZip& opciones = {});
 
+// Writes an archive of stored files by hand, each name exactly the bytes
+// given, with the UTF-8 flag (general purpose bit 11) set or clear as
+// `utf8` says: libarchive's writer chooses the flag and the bytes itself.
+struct ArchivoCrudo {
+  std::string nombre;
+  std::string contenido;
+  // The expanded size written in the headers, when it must differ from
+  // the content's (a bomb's records, with none of its data).
+  std::optional<uint32_t> expandidoDeclarado = std::nullopt;
+};
+void CrearZipCrudo(const std::string& camino, const std::vector<ArchivoCrudo>& archivos, bool utf8);
+
 // Overwrites the first occurrence of `buscado` in the file with `nuevo`, of
 // the same length. False when `buscado` is not there.
 bool CambiarBytes(const std::string& camino, const std::string& buscado, const std::string& nuevo);

@@ -18,9 +18,9 @@ namespace {
 // side can neither exhaust descriptors nor grow memory.
 constexpr std::size_t kPendientesMaximo = 64;
 
-// Streams the member's data block by block into `fd`; returns the file's
-// length. Throws FalloDatos.
-int64_t Volcar(archive* a, int fd) {
+// Streams the member's data block by block into `fd`, never past `tope`;
+// returns the file's length. Throws FalloDatos.
+int64_t Volcar(archive* a, int fd, std::optional<int64_t> tope) {
   const std::optional<Copiado> copia = CopiarDatos(a, [fd](const char* p, std::size_t tam, int64_t desde) {
     while (tam > 0) {
       ssize_t w = pwrite(fd, p, tam, desde);
@@ -30,8 +30,9 @@ int64_t Volcar(archive* a, int fd) {
       tam -= static_cast<size_t>(w);
       desde += w;
     }
-  });
+  }, tope);
   if (!copia) throw FalloDatos{"", true};
+  if (copia->excedido) throw FalloDatos{kExcedido, false};
   if (copia->huecos && ftruncate(fd, copia->largo) != 0) throw FalloDatos{TextoError(errno), false};
   return copia->largo;
 }
@@ -53,11 +54,11 @@ LocaleUtf8::~LocaleUtf8() {
   freelocale(propia_);
 }
 
-void Rellenar(archive* a, const Relleno& r, Descriptor& fd) {
-  int64_t escrito = Volcar(a, fd.get());
+void Rellenar(archive* a, const Relleno& r, Descriptor& fd, Omisiones& omisiones) {
+  int64_t escrito = Volcar(a, fd.get(), r.tamano);
   if (r.tamano && escrito != *r.tamano) throw FalloDatos{"el tamaño declarado no coincide con los datos", false};
-  if (r.modo && fchmod(fd.get(), *r.modo) != 0) throw FalloDatos{TextoError(errno), false};
-  if (futimens(fd.get(), r.tiempos) != 0) throw FalloDatos{TextoError(errno), false};
+  if (r.modo && fchmod(fd.get(), *r.modo) != 0) omisiones.Anotar(errno);
+  if (futimens(fd.get(), r.tiempos) != 0) omisiones.Anotar(errno);
   if (fd.cerrar() != 0) throw FalloDatos{TextoError(errno), false};
 }
 
@@ -84,7 +85,8 @@ la_int64_t FuentePread::Buscar(archive*, void* dato, la_int64_t desde, int donde
   return f->posicion;
 }
 
-Ayudante::Ayudante(int fd, int64_t tamano) : fuente_{fd, 0, tamano}, hilo_([this] { Trabajar(); }) {}
+Ayudante::Ayudante(int fd, int64_t tamano, Omisiones& omisiones)
+    : fuente_{fd, 0, tamano}, omisiones_(omisiones), hilo_([this] { Trabajar(); }) {}
 
 Ayudante::~Ayudante() {
   {
@@ -139,8 +141,8 @@ void Ayudante::Trabajar() {
         ++indice;
       }
       const char* nombre = archive_entry_pathname(e);
-      if (!nombre || r->miembro != nombre) throw FalloDatos{"el índice del archivo es incoherente", false};
-      Rellenar(a.get(), *r, fd);
+      if (!nombre || r->crudo != nombre) throw FalloDatos{"el índice del archivo es incoherente", false};
+      Rellenar(a.get(), *r, fd, omisiones_);
     } catch (const FalloDatos& f) {
       Registrar(r->miembro, f.deLibarchive ? FalloDatos{Texto(a.get()), true} : f);
     } catch (const std::exception& e) {

@@ -11,6 +11,9 @@ constexpr uint32_t kFinDirectorio = 0x06054b50, kLocalizador64 = 0x07064b50,
                    kFinDirectorio64 = 0x06064b50, kCabeceraCentral = 0x02014b50;
 constexpr std::size_t kLargoFin = 22, kLargoCabecera = 46;
 constexpr uint32_t kSoloLecturaDos = 0x01;
+constexpr uint16_t kNombreUtf8 = 0x800, kExtraNombreUnicode = 0x7075, kExtraZip64 = 0x0001;
+constexpr uint32_t kLleno = 0xFFFFFFFF;
+constexpr unsigned kTipoUnix = 0170000, kEnlaceUnix = 0120000;
 constexpr std::size_t kBloque = 64 << 10;
 
 uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -81,34 +84,116 @@ Fin LeerFin(const LectorEn& leer, uint64_t tamano) {
   return {Le64(eocd64 + 32), Le64(eocd64 + 40), posicion64};
 }
 
+bool EsAscii(const std::string& texto) {
+  for (unsigned char c : texto) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
+
+// The data of the extra field's record of the kind `id`, nullptr when
+// there is none; `largo` becomes its length.
+const unsigned char* Extra(const unsigned char* p, std::size_t& largo, uint16_t id) {
+  for (std::size_t i = 0; i + 4 <= largo;) {
+    const std::size_t dato = Le16(p + i + 2);
+    if (i + 4 + dato > largo) break;
+    if (Le16(p + i) == id) {
+      largo = dato;
+      return p + i + 4;
+    }
+    i += 4 + dato;
+  }
+  return nullptr;
+}
+
+bool TieneExtra(const unsigned char* p, std::size_t largo, uint16_t id) { return Extra(p, largo, id) != nullptr; }
+
+struct Tamanos {
+  uint64_t expandido, comprimido;
+};
+
+// A member's sizes; the full 32-bit fields send to the ZIP64 record, which
+// holds the expanded size first, then the compressed one. Without that
+// record they stay full, as large as they can be.
+Tamanos TamanosDe(const unsigned char* c, const unsigned char* extra, std::size_t largoExtra) {
+  Tamanos t{Le32(c + 24), Le32(c + 20)};
+  const unsigned char* zip64 = Extra(extra, largoExtra, kExtraZip64);
+  std::size_t usado = 0;
+  for (uint64_t* campo : {&t.expandido, &t.comprimido}) {
+    if (*campo != kLleno) continue;
+    if (!zip64 || usado + 8 > largoExtra) break;
+    *campo = Le64(zip64 + usado);
+    usado += 8;
+  }
+  return t;
+}
+
+std::string EnMiB(uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+// Refuses a member beyond the bounds; `total` adds up the expanded sizes.
+void Limitar(const Limites& limites, const std::string& nombre, const Tamanos& t, bool enlace, uint64_t& total) {
+  if (enlace && !limites.enlaces) {
+    throw Rechazo{"el miembro \"" + nombre + "\" es un enlace simbólico, que este archivo no puede tener"};
+  }
+  if (limites.razon != 0 && t.expandido >= limites.razonDesde && t.expandido / limites.razon > t.comprimido) {
+    throw Rechazo{"el miembro \"" + nombre + "\" se expande más de " + std::to_string(limites.razon) +
+                  " veces (" + EnMiB(t.expandido) + "): parece una bomba de descompresión"};
+  }
+  total += t.expandido;
+  if (limites.expandido != 0 && (total > limites.expandido || total < t.expandido)) {
+    throw Rechazo{"sus miembros ocupan más de " + EnMiB(limites.expandido) + " descomprimidos"};
+  }
+}
+
 }  // namespace
 
-Directorio LeerDirectorio(const LectorEn& leer, uint64_t tamano) {
+std::string NombreLeido(const Directorio& directorio, const std::string& crudo) {
+  const auto it = directorio.cp437.find(crudo);
+  return it == directorio.cp437.end() ? crudo : it->second;
+}
+
+Directorio LeerDirectorio(const LectorEn& leer, uint64_t tamano, const Limites& limites) {
   const Fin fin = LeerFin(leer, tamano);
   // Measured back from its end, the directory is found even behind a
   // prefix (self-extracting archives).
   if (fin.tamanoDirectorio > fin.finDirectorio) Danado("el directorio central es mayor que el archivo");
   if (fin.miembros == 0) Danado("el archivo no tiene miembros");
   Directorio directorio;
+  std::unordered_set<std::string> conMarca;  // non-ASCII names stored with the UTF-8 flag
+  uint64_t total = 0;
   Flujo flujo(leer, fin.finDirectorio - fin.tamanoDirectorio, fin.finDirectorio);
   while (directorio.miembros < fin.miembros) {
     const unsigned char* c = flujo.Tomar(kLargoCabecera);
     if (!c || Le32(c) != kCabeceraCentral) break;
-    const std::size_t largoNombre = Le16(c + 28), resto = std::size_t{Le16(c + 30)} + Le16(c + 32);
+    const std::size_t largoNombre = Le16(c + 28), largoExtra = Le16(c + 30), largoComentario = Le16(c + 32);
     const bool hechoEnUnix = (Le16(c + 4) >> 8) == 3;
+    const bool utf8 = (Le16(c + 8) & kNombreUtf8) != 0;
     const uint32_t atributos = Le32(c + 38);
     const unsigned modo = (atributos >> 16) & 07777;
     const unsigned char* p = flujo.Tomar(largoNombre);
     if (!p) break;
-    std::string nombre(reinterpret_cast<const char*>(p), largoNombre);
-    if (!flujo.Tomar(resto)) break;
-    while (!nombre.empty() && nombre.back() == '/') nombre.pop_back();
+    const std::string crudo(reinterpret_cast<const char*>(p), largoNombre);
+    const unsigned char* extra = flujo.Tomar(largoExtra);
+    if (!extra) break;
+    const Tamanos tamanos = TamanosDe(c, extra, largoExtra);
+    if (!EsAscii(crudo)) {
+      if (utf8) conMarca.insert(crudo);
+      // libarchive reads the name from a UTF-8 copy in the extra field
+      // when there is one.
+      else if (!TieneExtra(extra, largoExtra, kExtraNombreUnicode)) directorio.cp437.emplace(crudo, Cp437AUtf8(crudo));
+    }
+    if (!flujo.Tomar(largoComentario)) break;
+    std::string nombre = SinBarraFinal(NombreLeido(directorio, crudo));
+    Limitar(limites, nombre, tamanos, hechoEnUnix && ((atributos >> 16) & kTipoUnix) == kEnlaceUnix, total);
     if (hechoEnUnix && modo != 0) {
       directorio.modosUnix.insert_or_assign(std::move(nombre), modo);
     } else if (!hechoEnUnix && (atributos & kSoloLecturaDos) != 0) {
       directorio.soloLecturaDos.insert(std::move(nombre));
     }
     ++directorio.miembros;
+  }
+  for (const std::string& crudo : conMarca) {
+    if (directorio.cp437.count(crudo)) Danado("un nombre aparece con la marca UTF-8 y sin ella");
   }
   if (directorio.miembros != fin.miembros) {
     Danado("el directorio central tiene " + std::to_string(directorio.miembros) + " miembros de los " +

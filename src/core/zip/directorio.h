@@ -3,9 +3,10 @@
 //
 // Refused as damaged: an archive without an end record; one whose central
 // directory would need more bytes than lie before the end record; one
-// without members; and one whose directory holds another number of member
+// without members; one whose directory holds another number of member
 // records than the end record announces (a zero-filled directory reads as
-// none at all). The directory is read in blocks, so memory does not grow
+// none at all); and one that stores the same name once with the UTF-8
+// flag and once without, which would be read as two names. The directory is read in blocks, so memory does not grow
 // with what the end record claims.
 #pragma once
 
@@ -17,11 +18,17 @@
 #include <unordered_set>
 
 #include "nombres.h"
+#include "zip.h"
 
 namespace kova::zip {
 
 struct Directorio {
   uint64_t miembros = 0;
+  // Names stored without the UTF-8 flag (and without a UTF-8 copy in an
+  // extra field) that are not plain ASCII: the archive's bytes, and the
+  // name as read, from code page 437. The maps below are keyed by names as
+  // read, without a trailing "/".
+  std::unordered_map<std::string, std::string> cp437;
   // Members recorded on a Unix-like system with permission bits, by name
   // without a trailing "/", with those bits. A member made elsewhere has
   // no trustworthy mode: other readers report a made-up one for it.
@@ -31,11 +38,14 @@ struct Directorio {
   std::unordered_set<std::string> soloLecturaDos;
 };
 
+// The name a member is read by, from its stored bytes (see cp437).
+std::string NombreLeido(const Directorio& directorio, const std::string& crudo);
+
 // Reads exactly `cuantos` bytes at `desde` into `destino`; false when the
 // file cannot give them.
 using LectorEn = std::function<bool(uint64_t desde, unsigned char* destino, std::size_t cuantos)>;
 
-// Throws Rechazo naming the damage.
-Directorio LeerDirectorio(const LectorEn& leer, uint64_t tamano);
+// Throws Rechazo naming the damage, or the member beyond `limites`.
+Directorio LeerDirectorio(const LectorEn& leer, uint64_t tamano, const Limites& limites);
 
 }  // namespace kova::zip

@@ -36,7 +36,8 @@ using namespace kova::plataforma;
 
 // Makes libarchive hand out names as the archive's own bytes: with a UTF-8
 // locale its conversion from the archive's UTF-8 names is the identity, and
-// names without the UTF-8 flag are copied untouched anyway.
+// names without the UTF-8 flag are copied untouched anyway (the extractor
+// reads those as code page 437 itself).
 class LocaleUtf8 {
 public:
   LocaleUtf8();
@@ -47,6 +48,21 @@ public:
 private:
   locale_t propia_;
   locale_t anterior_ = static_cast<locale_t>(0);
+};
+
+// The first refusal of a mode or a time, for one diagnostic line at the
+// end: where the file system cannot keep them (FAT, some FUSE file
+// systems), the files are still worth having. Both threads note theirs.
+class Omisiones {
+public:
+  void Anotar(int error) {
+    int ninguna = 0;
+    if (error != 0) primera_.compare_exchange_strong(ninguna, error);
+  }
+  int primera() const { return primera_.load(); }
+
+private:
+  std::atomic<int> primera_{0};
 };
 
 // A member's data could not be written or did not match its header; the
@@ -60,6 +76,7 @@ struct FalloDatos {
 // main thread, with every check done); only its descriptor travels.
 struct Relleno {
   int64_t indice;  // position of the member in the archive
+  std::string crudo;  // its name as libarchive gives it, to find it again
   std::string miembro;
   int fd;
   std::optional<mode_t> modo;
@@ -67,9 +84,9 @@ struct Relleno {
   std::optional<int64_t> tamano;
 };
 
-// Gives data, mode and times to a made file, then closes it. Throws
-// FalloDatos.
-void Rellenar(archive* a, const Relleno& r, Descriptor& fd);
+// Gives data, mode and times to a made file, then closes it; a refused
+// mode or time goes to `omisiones`. Throws FalloDatos.
+void Rellenar(archive* a, const Relleno& r, Descriptor& fd, Omisiones& omisiones);
 
 // The helper's view of the archive: pread(2) on the main thread's
 // descriptor with an offset of its own, so both readers share one opened
@@ -89,7 +106,7 @@ struct FuentePread {
 // rest of the work only closes descriptors.
 class Ayudante {
 public:
-  Ayudante(int fd, int64_t tamano);
+  Ayudante(int fd, int64_t tamano, Omisiones& omisiones);
   Ayudante(const Ayudante&) = delete;
   Ayudante& operator=(const Ayudante&) = delete;
   ~Ayudante();
@@ -107,6 +124,7 @@ private:
   std::optional<Relleno> Siguiente();
 
   FuentePread fuente_;
+  Omisiones& omisiones_;
   std::mutex mutex_;
   std::condition_variable hay_;    // work or the end for the helper
   std::condition_variable hueco_;  // room in the queue for the main thread
@@ -122,19 +140,22 @@ private:
 // Access and modification times as futimens and utimensat take them.
 void Tiempos(const Momentos& momentos, timespec tiempos[2]);
 
-// Gives a folder made in staging its own mode and times.
-void DarAtributos(int fd, const AtributosCarpeta& atributos);
+// Gives a folder made in staging its own mode and times; a refused one
+// goes to `omisiones`.
+void DarAtributos(int fd, const AtributosCarpeta& atributos, Omisiones& omisiones);
 
 // The staging folder beside the target: private, locked against the
-// clean-up of other extractions, and removed with everything in it when
-// the extraction ends, well or badly. Making one first removes the
-// leftovers of interrupted extractions in the same folder: this
-// installer's own staging folders that belong to this user and that no
-// running extraction holds.
+// clean-up of other extractions, with its record (restos.h), and removed
+// with everything in it when the extraction ends, well or badly, once any
+// earlier entry it holds aside is back in place. Making one first settles
+// the leftovers of interrupted extractions in the same folder the same
+// way: this installer's own staging folders that belong to this user and
+// that no running extraction holds.
 class Staging {
 public:
-  // Throws Rechazo when the folder cannot be made.
-  explicit Staging(const std::string& padre);
+  // `padre` is where it is made; `destino` the target's name there, "."
+  // for `padre` itself. Throws Rechazo when the folder cannot be made.
+  Staging(const std::string& padre, const std::string& destino);
   Staging(const Staging&) = delete;
   Staging& operator=(const Staging&) = delete;
   ~Staging();
@@ -145,14 +166,17 @@ public:
   // Puts each top-level entry of `superiores` into the folder `destino`
   // (`mostrado` is its name as the caller gave it), after checking every
   // one against what is there; then gives the top-level folders of
-  // `atributos` their own mode and times and removes the earlier entries.
-  // Throws Rechazo (the member in `miembro`) with the target as it was.
+  // `atributos` their own mode and times (refusals to `omisiones`) and
+  // removes the earlier entries. Throws Rechazo (the member in `miembro`)
+  // with the target as it was.
   std::vector<Reemplazada> Cambiar(const std::vector<std::pair<std::string, Tipo>>& superiores,
                                    const std::string& destino, const std::string& mostrado,
                                    const std::vector<std::pair<std::string, AtributosCarpeta>>& atributos,
-                                   std::string& miembro);
+                                   std::string& miembro, Omisiones& omisiones);
 
 private:
+  bool CrearRegistro(const std::string& destino);
+
   Descriptor padre_;
   std::string nombre_;
   Descriptor propia_;  // holds the lock

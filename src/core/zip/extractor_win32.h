@@ -11,8 +11,8 @@
 // neither copy is in place: if the installer dies just then, the staging
 // folder it leaves behind holds the earlier copy, and the next extraction
 // beside the same target puts it back before it removes that leftover
-// (the staging folder records which target it served). An earlier copy
-// that cannot be put back is never removed: the error says where it lies.
+// (the staging folder's record, restos.h). An earlier copy that cannot be
+// put back is never removed: the error says where it lies.
 #pragma once
 
 #include <windows.h>
@@ -43,18 +43,18 @@ bool DarTiempos(HANDLE h, const Momentos& momentos, DWORD atributos = 0);
 // `carpeta` + "\" + `rel`, with every "/" of `rel` turned into "\".
 std::wstring Unir(const std::wstring& carpeta, const std::string& rel);
 
-// The hidden staging folder beside the target, held open against the
-// clean-up of other extractions and removed with everything in it when
-// the extraction ends, well or badly. Making one first deals with the
-// leftovers of interrupted extractions in the same folder: the earlier
-// entries they hold go back to their targets where nothing took their
-// place, then the leftovers are removed; one that a running extraction
-// holds is left alone.
+// The hidden staging folder beside the target, with its record
+// (restos.h), held open against the clean-up of other extractions and
+// removed with everything in it when the extraction ends, well or badly,
+// once any earlier entry it holds aside is back in place. Making one first
+// settles the leftovers of interrupted extractions in the same folder the
+// same way; one that a running extraction holds is left alone.
 class Staging {
 public:
-  // `padre` is where staging goes, `destino` the target it serves (both
-  // full paths). Throws Rechazo when the folder cannot be made.
-  Staging(const std::wstring& padre, const std::wstring& destino);
+  // `padre` is where staging goes (a full path), `destino` the target's
+  // name there, "." for `padre` itself. Throws Rechazo when the folder
+  // cannot be made.
+  Staging(const std::wstring& padre, const std::string& destino);
   Staging(const Staging&) = delete;
   Staging& operator=(const Staging&) = delete;
   ~Staging();
@@ -73,11 +73,12 @@ public:
                                    std::string& miembro);
 
 private:
+  std::wstring padre_;
+  std::wstring nombre_;
   std::wstring camino_;  // the staging folder itself
   std::wstring extraido_;
   std::wstring aparte_;
   Manija cerrojo_;  // open without shared deletion: nobody else removes it
-  bool conservar_ = false;  // it holds an earlier entry that could not go back
 };
 
 }  // namespace kova::zip

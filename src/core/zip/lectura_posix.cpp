@@ -6,8 +6,8 @@
 // a third of a whole package.
 //
 // Choices worth knowing:
-// - Names are taken as the archive's bytes (UTF-8 when the archive says
-//   so), whatever the process locale.
+// - Names are taken as the archive's bytes when the archive says they are
+//   UTF-8, otherwise read as code page 437, whatever the process locale.
 // - If the target is a symbolic link to a folder, it is followed: that link
 //   is the user's own choice of where the folder lives. Staging then goes
 //   beside the real folder; when the target is a mount point it goes inside
@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "depuracion.h"
 #include "plataforma/archivos.h"
 #include "plataforma/raiz.h"
 #include "extractor_posix.h"
@@ -68,8 +69,8 @@ class Extractor : public Recorrido {
 public:
   // `archivo` and `destino` as the caller named them, for messages and
   // results; the files are reached through the machine's root.
-  Extractor(const std::string& archivo, const std::string& destino)
-      : Recorrido(archivo, nullptr), destino_(destino), archivoReal_(RutaEnRaiz(archivo)),
+  Extractor(const std::string& archivo, const std::string& destino, const Limites& limites)
+      : Recorrido(archivo, limites, nullptr), destino_(destino), archivoReal_(RutaEnRaiz(archivo)),
         destinoReal_(RutaEnRaiz(destino)) {}
 
   std::vector<Reemplazada> Ejecutar() {
@@ -90,7 +91,7 @@ public:
     PrepararDestino();
     std::optional<Staging> staging;
     try {
-      staging.emplace(stagingPadre_);
+      staging.emplace(stagingPadre_, stagingPadre_ == base_ ? "." : base_.substr(base_.find_last_of('/') + 1));
     } catch (const Rechazo& r) {
       Fallar(r.motivo);
     }
@@ -100,11 +101,17 @@ public:
     AjustarCarpetas();
     if (!destinoExiste_ && mkdir(base_.c_str(), kModoCarpeta) != 0 && errno != EEXIST)
       Fallar("no se puede crear la carpeta " + destino_ + ": " + TextoError(errno));
+    std::vector<Reemplazada> reemplazadas;
     try {
-      return staging->Cambiar(tabla_.Superiores(), base_, destino_, Carpetas(true), miembro_);
+      reemplazadas = staging->Cambiar(tabla_.Superiores(), base_, destino_, Carpetas(true), miembro_, omisiones_);
     } catch (const Rechazo& r) {
       FallarPor(r);
     }
+    if (const int error = omisiones_.primera()) {
+      sisop::Depurar("Extraído " + archivo_ + " en " + destino_ +
+                     " sin algunos permisos u horas, que el sistema de archivos no admite: " + TextoError(error));
+    }
+    return reemplazadas;
   }
 
 private:
@@ -148,10 +155,11 @@ private:
     }
   }
 
-  // Names as the archive's own bytes (see LocaleUtf8).
+  // libarchive gives the archive's own bytes (see LocaleUtf8); a name
+  // without the UTF-8 flag is code page 437.
   std::optional<std::string> Nombre(archive_entry* e) const override {
     const char* nombre = archive_entry_pathname(e);
-    return nombre ? std::optional<std::string>(nombre) : std::nullopt;
+    return nombre ? std::optional<std::string>(NombreLeido(directorio_, nombre)) : std::nullopt;
   }
 
   // The member's clean relative path; one that would not fit in PATH_MAX,
@@ -197,7 +205,7 @@ private:
     // Declared after the reader, so that it is stopped and joined first,
     // and always before staging is removed.
     std::optional<Ayudante> ayudante;
-    if (paralelo >= 0) ayudante.emplace(fd, paralelo);
+    if (paralelo >= 0) ayudante.emplace(fd, paralelo, omisiones_);
     ayudante_ = ayudante ? &*ayudante : nullptr;
     cargaPrincipal_ = cargaAyudante_ = 0;
     Recorrer(a.get());
@@ -222,7 +230,8 @@ private:
   void CrearArchivo(archive* a, archive_entry* e, const std::string& rel) override {
     Descriptor fd(::open(EnStaging(rel).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kModoArchivo));
     if (fd.get() < 0) throw Rechazo{"no se puede crear: " + TextoError(errno)};
-    Relleno relleno{static_cast<int64_t>(leidos_) - 1, miembro_, fd.get(), ModoDe(false), {}, std::nullopt};
+    Relleno relleno{static_cast<int64_t>(leidos_) - 1, archive_entry_pathname(e), miembro_, fd.get(), ModoDe(false),
+                    {}, std::nullopt};
     Tiempos(MomentosDe(e), relleno.tiempos);
     if (archive_entry_size_is_set(e)) relleno.tamano = archive_entry_size(e);
     if (ayudante_) cargaPrincipal_ += kCostoCrear;
@@ -235,7 +244,7 @@ private:
     }
     cargaPrincipal_ += peso;
     try {
-      Rellenar(a, relleno, fd);
+      Rellenar(a, relleno, fd, omisiones_);
     } catch (const FalloDatos& f) {
       FallarDatos(f, a);
     }
@@ -248,7 +257,7 @@ private:
     for (const auto& [rel, atributos] : Carpetas(false)) {
       Descriptor fd(::open(EnStaging(rel).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
       if (fd.get() < 0) continue;
-      DarAtributos(fd.get(), atributos);
+      DarAtributos(fd.get(), atributos, omisiones_);
     }
   }
 
@@ -260,6 +269,7 @@ private:
   std::string stagingPadre_;  // where staging is made
   std::string extraido_;      // the folder in staging the members go to
   bool destinoExiste_ = false;
+  Omisiones omisiones_;
   Ayudante* ayudante_ = nullptr;  // while a helper fills files
   int64_t cargaPrincipal_ = 0;    // bytes each thread was given to fill
   int64_t cargaAyudante_ = 0;
@@ -267,8 +277,9 @@ private:
 
 }  // namespace
 
-std::vector<Reemplazada> ExtraerZip(const std::string& archivo, const std::string& destino) {
-  return Extractor(archivo, destino).Ejecutar();
+std::vector<Reemplazada> ExtraerZip(const std::string& archivo, const std::string& destino,
+                                    const Limites& limites) {
+  return Extractor(archivo, destino, limites).Ejecutar();
 }
 
 }  // namespace kova::zip

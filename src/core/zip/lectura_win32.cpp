@@ -3,9 +3,8 @@
 // (recorrido.h), and it is made in staging with the wide calls.
 //
 // Choices worth knowing:
-// - Names are taken as libarchive gives them in UTF-16: UTF-8 when the
-//   archive says so, otherwise in the system's code page for archives, as
-//   Windows' own tools read them.
+// - Names are taken as UTF-8 when the archive says so, otherwise as code
+//   page 437, as the ZIP format has them and Windows' own tools read them.
 // - Windows keeps no Unix permission bits. A file whose owner may not
 //   write it, or one made on DOS or Windows that carries the read-only
 //   attribute, gets the read-only attribute; folders keep none.
@@ -21,6 +20,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "depuracion.h"
 #include "plataforma/archivos.h"
 #include "plataforma/comun_win32.h"
 #include "plataforma/raiz.h"
@@ -125,8 +125,8 @@ class Extractor : public Recorrido {
 public:
   // `archivo` and `destino` as the caller named them, for messages and
   // results; the files are reached through the machine's root.
-  Extractor(const std::string& archivo, const std::string& destino)
-      : Recorrido(archivo, &PlegarWindows), destino_(destino), archivoReal_(RutaEnRaiz(archivo)),
+  Extractor(const std::string& archivo, const std::string& destino, const Limites& limites)
+      : Recorrido(archivo, limites, &PlegarWindows), destino_(destino), archivoReal_(RutaEnRaiz(archivo)),
         destinoReal_(RutaEnRaiz(destino)) {}
 
   std::vector<Reemplazada> Ejecutar() {
@@ -144,7 +144,8 @@ public:
     PrepararDestino();
     std::optional<Staging> staging;
     try {
-      staging.emplace(stagingPadre_, base_);
+      const std::wstring nombre = base_.substr(base_.find_last_of(L"\\/") + 1);
+      staging.emplace(stagingPadre_, stagingPadre_ == base_ ? "." : Utf8(nombre));
     } catch (const Rechazo& r) {
       Fallar(r.motivo);
     }
@@ -157,11 +158,20 @@ public:
       const std::string error = TextoUltimoError();
       Fallar("no se puede crear la carpeta " + destino_ + ": " + error);
     }
+    std::vector<Reemplazada> reemplazadas;
     try {
-      return staging->Cambiar(tabla_.Superiores(), base_, destino_, Carpetas(true), miembro_);
+      reemplazadas = staging->Cambiar(tabla_.Superiores(), base_, destino_, Carpetas(true), miembro_);
     } catch (const Rechazo& r) {
       FallarPor(r);
     }
+    // Times and the read-only attribute are a nicety where the file system
+    // cannot keep them.
+    if (omision_ != 0) {
+      sisop::Depurar("Extraído " + archivo_ + " en " + destino_ +
+                     " sin algunas horas o atributos, que el sistema de archivos no admite: " +
+                     TextoErrorWindows(omision_));
+    }
+    return reemplazadas;
   }
 
 private:
@@ -208,7 +218,12 @@ private:
     return padre;
   }
 
+  // libarchive hands out a name without the UTF-8 flag as the archive's
+  // bytes, and in UTF-16 as if in the system's code page; the ZIP format
+  // has such names in code page 437.
   std::optional<std::string> Nombre(archive_entry* e) const override {
+    const char* crudo = archive_entry_pathname(e);
+    if (crudo && directorio_.cp437.count(crudo)) return NombreLeido(directorio_, crudo);
     const wchar_t* nombre = archive_entry_pathname_w(e);
     return nombre ? std::optional<std::string>(Utf8(nombre)) : std::nullopt;
   }
@@ -278,17 +293,20 @@ private:
     Manija h(CreateFileW(EnStaging(rel).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                          nullptr));
     if (!h) throw Rechazo{"no se puede crear: " + TextoUltimoError()};
-    const int64_t escrito = Volcar(a, h.get());
+    const std::optional<int64_t> declarado =
+        archive_entry_size_is_set(e) ? std::optional<int64_t>(archive_entry_size(e)) : std::nullopt;
+    const int64_t escrito = Volcar(a, h.get(), declarado);
     if (archive_entry_size_is_set(e) && escrito != archive_entry_size(e)) {
       throw Rechazo{"el tamaño declarado no coincide con los datos"};
     }
     const DWORD atributos = SoloLectura() ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
-    if (!DarTiempos(h.get(), MomentosDe(e), atributos) || !h.Cerrar()) throw Rechazo{TextoUltimoError()};
+    if (!DarTiempos(h.get(), MomentosDe(e), atributos) && omision_ == 0) omision_ = GetLastError();
+    if (!h.Cerrar()) throw Rechazo{TextoUltimoError()};
   }
 
-  // Streams the member's data block by block into the file; returns the
-  // file's length.
-  int64_t Volcar(archive* a, HANDLE h) const {
+  // Streams the member's data block by block into the file, never past
+  // `tope`; returns the file's length.
+  int64_t Volcar(archive* a, HANDLE h, std::optional<int64_t> tope) const {
     const std::optional<Copiado> copia = CopiarDatos(a, [h](const char* p, std::size_t tam, int64_t desde) {
       while (tam > 0) {
         OVERLAPPED en{};
@@ -303,8 +321,9 @@ private:
         tam -= hecho;
         desde += hecho;
       }
-    });
+    }, tope);
     if (!copia) FallarLibarchive(a);
+    if (copia->excedido) throw Rechazo{kExcedido};
     LARGE_INTEGER fin;
     fin.QuadPart = copia->largo;
     if (copia->huecos && (!SetFilePointerEx(h, fin, nullptr, FILE_BEGIN) || !SetEndOfFile(h))) {
@@ -344,12 +363,14 @@ private:
   std::wstring stagingPadre_;  // where staging is made
   std::wstring extraido_;      // the folder in staging the members go to
   bool destinoExiste_ = false;
+  DWORD omision_ = 0;  // the first time or attribute the file system refused
 };
 
 }  // namespace
 
-std::vector<Reemplazada> ExtraerZip(const std::string& archivo, const std::string& destino) {
-  return Extractor(archivo, destino).Ejecutar();
+std::vector<Reemplazada> ExtraerZip(const std::string& archivo, const std::string& destino,
+                                    const Limites& limites) {
+  return Extractor(archivo, destino, limites).Ejecutar();
 }
 
 }  // namespace kova::zip

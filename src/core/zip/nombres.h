@@ -21,6 +21,13 @@ struct Rechazo {
 // Throws Rechazo for an absolute name or a ".." component.
 std::string RutaRelativa(const std::string& nombre);
 
+// A name stored without the UTF-8 flag, as UTF-8: the ZIP format has such
+// names in code page 437, and the system's unzip tools read them so.
+std::string Cp437AUtf8(const std::string& bytes);
+
+// The name without its trailing "/" (a folder member's).
+std::string SinBarraFinal(std::string nombre);
+
 // The part of a relative path before its first "/": the top-level entry
 // of the target it belongs to.
 std::string Superior(const std::string& rel);
@@ -29,8 +36,8 @@ std::string Superior(const std::string& rel);
 // before RutaRelativa: a name that Windows would read as something other
 // than a plain path below the target, or could not hold. Refused: network
 // and device paths (two slashes or backslashes first: \\server\share,
-// \\.\COM1, //server/share), drive letters ("C:/x", "C:x"), backslashes,
-// ":" anywhere (an alternate data stream), the characters Windows forbids
+// \\.\COM1, //server/share), drive letters ("C:/x", "C:"), backslashes,
+// ":" anywhere else (an alternate data stream, "a:b" too), the characters Windows forbids
 // in names (< > " | ? * and control characters), a component ending in a
 // dot or a blank ("a.", "b ", "..."), and the reserved device names, alone
 // or with an extension and in any letter case: CON PRN AUX NUL CONIN$

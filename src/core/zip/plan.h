@@ -7,9 +7,9 @@
 // aside in the same step; otherwise the earlier entry is renamed aside
 // first and put back if the second rename fails. Only then are the earlier
 // entries removed. A crash at any point leaves, for each top-level entry,
-// the whole earlier copy or the whole new one, plus at most a hidden
-// staging folder, which the next extraction beside the same target
-// removes. Entries of the target the archive does not name stay as they
+// the whole earlier copy or the whole new one, or the earlier one aside in
+// a hidden staging folder, whose record lets the next extraction beside
+// the same target put it back before it removes that folder (restos.h). Entries of the target the archive does not name stay as they
 // are.
 //
 // These rules hold on every platform; the file operations are each

@@ -6,15 +6,6 @@
 
 namespace kova::zip {
 
-namespace {
-
-std::string SinBarraFinal(std::string nombre) {
-  while (!nombre.empty() && nombre.back() == '/') nombre.pop_back();
-  return nombre;
-}
-
-}  // namespace
-
 Momentos MomentosDe(archive_entry* e) {
   Momentos m;
   m.modificacion = {archive_entry_mtime(e), archive_entry_mtime_nsec(e)};
@@ -23,7 +14,7 @@ Momentos MomentosDe(archive_entry* e) {
   return m;
 }
 
-std::optional<Copiado> CopiarDatos(archive* a, const Escritor& escribir) {
+std::optional<Copiado> CopiarDatos(archive* a, const Escritor& escribir, std::optional<int64_t> tope) {
   Copiado copia;
   for (;;) {
     const void* datos = nullptr;
@@ -32,6 +23,10 @@ std::optional<Copiado> CopiarDatos(archive* a, const Escritor& escribir) {
     const int r = archive_read_data_block(a, &datos, &tam, &desde);
     if (r == ARCHIVE_EOF) return copia;
     if (r != ARCHIVE_OK) return std::nullopt;
+    if (tope && (desde > *tope || static_cast<int64_t>(tam) > *tope - desde)) {
+      copia.excedido = true;
+      return copia;
+    }
     if (desde != copia.largo) copia.huecos = true;
     escribir(static_cast<const char*>(datos), tam, desde);
     copia.largo = std::max<int64_t>(copia.largo, desde + static_cast<int64_t>(tam));
@@ -60,7 +55,7 @@ void Recorrido::FallarPor(const Rechazo& r) const {
 
 void Recorrido::LeerIndice(const LectorEn& leer, uint64_t tamano) {
   try {
-    directorio_ = LeerDirectorio(leer, tamano);
+    directorio_ = LeerDirectorio(leer, tamano, limites_);
   } catch (const Rechazo& r) {
     Fallar(r.motivo);
   }
@@ -99,6 +94,7 @@ void Recorrido::Hacer(archive* a, archive_entry* e) {
       carpetas_[rel] = {ModoCarpeta(), MomentosDe(e)};
       return;
     case AE_IFLNK:
+      if (!limites_.enlaces) throw Rechazo{"es un enlace simbólico, que este archivo no puede tener"};
       if (rel.empty()) throw Rechazo{"un enlace simbólico no puede sustituir a la carpeta de destino"};
       AsegurarCarpetas(rel, false);
       LiberarSitio(rel);

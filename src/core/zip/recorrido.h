@@ -45,19 +45,24 @@ Momentos MomentosDe(archive_entry* e);
 
 // What a member's data made of a file: the length it must have, and
 // whether some stretch was skipped (a sparse member), in which case the
-// platform sets that length itself.
+// platform sets that length itself; or that the data went past what the
+// member declares, and the copy stopped there.
 struct Copiado {
   int64_t largo = 0;
   bool huecos = false;
+  bool excedido = false;
 };
+
+// The refusal of a member that gives more data than it declares.
+inline constexpr const char* kExcedido = "el miembro tiene más datos de los que declara";
 
 // Writes all of `cuantos` bytes at offset `desde` of the file, or throws.
 using Escritor = std::function<void(const char* datos, std::size_t cuantos, int64_t desde)>;
 
-// Streams the current member's data block by block through `escribir`.
-// nullopt when libarchive reports damage (a bad CRC and a wrong size come
-// as its warnings).
-std::optional<Copiado> CopiarDatos(archive* a, const Escritor& escribir);
+// Streams the current member's data block by block through `escribir`,
+// never past `tope` bytes when there is one. nullopt when libarchive
+// reports damage (a bad CRC and a wrong size come as its warnings).
+std::optional<Copiado> CopiarDatos(archive* a, const Escritor& escribir, std::optional<int64_t> tope);
 
 // A folder member's own mode (as the platform applies it; nullopt: as
 // made) and times. They are given once every member is in: filling a
@@ -76,7 +81,8 @@ public:
 protected:
   // `archivo` as the caller named it, for messages. With `plegado`, paths
   // that differ only in letter case are refused (see TablaStaging).
-  Recorrido(const std::string& archivo, Plegado plegado) : archivo_(archivo), tabla_(plegado) {}
+  Recorrido(const std::string& archivo, const Limites& limites, Plegado plegado)
+      : archivo_(archivo), limites_(limites), tabla_(plegado) {}
 
   // Each throws ErrorZip naming the archive and, for a member, the member.
   [[noreturn]] void Fallar(const std::string& motivo) const;
@@ -118,6 +124,7 @@ protected:
   virtual void CrearArchivo(archive* a, archive_entry* e, const std::string& rel) = 0;
 
   const std::string& archivo_;
+  const Limites limites_;
   Directorio directorio_;
   TablaStaging tabla_;
   std::string miembro_;  // the member being handled, for messages

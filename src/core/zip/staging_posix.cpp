@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "depuracion.h"
 #include "plataforma/archivos.h"
 #include "extractor_posix.h"
+#include "restos.h"
 
 namespace kova::zip {
 
@@ -19,24 +21,107 @@ const int kCarpeta = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 [[noreturn]] void Fallar(const std::string& que) { throw Rechazo{que + ": " + TextoError(errno)}; }
 
-// Removes this user's staging folders that no running extraction holds.
-void QuitarRestos(int padre) {
-  DIR* lista = fdopendir(dup(padre));
-  if (!lista) return;
+// The record of the staging folder `resto`, when it is this user's
+// regular file and this installer's; nullopt otherwise.
+std::optional<Registro> LeerRegistroEn(int resto) {
+  Descriptor fd(openat(resto, kRegistro, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st {};
+  if (fd.get() < 0 || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
+      static_cast<std::size_t>(st.st_size) > kLargoRegistroMaximo) {
+    return std::nullopt;
+  }
+  std::string texto(static_cast<std::size_t>(st.st_size), '\0');
+  if (pread(fd.get(), texto.data(), texto.size(), 0) != st.st_size) return std::nullopt;
+  return LeerRegistro(texto);
+}
+
+// Adds `texto` to the record and makes it, and the record's own name,
+// last through a crash.
+bool Anotar(int propia, const std::string& texto) {
+  Descriptor fd(openat(propia, kRegistro, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+  return fd.get() >= 0 && write(fd.get(), texto.data(), texto.size()) == static_cast<ssize_t>(texto.size()) &&
+         fsync(fd.get()) == 0 && fsync(propia) == 0;
+}
+
+std::vector<std::string> Listar(int carpeta) {
+  std::vector<std::string> nombres;
+  DIR* lista = fdopendir(dup(carpeta));
+  if (!lista) return nombres;
   rewinddir(lista);
-  std::vector<std::string> restos;
   while (dirent* e = readdir(lista)) {
-    if (EsNombreDeStaging(e->d_name)) restos.emplace_back(e->d_name);
+    const std::string nombre = e->d_name;
+    if (nombre != "." && nombre != "..") nombres.push_back(nombre);
   }
   closedir(lista);
-  for (const std::string& nombre : restos) {
+  return nombres;
+}
+
+// What stands under `nombre` in the folder `carpeta` (-1 when it is gone).
+EnSuLugar Lugar(int carpeta, const std::string& nombre) {
+  struct stat st {};
+  if (carpeta < 0) return EnSuLugar::Incierto;
+  if (fstatat(carpeta, nombre.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EnSuLugar::Algo;
+  return errno == ENOENT ? EnSuLugar::Nada : EnSuLugar::Incierto;
+}
+
+// Renames into a place found empty, never over something that came since.
+bool MoverSinReemplazar(int desde, int hasta, const std::string& nombre) {
+  const char* n = nombre.c_str();
+  if (renameat2(desde, n, hasta, n, RENAME_NOREPLACE) == 0) return true;
+  // Without RENAME_NOREPLACE the place was found empty a moment ago.
+  return errno == EINVAL && renameat(desde, n, hasta, n) == 0;
+}
+
+// Removes a settled staging folder with its record last: cut short, what
+// is left is still known as a leftover the next time.
+void Quitar(int padre, const std::string& nombre, int resto) {
+  if (BorrarEntrada(resto, kExtraido) && BorrarEntrada(resto, kAparte)) BorrarEntrada(padre, nombre);
+}
+
+// Settles the staging folder `nombre` of `padre`, held locked through
+// `resto`: each earlier entry it holds aside goes back into its target
+// where nothing took its place (QueHacerCon), then the folder is removed,
+// unless something in it still has nowhere else to be. A folder without
+// this installer's record is left as it is.
+void Despejar(int padre, const std::string& nombre, int resto) {
+  const std::optional<Registro> registro = LeerRegistroEn(resto);
+  if (!registro) return;
+  Descriptor aparte(openat(resto, kAparte, kCarpeta));
+  Descriptor destino(registro->destino == "." ? dup(padre) : openat(padre, registro->destino.c_str(), kCarpeta));
+  bool limpio = true;
+  for (const std::string& anterior : aparte.get() < 0 ? std::vector<std::string>{} : Listar(aparte.get())) {
+    switch (QueHacerCon(*registro, anterior, Lugar(destino.get(), anterior))) {
+      case Suerte::Descartar: break;
+      case Suerte::Conservar: limpio = false; break;
+      case Suerte::Devolver:
+        if (MoverSinReemplazar(aparte.get(), destino.get(), anterior)) {
+          sisop::Depurar("Devuelta a " + registro->destino + " la copia anterior de " + anterior +
+                         ", que una extracción interrumpida dejó en " + nombre);
+        } else {
+          limpio = false;
+        }
+        break;
+    }
+  }
+  if (limpio) {
+    Quitar(padre, nombre, resto);
+  } else {
+    sisop::Depurar("Se conserva " + nombre + ": guarda una copia anterior que no pudo volver a " +
+                   registro->destino);
+  }
+}
+
+// Settles this user's staging folders that no running extraction holds.
+void QuitarRestos(int padre) {
+  for (const std::string& nombre : Listar(padre)) {
+    if (!EsNombreDeStaging(nombre)) continue;
     struct stat st {};
     if (fstatat(padre, nombre.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
         st.st_uid != geteuid())
       continue;
     Descriptor resto(openat(padre, nombre.c_str(), kCarpeta));
     if (resto.get() < 0 || flock(resto.get(), LOCK_EX | LOCK_NB) != 0) continue;
-    BorrarEntrada(padre, nombre);
+    Despejar(padre, nombre, resto.get());
   }
 }
 
@@ -86,9 +171,7 @@ public:
   void Hacer(Cambio& c) {
     const char* n = c.nombre.c_str();
     if (c.paso == Paso::Mover) {
-      if (renameat2(extraido_, n, destino_, n, RENAME_NOREPLACE) == 0) return;
-      // Without RENAME_NOREPLACE the place was found empty a moment ago.
-      if (errno != EINVAL || renameat(extraido_, n, destino_, n) != 0) Fallar("no se puede mover al destino");
+      if (!MoverSinReemplazar(extraido_, destino_, c.nombre)) Fallar("no se puede mover al destino");
       return;
     }
     c.modo = PermitirMover(destino_, c.nombre);
@@ -144,14 +227,14 @@ void Tiempos(const Momentos& momentos, timespec tiempos[2]) {
   tiempos[1] = {static_cast<time_t>(momentos.modificacion.segundos), momentos.modificacion.nanos};
 }
 
-void DarAtributos(int fd, const AtributosCarpeta& atributos) {
-  if (atributos.modo) fchmod(fd, static_cast<mode_t>(*atributos.modo));
+void DarAtributos(int fd, const AtributosCarpeta& atributos, Omisiones& omisiones) {
+  if (atributos.modo && fchmod(fd, static_cast<mode_t>(*atributos.modo)) != 0) omisiones.Anotar(errno);
   timespec tiempos[2];
   Tiempos(atributos.momentos, tiempos);
-  futimens(fd, tiempos);
+  if (futimens(fd, tiempos) != 0) omisiones.Anotar(errno);
 }
 
-Staging::Staging(const std::string& padre) {
+Staging::Staging(const std::string& padre, const std::string& destino) {
   padre_ = Descriptor(::open(padre.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (padre_.get() < 0) Fallar("no se puede abrir la carpeta " + padre);
   QuitarRestos(padre_.get());
@@ -159,7 +242,7 @@ Staging::Staging(const std::string& padre) {
   if (!mkdtemp(camino.data())) Fallar("no se puede crear la carpeta temporal en " + padre);
   nombre_ = camino.substr(camino.find_last_of('/') + 1);
   propia_ = Descriptor(openat(padre_.get(), nombre_.c_str(), kCarpeta));
-  if (propia_.get() < 0 || flock(propia_.get(), LOCK_EX | LOCK_NB) != 0 ||
+  if (propia_.get() < 0 || flock(propia_.get(), LOCK_EX | LOCK_NB) != 0 || !CrearRegistro(destino) ||
       mkdirat(propia_.get(), kExtraido, 0700) != 0 || mkdirat(propia_.get(), kAparte, 0700) != 0) {
     const int error = errno;
     BorrarEntrada(padre_.get(), nombre_);
@@ -170,13 +253,20 @@ Staging::Staging(const std::string& padre) {
 }
 
 Staging::~Staging() {
-  if (!nombre_.empty()) BorrarEntrada(padre_.get(), nombre_);
+  if (!nombre_.empty()) Despejar(padre_.get(), nombre_, propia_.get());
+}
+
+bool Staging::CrearRegistro(const std::string& destino) {
+  Descriptor fd(openat(propia_.get(), kRegistro, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  const std::string texto = TextoInicial(destino);
+  return fd.get() >= 0 && write(fd.get(), texto.data(), texto.size()) == static_cast<ssize_t>(texto.size()) &&
+         fd.cerrar() == 0;
 }
 
 std::vector<Reemplazada> Staging::Cambiar(const std::vector<std::pair<std::string, Tipo>>& superiores,
                                           const std::string& destino, const std::string& mostrado,
                                           const std::vector<std::pair<std::string, AtributosCarpeta>>& atributos,
-                                          std::string& miembro) {
+                                          std::string& miembro, Omisiones& omisiones) {
   Descriptor carpeta(::open(destino.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (carpeta.get() < 0) Fallar("no se puede abrir la carpeta " + mostrado);
   Descriptor extraido(openat(propia_.get(), kExtraido, kCarpeta));
@@ -196,6 +286,17 @@ std::vector<Reemplazada> Staging::Cambiar(const std::vector<std::pair<std::strin
     propias.emplace_back(Descriptor(openat(extraido.get(), nombre.c_str(), kCarpeta)), &a);
   }
 
+  // Before the first rename: the entries that may go aside, where the
+  // next run looks should this one never end.
+  std::vector<std::string> intercambiadas;
+  for (const Cambio& c : cambios) {
+    if (c.paso == Paso::Intercambiar) intercambiadas.push_back(c.nombre);
+  }
+  miembro.clear();
+  if (!intercambiadas.empty() && !Anotar(propia_.get(), TextoAparte(intercambiadas))) {
+    Fallar("no se puede escribir el registro de la carpeta temporal");
+  }
+
   Intercambio intercambio(extraido.get(), aparte.get(), carpeta.get());
   for (std::size_t i = 0; i < cambios.size(); ++i) {
     miembro = cambios[i].nombre;
@@ -207,8 +308,11 @@ std::vector<Reemplazada> Staging::Cambiar(const std::vector<std::pair<std::strin
     }
   }
   miembro.clear();
+  // The earlier entries may go from here on; should this fail, the next
+  // run finds the new ones in place and removes them then.
+  Anotar(propia_.get(), TextoHecho());
   for (const auto& [fd, a] : propias) {
-    if (fd.get() >= 0) DarAtributos(fd.get(), *a);
+    if (fd.get() >= 0) DarAtributos(fd.get(), *a, omisiones);
   }
 
   std::vector<Reemplazada> reemplazadas;

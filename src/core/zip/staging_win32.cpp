@@ -5,17 +5,14 @@
 #include <limits>
 #include <random>
 
+#include "depuracion.h"
 #include "plataforma/comun_win32.h"
 #include "extractor_win32.h"
+#include "restos.h"
 
 namespace kova::zip {
 
 namespace {
-
-// The file in a staging folder that names the target it serves, so that
-// the earlier entries a leftover holds can find their way back.
-constexpr const wchar_t* kRegistro = L"destino";
-constexpr DWORD kLargoRegistroMaximo = 64 << 10;
 
 // Putting an earlier entry back is tried for a while: a virus scanner or
 // an indexer may be holding one of its files for a moment.
@@ -44,6 +41,12 @@ bool Devolver(const std::wstring& desde, const std::wstring& hasta) {
     Sleep(kPausaDevolver);
   }
   return false;
+}
+
+// What stands at `ruta`; with its folder gone, nothing can go there.
+EnSuLugar Lugar(const std::wstring& ruta) {
+  if (GetFileAttributesW(RutaLarga(ruta).c_str()) != INVALID_FILE_ATTRIBUTES) return EnSuLugar::Algo;
+  return GetLastError() == ERROR_FILE_NOT_FOUND ? EnSuLugar::Nada : EnSuLugar::Incierto;
 }
 
 // True also when the system cannot tell.
@@ -82,50 +85,85 @@ std::vector<std::wstring> Listar(const std::wstring& carpeta) {
   return nombres;
 }
 
-bool EscribirRegistro(const std::wstring& staging, const std::wstring& destino) {
-  Manija h(CreateFileW(RutaLarga(Junto(staging, kRegistro)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                       FILE_ATTRIBUTE_NORMAL, nullptr));
-  const std::string texto = Utf8(destino);
+// Writes the record whole when `nuevo`, or adds to it, and makes it last
+// through a crash.
+bool EscribirRegistro(const std::wstring& staging, const std::string& texto, bool nuevo) {
+  Manija h(CreateFileW(RutaLarga(Junto(staging, Ancho(kRegistro))).c_str(), nuevo ? GENERIC_WRITE : FILE_APPEND_DATA,
+                       0, nullptr, nuevo ? CREATE_NEW : OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   DWORD escritos = 0;
   return h && WriteFile(h.get(), texto.data(), static_cast<DWORD>(texto.size()), &escritos, nullptr) &&
-         escritos == texto.size() && h.Cerrar();
+         escritos == texto.size() && FlushFileBuffers(h.get()) && h.Cerrar();
 }
 
-// The target a leftover served, "" when it does not say.
-std::wstring LeerRegistro(const std::wstring& staging) {
-  Manija h(CreateFileW(RutaLarga(Junto(staging, kRegistro)).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+// The record of a staging folder, when it is a plain file of this
+// installer's; nullopt otherwise.
+std::optional<Registro> LeerRegistroDe(const std::wstring& staging) {
+  const std::wstring ruta = RutaLarga(Junto(staging, Ancho(kRegistro)));
+  Manija h(CreateFileW(ruta.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
   LARGE_INTEGER largo{};
-  if (!h || GetFileType(h.get()) != FILE_TYPE_DISK || !GetFileSizeEx(h.get(), &largo) ||
-      largo.QuadPart > kLargoRegistroMaximo) {
-    return L"";
+  if (!h || GetFileType(h.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(h.get(), &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) || !EsPropia(ruta) ||
+      !GetFileSizeEx(h.get(), &largo) || static_cast<uint64_t>(largo.QuadPart) > kLargoRegistroMaximo) {
+    return std::nullopt;
   }
   std::string texto(static_cast<std::size_t>(largo.QuadPart), '\0');
   DWORD leidos = 0;
   if (!ReadFile(h.get(), texto.data(), static_cast<DWORD>(texto.size()), &leidos, nullptr) ||
       leidos != texto.size()) {
-    return L"";
+    return std::nullopt;
   }
-  return Ancho(texto);
+  return LeerRegistro(texto);
 }
 
-// Puts the earlier entries a leftover holds back into its target, where
-// nothing took their place. True when nothing in it needs to survive it.
-bool Recuperar(const std::wstring& resto) {
-  const std::vector<std::wstring> anteriores = Listar(Junto(resto, Ancho(kAparte)));
-  if (anteriores.empty()) return true;
-  const std::wstring destino = LeerRegistro(resto);
-  if (destino.empty()) return false;
-  bool todo = true;
-  for (const std::wstring& nombre : anteriores) {
-    if (Existe(Junto(destino, nombre))) continue;
-    todo = Devolver(Junto(Junto(resto, Ancho(kAparte)), nombre), Junto(destino, nombre)) && todo;
+// Removes a settled staging folder with its record last: cut short, what
+// is left is still known as a leftover the next time.
+void Quitar(const std::wstring& resto) {
+  auto fuera = [](const std::wstring& ruta) { return !Existe(ruta) || BorrarEntradaReal(RutaLarga(ruta)); };
+  if (fuera(Junto(resto, Ancho(kExtraido))) && fuera(Junto(resto, Ancho(kAparte)))) {
+    BorrarEntradaReal(RutaLarga(resto));
   }
-  return todo;
 }
 
-// Deals with the leftovers of interrupted extractions in `padre`. One that
-// a running extraction holds cannot be opened for deletion and is skipped.
+// Settles the staging folder `nombre` of `padre`: each earlier entry it
+// holds aside goes back into its target where nothing took its place
+// (QueHacerCon), then the folder is removed, unless something in it still
+// has nowhere else to be. A folder without this installer's record is
+// left as it is.
+void Despejar(const std::wstring& padre, const std::wstring& nombre) {
+  const std::wstring resto = Junto(padre, nombre);
+  const std::optional<Registro> registro = LeerRegistroDe(resto);
+  if (!registro) return;
+  const std::wstring aparte = Junto(resto, Ancho(kAparte));
+  const std::wstring destino = registro->destino == "." ? padre : Junto(padre, Ancho(registro->destino));
+  bool limpio = true;
+  for (const std::wstring& anterior : Listar(aparte)) {
+    const std::string nombreAnterior = Utf8(anterior);
+    switch (QueHacerCon(*registro, nombreAnterior, Lugar(Junto(destino, anterior)))) {
+      case Suerte::Descartar: break;
+      case Suerte::Conservar: limpio = false; break;
+      case Suerte::Devolver:
+        if (Devolver(Junto(aparte, anterior), Junto(destino, anterior))) {
+          sisop::Depurar("Devuelta a " + Utf8(destino) + " la copia anterior de " + nombreAnterior +
+                         ", que una extracción interrumpida dejó en " + Utf8(resto));
+        } else {
+          limpio = false;
+        }
+        break;
+    }
+  }
+  if (limpio) {
+    Quitar(resto);
+  } else {
+    sisop::Depurar("Se conserva " + Utf8(resto) + ": guarda una copia anterior que no pudo volver a " +
+                   Utf8(destino));
+  }
+}
+
+// Settles the leftovers of interrupted extractions in `padre`. One that a
+// running extraction holds cannot be opened for deletion and is skipped.
 void QuitarRestos(const std::wstring& padre) {
   for (const std::wstring& nombre : Listar(padre)) {
     if (!EsNombreDeStaging(Utf8(nombre))) continue;
@@ -139,9 +177,8 @@ void QuitarRestos(const std::wstring& padre) {
                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!libre) continue;
-    const bool limpio = Recuperar(resto);
     libre.Cerrar();
-    if (limpio) BorrarEntradaReal(RutaLarga(resto));
+    Despejar(padre, nombre);
   }
 }
 
@@ -187,12 +224,16 @@ std::wstring Unir(const std::wstring& carpeta, const std::string& rel) {
   return Junto(carpeta, nombre);
 }
 
-Staging::Staging(const std::wstring& padre, const std::wstring& destino) {
+Staging::Staging(const std::wstring& padre, const std::string& destino) : padre_(padre) {
   QuitarRestos(padre);
   for (int intento = 0; intento < 100 && camino_.empty(); ++intento) {
-    const std::wstring camino = Junto(padre, Ancho(NombreAlAzar()));
-    if (CreateDirectoryW(RutaLarga(camino).c_str(), nullptr)) camino_ = camino;
-    else if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+    const std::wstring nombre = Ancho(NombreAlAzar());
+    if (CreateDirectoryW(RutaLarga(Junto(padre, nombre)).c_str(), nullptr)) {
+      nombre_ = nombre;
+      camino_ = Junto(padre, nombre);
+    } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
+      break;
+    }
   }
   if (camino_.empty()) Fallar("no se puede crear la carpeta temporal en " + Utf8(padre), GetLastError());
   extraido_ = Junto(camino_, Ancho(kExtraido));
@@ -200,7 +241,7 @@ Staging::Staging(const std::wstring& padre, const std::wstring& destino) {
   cerrojo_ = Manija(CreateFileW(RutaLarga(camino_).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (!cerrojo_ || !EscribirRegistro(camino_, destino) || !CreateDirectoryW(RutaLarga(extraido_).c_str(), nullptr) ||
+  if (!cerrojo_ || !EscribirRegistro(camino_, TextoInicial(destino), true) || !CreateDirectoryW(RutaLarga(extraido_).c_str(), nullptr) ||
       !CreateDirectoryW(RutaLarga(aparte_).c_str(), nullptr)) {
     const DWORD error = GetLastError();
     cerrojo_.Cerrar();
@@ -213,7 +254,7 @@ Staging::Staging(const std::wstring& padre, const std::wstring& destino) {
 
 Staging::~Staging() {
   cerrojo_.Cerrar();
-  if (!conservar_ && !camino_.empty()) BorrarEntradaReal(RutaLarga(camino_));
+  if (!camino_.empty()) Despejar(padre_, nombre_);
 }
 
 std::vector<Reemplazada> Staging::Cambiar(const std::vector<std::pair<std::string, Tipo>>& superiores,
@@ -225,6 +266,17 @@ std::vector<Reemplazada> Staging::Cambiar(const std::vector<std::pair<std::strin
   for (const auto& [nombre, tipo] : superiores) {
     miembro = nombre;
     cambios.push_back({nombre, Planear(tipo, Hallar(Unir(destino, nombre)))});
+  }
+
+  // Before the first rename: the entries that go aside, where the next run
+  // looks should this one never end.
+  std::vector<std::string> aparte;
+  for (const Cambio& c : cambios) {
+    if (c.paso == Paso::Intercambiar) aparte.push_back(c.nombre);
+  }
+  miembro.clear();
+  if (!aparte.empty() && !EscribirRegistro(camino_, TextoAparte(aparte), false)) {
+    Fallar("no se puede escribir el registro de la carpeta temporal", GetLastError());
   }
 
   std::vector<std::wstring> conservadas;  // earlier entries that could not go back
@@ -257,13 +309,15 @@ std::vector<Reemplazada> Staging::Cambiar(const std::vector<std::pair<std::strin
       for (std::size_t j = i; j-- > 0;) deshacer(cambios[j]);
       if (conservadas.empty()) throw;
       // Never removed: the next extraction beside this target puts them back.
-      conservar_ = true;
       std::string nota = r.motivo + "; la copia anterior quedó en";
       for (const std::wstring& anterior : conservadas) nota += " " + Utf8(anterior);
       throw Rechazo{nota + " y volverá a su lugar en la próxima instalación"};
     }
   }
   miembro.clear();
+  // The earlier entries may go from here on; should this fail, the next
+  // run finds the new ones in place and removes them then.
+  EscribirRegistro(camino_, TextoHecho(), false);
 
   // The new folders' own times come once they are in place: moving a
   // folder may change them.

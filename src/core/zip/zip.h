@@ -28,22 +28,27 @@
 //   members recorded on a Unix-like system pass through the user's umask,
 //   as an ordinary user's tar does, without set-ID bits and never writable
 //   for everyone; a folder keeps its sticky bit. Other members get the
-//   default mode under the umask. Two names are exchanged in one step, so
-//   a replaced entry is never missing. Large archives are inflated on a
+//   default mode under the umask; a mode or time the file system refuses
+//   (FAT, exFAT through FUSE) is left out, with one diagnostic line. Two
+//   names are exchanged in one step where the file system can, so a
+//   replaced entry is never missing; where it cannot, the earlier entry
+//   goes aside first, as on Windows. Large archives are inflated on a
 //   second thread.
 // - Windows: names longer than the wide calls take (32 767 characters) are
 //   refused, and so are names Windows cannot hold or would read as
-//   something else (nombres.h: backslashes, drive letters, device and
-//   stream names, a trailing dot or blank, names that differ only in
-//   letter case). There are no permission bits: a member its owner may not
+//   something else (nombres.h: a backslash beside "/", drive letters,
+//   device and stream names, a trailing dot or blank, names that differ
+//   only in letter case). A name with backslashes alone is read with them
+//   as separators, on every platform (libarchive's reading). There are no permission bits: a member its owner may not
 //   write, or one carrying the DOS read-only attribute, gets the read-only
 //   attribute. Two names cannot be exchanged in one step: each earlier
 //   entry is renamed aside and put back if the new one cannot take its
 //   place, and a run that died in between is undone by the next one
-//   (extractor_win32.h). A symbolic-link member this user may not create
-//   refuses the archive.
+//   (restos.h). A symbolic-link member this user may not create refuses
+//   the archive.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,14 +66,37 @@ public:
 struct Reemplazada {
   std::string camino;  // where it was: the target as given, "/", its name
   // Removed completely. When not, it stays in a hidden staging folder, which
-  // the next extraction beside the same target removes.
+  // the next extraction beside the same target removes (restos.h).
   bool borrada;
 };
+
+// What an archive may hold beyond files and folders, and how far it may
+// expand. Checked against the central directory before a single member is
+// extracted; while inflating, a member that gives more data than its
+// record declares is refused on the spot, so no archive expands past what
+// was checked.
+struct Limites {
+  bool enlaces = true;     // symbolic-link members; refused when false
+  uint64_t expandido = 0;  // the most all members may hold together; 0: no bound
+  uint64_t razon = 0;      // the most a member may expand (expanded / compressed); 0: no bound
+  uint64_t razonDesde = 0; // ... counted for members of at least this many bytes
+};
+
+// The maker's library and tool archives: sources, examples and a jar of a
+// few megabytes, never a link (docs/fabricante.md). The bounds lie far
+// beyond any such archive: 512 MiB in all, and no member of 1 MiB or more
+// that deflate shrank more than 200 times (real files shrink at most about
+// 10 times; 200 times is a file of almost nothing but one repeated byte).
+inline constexpr Limites kLimitesComponente{false, 512ull << 20, 200, 1u << 20};
+// The Arduino IDE package, whose links are its own: 2 GiB in all (a whole
+// IDE with its Java is about 600 MiB), the same bound per member.
+inline constexpr Limites kLimitesIde{true, 2ull << 30, 200, 1u << 20};
 
 // Extracts `archivo` into `destino`, creating `destino` and its parents
 // when missing (the parents even when the archive is then refused, as
 // staging lives beside the target). Returns the earlier entries that were
-// replaced. Throws ErrorZip.
-std::vector<Reemplazada> ExtraerZip(const std::string& archivo, const std::string& destino);
+// replaced. Throws ErrorZip, also for an archive beyond `limites`.
+std::vector<Reemplazada> ExtraerZip(const std::string& archivo, const std::string& destino,
+                                    const Limites& limites = {});
 
 }  // namespace kova::zip

@@ -2,6 +2,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -25,6 +26,7 @@
 #include "zip/zip.h"
 #include "zip_hostiles.h"
 #include "zip/nombres.h"
+#include "zip/restos.h"
 #include "zip_prueba.h"
 
 namespace kova::prueba {
@@ -389,6 +391,158 @@ TEST_F(ExtraccionZip, SinIntercambioOConUnFalloAMitadCadaEntradaQuedaEnteraYSinR
   }
 }
 
+// The names and file contents under a folder, without times: what a
+// user would call the same copy.
+std::map<std::string, std::string> Contenido(const std::string& carpeta) {
+  std::map<std::string, std::string> contenido;
+  for (const auto& [rel, desc] : Instantanea(carpeta)) {
+    contenido[rel] = S_ISDIR(Lstat(carpeta + rel).st.st_mode) ? "<carpeta>" : Leer(carpeta + rel);
+  }
+  return contenido;
+}
+
+// Where the file system refuses modes and times (FAT reached through FUSE
+// answers ENOSYS), everything still arrives, with an earlier copy
+// replaced; one diagnostic line says what was left out.
+TEST_F(ExtraccionZip, SinModosNiHorasTodoLlegaYUnDiagnosticoLoDice) {
+  const std::string zip = Ruta("a.zip");
+  CrearZip(zip, {CarpetaZip("Corvane/", 0755, 700000000), ArchivoZip("Corvane/instalar.sh", "#!/bin/sh\n", 0755),
+                 CarpetaZip("Corvane/src/", 0555), ArchivoZip("Corvane/src/Corvane.h", "nuevo", 0444)});
+  Escribir("dest/Corvane/viejo.h", "viejo");
+  const int fallas = EnHijo([&] {
+    if (!SinModosNiHoras()) return kColgado;
+    bool bien = true;
+    const std::string salida = Diagnostico([&] {
+      try {
+        ExtraerZip(zip, Ruta("dest"));
+      } catch (const ErrorZip& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        bien = false;
+      }
+    });
+    std::fprintf(stderr, "%s", salida.c_str());
+    const std::vector<std::string> lineas = Lineas(salida);
+    return Fallas({bien, Leer(Ruta("dest/Corvane/src/Corvane.h")) == "nuevo",
+                   Leer(Ruta("dest/Corvane/instalar.sh")) == "#!/bin/sh\n", !Lstat(Ruta("dest/Corvane/viejo.h")).existe,
+                   Temporales(Ruta()).empty(), lineas.size() == 1,
+                   salida.find(zip) != std::string::npos && salida.find("Function not implemented") != std::string::npos});
+  });
+  EXPECT_EQ(fallas, 0) << QuePaso(fallas);
+}
+
+// The extractor's leftovers under `carpeta` that hold anything: killed
+// between removing a leftover's record and the leftover itself, a run
+// leaves an empty folder, which is nobody's loss and is no leftover any
+// more.
+std::vector<std::string> RestosConAlgo(const std::string& carpeta) {
+  std::vector<std::string> restos = Temporales(carpeta);
+  std::erase_if(restos, [&](const std::string& rel) {
+    return S_ISDIR(Lstat(carpeta + rel).st.st_mode) && Instantanea(carpeta + rel).empty();
+  });
+  return restos;
+}
+
+// On a file system that cannot exchange two names, the run is killed, or
+// one rename or removal fails, at each step of the swap in turn, in
+// folders under `raiz`. Whatever step, after the next run each top-level
+// entry is the whole earlier copy or the whole new one, even when that run
+// fails (here on a damaged archive, as on a stick that is nearly full);
+// nothing of the user's beside it is touched, and no leftover stays. A
+// step that fails leaves each entry whole at once. Returns how many checks
+// failed; each failure is described in `informe`.
+int CortarEnCadaPaso(PruebaKova& p, const std::string& raiz, std::string& informe) {
+  const std::string zip = p.Ruta("a.zip"), danado = p.Ruta("danado.zip");
+  CrearZip(zip, {ArchivoZip("Corvane/src/Corvane.h", "nuevo"), ArchivoZip("Corvane/nuevo.h", "nuevo"),
+                 ArchivoZip("Otra/otra.h", "otra"), ArchivoZip("suelto.txt", "nuevo")});
+  MiembroZip roto = ArchivoZip("z.bin", std::string(4000, 'A'));
+  roto.comprimir = false;
+  CrearZip(danado, {ArchivoZip("Corvane/src/Corvane.h", "x"), roto});
+  if (!CambiarBytes(danado, "AAAAAAAA", "AAAABAAA")) return 1;
+  auto preparar = [&](const std::string& base) {
+    p.Escribir(base + "/dest/Corvane/src/Corvane.h", "viejo");
+    p.Escribir(base + "/dest/Corvane/viejo.h", "del usuario");
+    p.Escribir(base + "/dest/suelto.txt", "viejo");
+    p.Escribir(base + "/dest/ajeno/archivo", "del usuario");
+  };
+  preparar(raiz + "/viejo");
+  ExtraerZip(zip, raiz + "/nuevo/dest");
+  const auto corvaneViejo = Contenido(raiz + "/viejo/dest/Corvane");
+  const auto corvaneNuevo = Contenido(raiz + "/nuevo/dest/Corvane");
+  const auto otra = Contenido(raiz + "/nuevo/dest/Otra");
+  auto final = Contenido(raiz + "/nuevo/dest");
+  final.insert({{"/ajeno", "<carpeta>"}, {"/ajeno/archivo", "del usuario"}});
+  auto entera = [&](const std::string& dest) {
+    const auto corvane = Contenido(dest + "/Corvane");
+    const std::string suelto = Leer(dest + "/suelto.txt");
+    return (corvane == corvaneViejo || corvane == corvaneNuevo) &&
+           (!Lstat(dest + "/Otra").existe || Contenido(dest + "/Otra") == otra) &&
+           (suelto == "viejo" || suelto == "nuevo") && Leer(dest + "/ajeno/archivo") == "del usuario";
+  };
+  auto extraer = [](const std::string& archivo, const std::string& dest) {
+    try {
+      ExtraerZip(archivo, dest);
+      return true;
+    } catch (const ErrorZip&) {
+      return false;
+    }
+  };
+
+  int pasos = 0;
+  preparar(raiz + "/medida");
+  if (ConPasos(0, Corte::Matar, [&] { return Fallas({extraer(zip, raiz + "/medida/dest")}); }, pasos) != 0 ||
+      pasos < 5) {
+    informe += "the measuring run failed or made fewer renames than the archive has entries\n";
+    return 1;
+  }
+  int fallas = 0;
+  for (int paso = 1; paso <= pasos; ++paso) {
+    for (Corte corte : {Corte::Matar, Corte::Fallar}) {
+      const std::string caso = (corte == Corte::Matar ? "matar" : "fallar") + std::to_string(paso);
+      const std::string base = raiz + "/" + caso, dest = base + "/dest";
+      preparar(base);
+      const Arbol antes = Instantanea(dest);
+      int vistos = 0;
+      const int estado = ConPasos(paso, corte, [&] {
+        const bool bien = extraer(zip, dest);
+        return Fallas({bien || Instantanea(dest) == antes});
+      }, vistos);
+      const int antesDeFallar = fallas;
+      fallas += Fallas({estado == (corte == Corte::Matar ? kColgado : 0), corte == Corte::Matar || entera(dest)});
+      fallas += Fallas({ConPasos(0, Corte::Matar, [&] { return Fallas({!extraer(danado, dest)}); }, vistos) == 0,
+                        entera(dest), RestosConAlgo(base).empty()});
+      fallas += Fallas({ConPasos(0, Corte::Matar, [&] { return Fallas({extraer(zip, dest)}); }, vistos) == 0,
+                        Contenido(dest) == final, RestosConAlgo(base).empty()});
+      if (fallas != antesDeFallar) informe += caso + ": " + std::to_string(fallas - antesDeFallar) + " check(s)\n";
+    }
+  }
+  return fallas;
+}
+
+TEST_F(ExtraccionZip, SinIntercambioCortadoEnCadaPasoQuedaLaCopiaEnteraAnteriorONueva) {
+  std::string informe;
+  EXPECT_EQ(CortarEnCadaPaso(*this, Ruta(), informe), 0) << informe;
+}
+
+// The same on a real exFAT file system reached through FUSE, as a USB
+// stick is, which exchanges no names by itself.
+TEST_F(ExtraccionZip, EnExfatCortadoEnCadaPasoQuedaLaCopiaEnteraAnteriorONueva) {
+  KOVA_SOLO_ROOT();
+  const std::string montaje = Ruta("memoria");
+  plataforma::CrearCarpetas(montaje);
+  const std::string imagen = Ruta("memoria.img");
+  const int fallas = EnMontajePropio([&] {
+    if (!MontarExfat(imagen, montaje)) return kSinMontaje;
+    struct statfs sistema {};
+    constexpr long kFuse = 0x65735546;
+    if (statfs(montaje.c_str(), &sistema) != 0 || sistema.f_type != kFuse) return DesmontarExfat(montaje) ? 100 : 101;
+    std::string informe;
+    const int f = CortarEnCadaPaso(*this, montaje, informe);
+    std::fprintf(stderr, "%s", informe.c_str());
+    return DesmontarExfat(montaje) ? f : f + 1;
+  });
+  EXPECT_EQ(fallas, 0) << QuePaso(fallas);
+}
+
 // A run killed half way leaves its staging folder; the next run removes
 // it, and any other of this installer's leftovers of the same user beside
 // the target. Not removed: one that another run is still using (locked),
@@ -446,6 +600,25 @@ TEST_F(ExtraccionZip, LosRestosDeUnaExtraccionInterrumpidaSeQuitanEnLaSiguiente)
   EXPECT_EQ(Enlace(Ruta(parecidos[2])), Ruta("fuera"));
   EXPECT_EQ(Leer(Ruta(".kova-notas/archivo")), "del usuario");
   EXPECT_EQ(Instantanea(Ruta("fuera")), fuera);
+}
+
+// The record that makes a folder a leftover must be this user's own file:
+// one given to another user, or a link to a genuine record, leaves the
+// folder as it is.
+TEST_F(ExtraccionZip, UnRegistroAjenoOEnlazadoNoHaceDeLaCarpetaUnResto) {
+  KOVA_SOLO_ROOT();  // a file given to another user
+  const std::string registro = zip::TextoInicial("dest") + zip::TextoAparte({"Corvane"});
+  Escribir(".kova-temporal-Ajeno1/anterior/Corvane/mio.h", "del usuario");
+  ASSERT_EQ(chown(Escribir(".kova-temporal-Ajeno1/registro", registro).c_str(), 65534, 65534), 0);
+  Escribir(".kova-temporal-Enlace/anterior/Corvane/mio.h", "del usuario");
+  ASSERT_EQ(symlink(Escribir("otro/registro", registro).c_str(), Ruta(".kova-temporal-Enlace/registro").c_str()), 0);
+  CrearZip(Ruta("a.zip"), {ArchivoZip("Otra/otra.h", "otra")});
+  const Arbol antes = Instantanea(Ruta());
+  ExtraerZip(Ruta("a.zip"), Ruta("dest"));
+  Arbol despues = Instantanea(Ruta());
+  std::erase_if(despues, [](const auto& e) { return e.first.starts_with("/dest"); });
+  EXPECT_EQ(despues, antes);
+  EXPECT_FALSE(Lstat(Ruta("dest/Corvane")).existe);
 }
 
 // Archives from 8 MiB on are inflated by two threads. Stored, incompressible
@@ -506,6 +679,37 @@ TEST_F(ExtraccionZip, ArchivoGrandeDanadoEnCualquierHiloNoCambiaNada) {
     EXPECT_EQ(Instantanea(base), antes);
     EXPECT_TRUE(Temporales(base).empty());
   }
+}
+
+// A member whose records declare 1 KiB and whose data inflate to 64 MiB:
+// the copy stops at what the member declares, the archive is refused, and
+// the extraction never writes more (a larger file would kill the child).
+TEST_F(ExtraccionZip, UnMiembroQueDaMasDatosDeLosQueDeclaraSeCortaAlDeclarado) {
+  const std::string zip = Ruta("mentira.zip");
+  CrearZip(zip, {ArchivoZip("Corvane/ceros.bin", std::string(64u << 20, '\0'))});
+  const FinDeDirectorio fin = LeerFinDeDirectorio(zip);
+  std::fstream f(zip, std::ios::binary | std::ios::in | std::ios::out);
+  std::string cabecera(30, '\0');
+  f.read(cabecera.data(), 30);
+  for (std::streamoff campo : {std::streamoff{22}, static_cast<std::streamoff>(fin.desde) + 24}) {
+    if (campo == 22 && cabecera.substr(22, 4) == std::string(4, '\0')) continue;  // sizes in a descriptor
+    f.seekp(campo);
+    f.write("\x00\x04\x00\x00", 4);
+  }
+  f.close();
+  const int fallas = EnHijo([&] {
+    rlimit limite{8u << 20, 8u << 20};
+    setrlimit(RLIMIT_FSIZE, &limite);
+    try {
+      ExtraerZip(zip, Ruta("dest"));
+    } catch (const ErrorZip& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return Fallas({std::string(e.what()).find("Corvane/ceros.bin") != std::string::npos,
+                     !Lstat(Ruta("dest/Corvane")).existe});
+    }
+    return 1;
+  });
+  EXPECT_EQ(fallas, 0) << QuePaso(fallas);
 }
 
 // Peak resident memory of this process since the last reset, in KiB.

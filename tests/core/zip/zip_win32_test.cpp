@@ -16,6 +16,7 @@
 #include "plataforma/comun_win32.h"
 #include "plataforma/entorno.h"
 #include "plataforma/simulacion.h"
+#include "zip/restos.h"
 #include "zip/zip.h"
 #include "zip_hostiles.h"
 #include "zip_prueba.h"
@@ -204,10 +205,13 @@ TEST_F(ZipWindows, UnaCopiaEnUsoNoSeTocaYLasYaCambiadasVuelven) {
 }
 
 // What a run that died between putting an earlier copy aside and putting
-// the new one in leaves behind: its hidden staging folder, naming its
-// target, with the earlier copy inside.
+// the new one in leaves behind: its hidden staging folder, whose record
+// names its target and the entries put aside, with the earlier copy inside.
 void DejarResto(PruebaKova& p, const std::string& nombre, const std::string& destino) {
-  if (!destino.empty()) p.Escribir(nombre + "/destino", destino);
+  if (!destino.empty()) {
+    p.Escribir(nombre + "/" + zip::kRegistro,
+               zip::TextoInicial(destino) + zip::TextoAparte({"Corvane", "suelto.txt"}));
+  }
   p.Escribir(nombre + "/nuevo/Corvane/src/Corvane.h", "nuevo a medias");
   p.Escribir(nombre + "/anterior/Corvane/src/Corvane.h", "la copia anterior del usuario");
   p.Escribir(nombre + "/anterior/Corvane/ro.txt", "solo lectura", 0444);
@@ -216,13 +220,13 @@ void DejarResto(PruebaKova& p, const std::string& nombre, const std::string& des
 
 // The next extraction beside the same target puts each earlier entry back
 // where nothing took its place, then removes the leftover. Left alone: one
-// that another run holds, one that does not say where its entries belong,
-// and folders named otherwise.
+// that another run holds, one without a record that says where its
+// entries belong, and folders named otherwise.
 TEST_F(ZipWindows, LosRestosDeUnaExtraccionInterrumpidaDevuelvenLaCopiaAnterior) {
   const std::string destino = Ruta("sketchbook/libraries");
   Escribir("sketchbook/libraries/suelto.txt", "suelto nuevo");
-  DejarResto(*this, "sketchbook/.kova-temporal-Ab12Cd", destino);
-  DejarResto(*this, "sketchbook/.kova-temporal-EnUso9", destino);
+  DejarResto(*this, "sketchbook/.kova-temporal-Ab12Cd", "libraries");
+  DejarResto(*this, "sketchbook/.kova-temporal-EnUso9", "libraries");
   DejarResto(*this, "sketchbook/.kova-temporal-SinDst", "");
   Escribir("sketchbook/.kova-notas/archivo", "del usuario");
   EnUso enUso(Ruta("sketchbook/.kova-temporal-EnUso9"));
