@@ -56,11 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
   unlink(ArchivoDePreferencias().c_str());
   kova::plataforma::EscribirArchivo(ArchivoDePreferencias(), bytes);
 
-  kova::arduinoide::preferencesFile = ArchivoDePreferencias();
-  kova::arduinoide::sketchbookDir = "<left over>";
+  kova::arduinoide::ide.preferencesFile = ArchivoDePreferencias();
+  kova::arduinoide::ide.sketchbookDir = "<left over>";
   kova::arduinoide::BuscarSketchbook();
 
-  const std::string& leido = kova::arduinoide::sketchbookDir;
+  const std::string& leido = kova::arduinoide::ide.sketchbookDir;
   KOVA_COMPROBAR(leido.find_first_of("\r\n") == std::string::npos);
   KOVA_COMPROBAR(leido == Esperado(bytes));
   return 0;
