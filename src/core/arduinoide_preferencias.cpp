@@ -31,7 +31,8 @@ Candidatos CandidatosLinux() {
 }
 
 // The per-user folder first, where current IDEs keep their settings, then
-// the fixed places of older Windows releases and Spanish-language systems.
+// the fixed places of older Windows releases and Spanish-language systems,
+// and last the Store build's folder in Documents.
 // Without a per-user folder its two candidates are left out rather than
 // looked for relative to the working folder.
 Candidatos CandidatosWindows() {
@@ -51,6 +52,10 @@ Candidatos CandidatosWindows() {
   }
   c.carpetas.push_back(documentos + "\\Application Data\\Arduino");
   c.carpetas.push_back(documentos + "\\Configuración Local\\Datos de Programa\\Arduino15");
+  // The Windows Store build keeps them in the user's Documents folder,
+  // wherever the system has put that.
+  const std::string misDocumentos = plataforma::CarpetaDocumentos();
+  if (!misDocumentos.empty()) c.carpetas.push_back(misDocumentos + "ArduinoData");
   return c;
 }
 

@@ -41,7 +41,8 @@ bool Contiene(const std::string& texto, const std::string& parte) {
 }
 
 // pgrep prints "<pid> <name>" per process; only a process named exactly
-// "java" is taken for the IDE. Every item is written out, also after a match.
+// "java" (the classic IDE) or "arduino-ide" (IDE 2, whatever its packaging)
+// is taken for the IDE. Every item is written out, also after a match.
 // Only the installing user's own processes count: on a shared machine the
 // IDE of another logged-in user is no reason to wait. The system's own
 // pgrep, never one that PATH offers: PATH may come from another user. The
@@ -53,22 +54,29 @@ bool JavaEnLinux() {
   for (const auto& item : DividirEnLineas(EjecutarYLeer(comando).salida)) {
     Depurar(item);
     auto blanco = item.find(' ');
-    if (blanco != std::string::npos && item.compare(blanco + 1, std::string::npos, "java") == 0) {
-      encontrado = true;
-    }
+    if (blanco == std::string::npos) continue;
+    const std::string nombre = item.substr(blanco + 1);
+    if (nombre == "java" || nombre == "arduino-ide") encontrado = true;
   }
   return encontrado;
 }
 
+// The classic IDE runs as javaw.exe, IDE 2 as "Arduino IDE.exe".
+const char* const kProgramasDelIde[] = {"javaw.exe", "Arduino IDE.exe"};
+
 bool JavawEnWindows() {
-  return Contiene(EjecutarYLeer("tasklist /FI \"IMAGENAME eq javaw.exe\" /FO \"CSV\" /NH").salida,
-                  "javaw.exe");
+  return std::any_of(std::begin(kProgramasDelIde), std::end(kProgramasDelIde), [](const char* programa) {
+    const std::string filtro = std::string("\"IMAGENAME eq ") + programa + "\"";
+    return Contiene(EjecutarYLeer("tasklist /FI " + filtro + " /FO \"CSV\" /NH").salida, programa);
+  });
 }
 
 bool JavawEnWine() {
   auto items = DividirEnLineas(EjecutarYLeer("winedbg --command \"info process\"").salida);
-  return std::any_of(items.begin(), items.end(),
-                     [](const std::string& item) { return Contiene(item, "javaw.exe"); });
+  return std::any_of(items.begin(), items.end(), [](const std::string& item) {
+    return std::any_of(std::begin(kProgramasDelIde), std::end(kProgramasDelIde),
+                       [&](const char* programa) { return Contiene(item, programa); });
+  });
 }
 
 // The user name reaches a command that runs as administrator, so it must be

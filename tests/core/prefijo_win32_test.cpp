@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "arduinoide.h"
 #include "bitacora.h"
 #include "entorno_prueba.h"
@@ -78,7 +81,7 @@ TEST_F(PrefijoPropio, ElIdeSeEncuentraPorLaAsociacionDeIno) {
 // The ten places a Windows IDE keeps "preferences.txt" in, each found on
 // its own: the two in the per-user folder that the prefix reports, the
 // others under the user's name.
-TEST_F(PruebaKova, LasDiezCarpetasDePreferencias) {
+TEST_F(PruebaKova, LasOnceCarpetasDePreferencias) {
   const std::string propia = plataforma::CarpetaConfiguracionUsuario();
   ASSERT_FALSE(propia.empty());
   EXPECT_EQ(propia.back(), '\\');
@@ -98,7 +101,8 @@ TEST_F(PruebaKova, LasDiezCarpetasDePreferencias) {
       usuarios + "\\AppData\\Roaming\\Arduino",
       usuarios + "\\Application Data\\Arduino",
       documentos + "\\Application Data\\Arduino",
-      documentos + "\\Configuraci\xC3\xB3n Local\\Datos de Programa\\Arduino15"};
+      documentos + "\\Configuraci\xC3\xB3n Local\\Datos de Programa\\Arduino15",
+      plataforma::CarpetaDocumentos() + "ArduinoData"};
   sisop::sisOpActual = sisop::soWine;
   for (const std::string& carpeta : carpetas) Escribir(carpeta + "\\preferences.txt", "");
   for (const std::string& carpeta : carpetas) {
@@ -113,6 +117,35 @@ TEST_F(PruebaKova, LasDiezCarpetasDePreferencias) {
   arduinoide::BuscarPreferencias("");
   arduinoide::BuscarSketchbook();
   EXPECT_EQ(arduinoide::ide.sketchbookDir, "C:\\Users\\Mu\xC3\xB1oz\\Documents\\Arduino");
+}
+
+// The Documents folder is the system's known folder, also when it was
+// moved elsewhere (into OneDrive, say): the Store build's preferences are
+// looked for there.
+TEST_F(PruebaKova, LosDocumentosSonLaCarpetaConocidaAunqueSeHayaMovido) {
+  const std::string documentos = plataforma::CarpetaDocumentos();
+  ASSERT_FALSE(documentos.empty());
+  EXPECT_EQ(documentos.back(), '\\');
+  const wchar_t* clave = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+  const std::wstring movida = L"C:\\OneDrive\\Documentos";
+  ASSERT_TRUE(CreateDirectoryW(L"C:\\OneDrive", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  ASSERT_TRUE(CreateDirectoryW(movida.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  HKEY carpetas = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, clave, 0, KEY_READ | KEY_WRITE, &carpetas), ERROR_SUCCESS);
+  std::vector<wchar_t> antes(1024);
+  DWORD tam = static_cast<DWORD>(antes.size() * sizeof(wchar_t));
+  DWORD tipo = 0;
+  const bool habia = RegQueryValueExW(carpetas, L"Personal", nullptr, &tipo, reinterpret_cast<BYTE*>(antes.data()), &tam) == ERROR_SUCCESS;
+  RegSetValueExW(carpetas, L"Personal", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(movida.c_str()),
+                 static_cast<DWORD>((movida.size() + 1) * sizeof(wchar_t)));
+  const std::string visto = plataforma::CarpetaDocumentos();
+  if (habia) {
+    RegSetValueExW(carpetas, L"Personal", 0, tipo, reinterpret_cast<const BYTE*>(antes.data()), tam);
+  } else {
+    RegDeleteValueW(carpetas, L"Personal");
+  }
+  RegCloseKey(carpetas);
+  EXPECT_EQ(visto, "C:\\OneDrive\\Documentos\\");
 }
 
 // A preferences file that cannot be read: the diagnostic line carries

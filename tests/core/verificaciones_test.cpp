@@ -42,6 +42,8 @@ TEST_F(VerificacionesEjecucion, LinuxBuscaUnProcesoLlamadoJava) {
       {"1240 java", true, "1240 java\n\n"},
       {"1240 java\r\n", true, "1240 java\n\n"},
       {"1240 javaw\n", false, "1240 javaw\n\n"},
+      {"2210 arduino-ide\n", true, "2210 arduino-ide\n\n"},
+      {"2210 arduino-ide-x\n", false, "2210 arduino-ide-x\n\n"},
       {"1240 Java\n", false, "1240 Java\n\n"},
       {"1240  java\n", false, "1240  java\n\n"},
       {"1240 java \n", false, "1240 java \n\n"},
@@ -83,29 +85,33 @@ TEST_F(VerificacionesEjecucion, LinuxSinPgrepDelSistemaEsFalsoAunqueHayaUnoEnElP
 }
 
 // Windows asks tasklist, Wine asks winedbg; either way only a process
-// named exactly "javaw.exe" counts.
-TEST_F(VerificacionesEjecucion, WindowsYWineBuscanJavawExacto) {
+// named exactly "javaw.exe" (the classic IDE) or "Arduino IDE.exe" (IDE 2)
+// counts. tasklist is asked for each name in turn, until one is there.
+TEST_F(VerificacionesEjecucion, WindowsYWineBuscanJavawOArduinoIdeExactos) {
   struct Caso {
     sisop::nameSisOp sistema;
     std::string programa, salida;
     bool resultado;
+    std::string ultimaConsulta;  // the arguments of the last call
   };
+  const std::string javaw = "/FI\nIMAGENAME eq javaw.exe\n/FO\nCSV\n/NH\n";
+  const std::string ide2 = "/FI\nIMAGENAME eq Arduino IDE.exe\n/FO\nCSV\n/NH\n";
+  const std::string winedbg = "--command\ninfo process\n";
   const std::vector<Caso> casos = {
-      {sisop::soWindows, "tasklist", "\"javaw.exe\",\"4312\",\"Console\",\"1\",\"98.204 K\"\r\n", true},
-      {sisop::soWindows, "tasklist", "\"JAVAW.EXE\",\"4312\",\"Console\",\"1\",\"98.204 K\"\r\n", false},
-      {sisop::soWindows, "tasklist", "INFO: No tasks are running which match the specified criteria.\r\n", false},
-      {sisop::soWindows, "tasklist", "", false},
+      {sisop::soWindows, "tasklist", "\"javaw.exe\",\"4312\",\"Console\",\"1\",\"98.204 K\"\r\n", true, javaw},
+      {sisop::soWindows, "tasklist", "\"Arduino IDE.exe\",\"5120\",\"Console\",\"1\",\"120.004 K\"\r\n", true, ide2},
+      {sisop::soWindows, "tasklist", "\"JAVAW.EXE\",\"4312\",\"Console\",\"1\",\"98.204 K\"\r\n", false, ide2},
+      {sisop::soWindows, "tasklist", "INFO: No tasks are running which match the specified criteria.\r\n", false, ide2},
+      {sisop::soWindows, "tasklist", "", false, ide2},
       {sisop::soWine, "winedbg",
        " pid      threads  executable (all id:s are in hex)\n"
        " 00000020 3        'services.exe'\n"
        " 00000104 27       'javaw.exe'\n",
-       true},
-      {sisop::soWine, "winedbg", " 00000020 3        'services.exe'\n 00000104 27       'JAVAW.EXE'\n", false},
-      {sisop::soWine, "winedbg", "", false},
-  };
-  const std::map<std::string, std::string> argumentos = {
-      {"tasklist", "/FI\nIMAGENAME eq javaw.exe\n/FO\nCSV\n/NH\n"},
-      {"winedbg", "--command\ninfo process\n"},
+       true, winedbg},
+      {sisop::soWine, "winedbg", " 00000020 3        'services.exe'\n 00000230 31       'Arduino IDE.exe'\n", true,
+       winedbg},
+      {sisop::soWine, "winedbg", " 00000020 3        'services.exe'\n 00000104 27       'JAVAW.EXE'\n", false, winedbg},
+      {sisop::soWine, "winedbg", "", false, winedbg},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.programa + ": " + caso.salida);
@@ -117,7 +123,7 @@ TEST_F(VerificacionesEjecucion, WindowsYWineBuscanJavawExacto) {
 
     EXPECT_EQ(resultado, caso.resultado);
     EXPECT_EQ(diag, "");
-    EXPECT_EQ(Leer(Argumentos(caso.programa)), argumentos.at(caso.programa));
+    EXPECT_EQ(Leer(Argumentos(caso.programa)), caso.ultimaConsulta);
   }
 }
 

@@ -25,4 +25,10 @@ std::string CarpetaConfiguracionUsuario();
 // holds an absolute path, otherwise ".local/state" in the home folder.
 std::string CarpetaEstadoInstalador();
 
+// The user's Documents folder as the system knows it (it may be redirected,
+// into OneDrive for example), with a separator at its end; "" where there
+// is none: on Windows (and so under Wine) the Documents known folder,
+// elsewhere always "".
+std::string CarpetaDocumentos();
+
 }  // namespace kova::plataforma

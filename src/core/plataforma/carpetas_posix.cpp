@@ -25,4 +25,6 @@ std::string CarpetaEstadoInstalador() {
   return estado + "kova-installer/";
 }
 
+std::string CarpetaDocumentos() { return ""; }
+
 }  // namespace kova::plataforma

@@ -1,6 +1,7 @@
-// Needs shell32 at link time.
+// Needs shell32 and ole32 at link time.
 #include <windows.h>
 #include <shlobj.h>
+#include <knownfolders.h>
 
 #include "carpetas.h"
 #include "comun_win32.h"
@@ -21,6 +22,15 @@ std::string CarpetaConfiguracionUsuario() {
 std::string CarpetaEstadoInstalador() {
   const std::string local = CarpetaConfiguracionUsuario();
   return local.empty() ? "" : local + "KOVA Installer\\";
+}
+
+std::string CarpetaDocumentos() {
+  PWSTR ancho = nullptr;
+  std::string carpeta;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr, &ancho))) carpeta = Utf8(ancho);
+  CoTaskMemFree(ancho);
+  if (!carpeta.empty() && carpeta.back() != '\\' && carpeta.back() != '/') carpeta += '\\';
+  return carpeta;
 }
 
 }  // namespace kova::plataforma
