@@ -46,6 +46,7 @@ endif()
 # The installer's rules: the sequence, its modules and the windows' life.
 set(KOVA_CORE_SOURCES
   ${kova_core}/arduinoide.cpp
+  ${kova_core}/arduinoide_moderno.cpp
   ${kova_core}/arduinoide_preferencias.cpp
   ${kova_core}/arduinoide_version.cpp
   ${kova_core}/arranque.cpp
