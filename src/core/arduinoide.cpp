@@ -10,6 +10,7 @@
 #include "plataforma/archivos.h"
 #include "plataforma/usuario.h"
 #include "plataforma/entorno.h"
+#include "arduinoide_moderno.h"
 #include "ini.h"
 #include "plataforma/registro.h"
 #include "texto.h"
@@ -49,6 +50,7 @@ std::string NombreDe(const std::string& camino) {
 void Encontrado(const std::string& carpeta) {
   ide.arduinoDir = carpeta;
   ide.arduinoEncontrado = true;
+  ide.moderno = false;
   ide.empaquetado = Empaquetado::Propio;
   ide.comando.clear();
   ide.carpetasPreferencias.clear();
@@ -268,6 +270,46 @@ void PorAsociacionDeEscritorio(const std::string& casa) {
   Encontrado(carpeta);
 }
 
+// IDE 2.x in `carpeta`, started by `comando`: its version in its
+// package.json.
+void EncontradoModerno(const std::string& carpeta, const std::string& comando) {
+  Encontrado(carpeta);
+  ide.moderno = true;
+  ide.comando = comando;
+  ide.arduinoVersion = "0.0.0";
+  try {
+    const std::string version =
+        VersionDePaqueteJson(plataforma::LeerArchivo(carpeta + "resources/app/package.json"));
+    if (!version.empty()) ide.arduinoVersion = version;
+  } catch (const plataforma::ErrorES& error) {
+    Depurar(plataforma::TextoErrorES(error));
+  }
+}
+
+const char* const kAppModerna = "cc.arduino.IDE2";
+
+// IDE 2.x, looked for when no classic IDE is there: its program on PATH
+// (its zip unpacked), or its Flatpak.
+void BuscarModernoEnLinux() {
+  std::string salida = EjecutarYLeer("/usr/bin/which arduino-ide ").salida;
+  while (!salida.empty() && salida.back() == '\n') salida.pop_back();
+  if (!salida.empty()) {
+    const std::string carpeta = plataforma::CarpetaDe(Resolver(salida));
+    Depurar("Found: IDE 2 in " + carpeta);
+    if (!carpeta.empty()) EncontradoModerno(carpeta, carpeta + "arduino-ide");
+    return;
+  }
+  for (const std::string& instalacion : InstalacionesFlatpak()) {
+    const std::string archivos = instalacion + "/app/" + kAppModerna + "/current/active/files/arduino-ide/";
+    if (!plataforma::ExisteCarpeta(archivos)) continue;
+    Depurar("Found: IDE 2 flatpak in " + instalacion);
+    EncontradoModerno(archivos, instalacion + "/exports/bin/" + kAppModerna);
+    ide.empaquetado = Empaquetado::Flatpak;
+    ide.nombrePaquete = kAppModerna;
+    return;
+  }
+}
+
 // Which route is taken depends on the first search alone: the desktop
 // association is never tried after the search path gave a candidate.
 void BuscarEnLinux() {
@@ -297,7 +339,10 @@ void BuscarArduino() {
   ide.arduinoEncontrado = false;
   ide.arduinoDir.clear();
   switch (sisop::sisOpActual) {
-    case sisop::soLinux: BuscarEnLinux(); break;
+    case sisop::soLinux:
+      BuscarEnLinux();
+      if (!ide.arduinoEncontrado) BuscarModernoEnLinux();
+      break;
     case sisop::soWindows:
     case sisop::soWine: BuscarEnRegistro(); break;
     case sisop::soMacOS:

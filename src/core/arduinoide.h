@@ -29,6 +29,9 @@ struct IdeArduino {
   // the usual ones in the home folder.
   std::vector<std::string> carpetasPreferencias;
   std::string nombrePaquete;  // the snap's name or the Flatpak's app id
+  // IDE 2.x: no preferences.txt, no Java tools; its sketchbook comes from
+  // its arduino-cli.yaml, where preferencesFile then points when present.
+  bool moderno = false;
 };
 
 // The current run's IDE.
@@ -45,6 +48,10 @@ void LeerVersionArduino();
 int VersionANumero(const std::string& version);
 
 void BuscarPreferencias(const std::string& archivo);
+
+// IDE 2.x's sketchbook (arduinoide_moderno.h): fills preferencesFile with
+// its arduino-cli.yaml when there is one, and sketchbookDir.
+void BuscarSketchbookModerno();
 void BuscarSketchbook();
 void GenerarPreferencias();
 

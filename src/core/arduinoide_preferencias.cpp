@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "arduinoide.h"
+#include "arduinoide_moderno.h"
 #include "interfaz.h"
 #include "plataforma/archivos.h"
 #include "plataforma/carpetas.h"
@@ -106,6 +107,19 @@ void BuscarSketchbook() {
   } catch (const plataforma::ErrorES& error) {
     sisop::Depurar(plataforma::TextoErrorES(error));
   }
+}
+
+void BuscarSketchbookModerno() {
+  const std::string casa = plataforma::UsuarioDelProceso().casa;
+  const std::string yaml = casa + "/.arduinoIDE/arduino-cli.yaml";
+  ide.preferencesFile = plataforma::ExisteArchivo(yaml) ? yaml : "";
+  std::string texto;
+  try {
+    if (!ide.preferencesFile.empty()) texto = plataforma::LeerArchivo(yaml);
+  } catch (const plataforma::ErrorES& error) {
+    sisop::Depurar(plataforma::TextoErrorES(error));
+  }
+  ide.sketchbookDir = SketchbookModerno(texto, casa + "/Arduino");
 }
 
 // Run once, the IDE writes its "preferences.txt" when it is missing; its

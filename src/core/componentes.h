@@ -57,6 +57,12 @@ void CrearSandbox();
 // raises its extraction error.
 void InstalarArduino(const Configuracion& ajustes);
 
+// Makes the classic IDE's preferences name `sketchbook` (IDE 2's), so that
+// both IDEs see the same library and sketches: its "sketchbook.path" line
+// is replaced, or the file is made with that line alone, which the IDE
+// completes when it starts. Its other settings stay as they are.
+void CompartirSketchbookConElIdeClasico(const std::string& sketchbook);
+
 // Runs the named driver's installer from the package and waits for it; a
 // box tells the user to install the driver by hand when it cannot be
 // started. Returns the runner's code: 0 when it started or when the name is

@@ -5,10 +5,12 @@
 #include "configuracion.h"
 #include "interfaz.h"
 #include "plataforma/archivos.h"
+#include "plataforma/carpetas.h"
 #include "plataforma/usuario.h"
 #include "zip/zip.h"
 #include "ejecutor.h"
 #include "sisop.h"
+#include "texto.h"
 
 namespace kova::componentes {
 
@@ -80,6 +82,31 @@ void InstalarArduino(const Configuracion& ajustes) {
     case sisop::soUnknown:
       break;
   }
+}
+
+namespace {
+
+std::string PreferenciasClasicas() {
+  if (sisop::sisOpActual == sisop::soLinux) return plataforma::UsuarioDelProceso().casa + "/.arduino15/preferences.txt";
+  const std::string local = plataforma::CarpetaConfiguracionUsuario();
+  return local.empty() ? "" : local + "Arduino15\\preferences.txt";
+}
+
+}  // namespace
+
+void CompartirSketchbookConElIdeClasico(const std::string& sketchbook) {
+  const std::string archivo = PreferenciasClasicas();
+  if (archivo.empty()) return;
+  const std::string clave = "sketchbook.path=";
+  std::string texto;
+  if (plataforma::ExisteArchivo(archivo)) {
+    for (const std::string& linea : DividirLineas(plataforma::LeerArchivo(archivo))) {
+      if (!linea.starts_with(clave)) texto += linea + "\n";
+    }
+  } else {
+    plataforma::CrearCarpetas(plataforma::CarpetaDe(archivo));
+  }
+  plataforma::EscribirArchivo(archivo, texto + clave + sketchbook + "\n");
 }
 
 }  // namespace kova::componentes

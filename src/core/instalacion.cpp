@@ -184,7 +184,8 @@ Resultado EtapaArduino(const Configuracion& ajustes) {
 
   if (arduinoide::ide.arduinoEncontrado) {
     LineaEncontrado();
-    AplicarPoliticaDeVersion(ajustes);
+    // IDE 2 is never "upgraded" to an older classic IDE.
+    if (!arduinoide::ide.moderno) AplicarPoliticaDeVersion(ajustes);
   } else {
     Linea("-- Arduino IDE NO fue encontrado.");
     if (ui().MostrarFormArduIde() != ResultadoModal::Retry) return Resultado::Postergar;
@@ -214,7 +215,8 @@ Resultado EtapaArduino(const Configuracion& ajustes) {
     }
     if (arduinoide::ide.empaquetado == arduinoide::Empaquetado::Snap) PermisoUsbDelSnap();
   }
-  if (!eligioEjecutable) EsperarPreferencias();
+  // IDE 2 writes no preferences.txt: it is never started to make one.
+  if (!eligioEjecutable && !arduinoide::ide.moderno) EsperarPreferencias();
 
   if (!arduinoide::ide.arduinoEncontrado) {
     Paso("-- Arduino IDE NO instalado !");
@@ -268,6 +270,29 @@ bool UbicarPreferencias() {
   return true;
 }
 
+// Ardublock is a Java tool of the classic IDE: IDE 2 never shows it. The
+// package's classic IDE can go beside IDE 2, which is left as it is, and
+// share its sketchbook. Unattended, the settings file decides.
+void OfrecerIdeClasico(const Configuracion& ajustes) {
+  const std::string& version = arduinoide::ide.arduinoVersion;
+  const Boton respuesta = ui().MessageDlg(
+      "Ardublock",
+      "Ardublock funciona solo con el Arduino IDE clásico (1.8): Arduino IDE " + version +
+          " no lo muestra.\r¿ Desea instalar también Arduino IDE " + ajustes.lastArduino +
+          " ? Su Arduino IDE " + version + " queda como está y los dos usan el mismo sketchbook.",
+      TipoMensaje::Confirmacion, {Boton::Ok, Boton::Cancel},
+      ajustes.ArduinoForzado() ? Boton::Ok : Boton::Cancel);
+  if (respuesta != Boton::Ok) {
+    Linea("-- Ardublock necesita Arduino IDE " + ajustes.lastArduino + ": no se instaló.");
+    return;
+  }
+  CursorOcupadoMientras ocupado;
+  Paso("-- Instalando Arduino " + ajustes.lastArduino + " ...");
+  componentes::InstalarArduino(ajustes);
+  componentes::CompartirSketchbookConElIdeClasico(arduinoide::ide.sketchbookDir);
+  Paso("-- Instalación de Arduino finalizada.");
+}
+
 void InstalarDrivers() {
   Paso("-- Se consulta al usuario si desea instalar drivers ...");
   Boton respuesta = ui().MessageDlg(
@@ -288,10 +313,15 @@ void InstalarDrivers() {
 }  // namespace
 
 Resultado EtapaSketchbook(const Configuracion& ajustes) {
-  if (!UbicarPreferencias()) return Resultado::Fallar;
+  const bool moderno = arduinoide::ide.moderno;
+  if (!moderno && !UbicarPreferencias()) return Resultado::Fallar;
 
   Paso("Buscando ubicación sketchbook de Arduino IDE ...");
-  arduinoide::BuscarSketchbook();
+  if (moderno) {
+    arduinoide::BuscarSketchbookModerno();
+  } else {
+    arduinoide::BuscarSketchbook();
+  }
   if (arduinoide::ide.sketchbookDir.empty()) {
     Linea("-- Sketchbook NO encontrado.");
     return Resultado::Fallar;
@@ -324,6 +354,7 @@ Resultado EtapaSketchbook(const Configuracion& ajustes) {
   Linea("-- OK herramienta Ardublock en sketchbook.");
 
   componentes::CrearSandbox();
+  if (moderno) OfrecerIdeClasico(ajustes);
 
   if (sisop::sisOpActual == sisop::soWindows) InstalarDrivers();
   if (sisop::sisOpActual == sisop::soWine) {

@@ -1,0 +1,71 @@
+// IDE 2.x alone on a Linux machine, as its zip leaves it: found on PATH,
+// its version read from its package.json, its sketchbook from its
+// arduino-cli.yaml; never started, never "upgraded"; the library and the
+// tool go into its sketchbook and the user is told that Ardublock needs
+// the classic IDE, which is offered beside it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "arbol.h"
+#include "instalacion.h"
+#include "interfaz_guion.h"
+#include "plataforma/archivos.h"
+#include "secuencia.h"
+
+namespace kova::prueba {
+
+namespace {
+
+class IdeModerno : public Secuencia {
+protected:
+  void SetUp() override {
+    Secuencia::SetUp();
+    QuitarIdeDelPath();
+    plataforma::BorrarCarpeta(casa + "/.arduino15");
+    ide2 = Ruta("opt/arduino-ide_2.3.6_Linux_64bit") + "/";
+    Escribir(ide2 + "arduino-ide", "#!/bin/sh\n: > '" + Ruta("ide2-arranco") + "'\n", 0755);
+    Escribir(ide2 + "resources/app/package.json", R"({"name": "arduino-ide", "version": "2.3.6"})");
+    ASSERT_EQ(symlink((ide2 + "arduino-ide").c_str(), (binFalso + "/arduino-ide").c_str()), 0);
+    proyectos = Ruta("Proyectos");
+    Escribir(casa + "/.arduinoIDE/arduino-cli.yaml", "directories:\n  user: " + proyectos + "\n");
+  }
+
+  bool EnElLog(const std::string& linea) {
+    return std::find(guion.log.begin(), guion.log.end(), linea) != guion.log.end();
+  }
+
+  std::string ide2, proyectos;
+};
+
+TEST_F(IdeModerno, SoloIde2LaLibreriaVaASuSketchbookYSeAvisaDeArdublock) {
+  guion.respuestasCajas.push_back(Boton::Cancel);
+  const Arbol antes = Instantanea(ide2);
+
+  EXPECT_EQ(instalacion::EjecutarInstalacion(ajustes), instalacion::Resultado::Continuar);
+
+  EXPECT_TRUE(EnElLog("-- OK Arduino IDE 2.3.6 instalado"));
+  EXPECT_TRUE(EnElLog("-- OK sketchbook ubicado en " + proyectos));
+  EXPECT_TRUE(EnElLog("-- Ardublock necesita Arduino IDE 1.8.15: no se instaló."));
+  EXPECT_EQ(guion.log.back(), "Instalación terminada OK.");
+  EXPECT_TRUE(plataforma::ExisteArchivo(proyectos + "/libraries/Corvane/src/Corvane.h"));
+  ASSERT_FALSE(guion.Cajas().empty());
+  EXPECT_EQ(guion.Cajas().front().titulo, "Ardublock");
+  EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("ide2-arranco")));
+  EXPECT_FALSE(plataforma::ExisteArchivo(casa + "/.arduino15/preferences.txt"));
+  EXPECT_EQ(Instantanea(ide2), antes);
+}
+
+// Without arduino-cli.yaml IDE 2 uses ~/Arduino.
+TEST_F(IdeModerno, SinYamlElSketchbookEsArduinoEnLaCasa) {
+  plataforma::BorrarCarpeta(casa + "/.arduinoIDE");
+  guion.respuestasCajas.push_back(Boton::Cancel);
+  EXPECT_EQ(instalacion::EjecutarInstalacion(ajustes), instalacion::Resultado::Continuar);
+  EXPECT_TRUE(EnElLog("-- OK sketchbook ubicado en /home/usuario/Arduino"));
+  EXPECT_TRUE(plataforma::ExisteArchivo(casa + "/Arduino/libraries/Corvane/src/Corvane.h"));
+}
+
+}  // namespace
+
+}  // namespace kova::prueba
