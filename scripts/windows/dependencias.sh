@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Windows libraries of the cross build, built once and cached:
 #   libarchive  Debian's own source package, static, zlib only;
-#   GoogleTest  /usr/src/googletest, static.
+#   GoogleTest  /usr/src/googletest, static;
+#   yaml-cpp    Debian's own source package, static (IDE 2's arduino-cli.yaml);
+#   nlohmann's JSON reader, headers only: Debian's own headers and CMake files.
 # Usage: scripts/windows/dependencias.sh [x86_64|i686]
 # Prints the prefix that holds them. The cache folder (KOVA_WIN_CACHE;
 # /var/cache/kova-win for root, ~/.cache/kova-win otherwise) keeps one folder
@@ -35,8 +37,10 @@ semilla=$aqui/libarchive-$arq.cmake
 semilla_comun=$aqui/libarchive-comun.cmake
 la_version=$(version_libarchive)
 gt_version=$(dpkg-query -W -f='${Version}' googletest)
+yc_version=$(apt-cache showsrc yaml-cpp | awk '/^Version:/{print $2}' | sort -V | tail -1)
+nj_version=$(dpkg-query -W -f='${Version}' nlohmann-json3-dev)
 cc_version=$("$triple-gcc-posix" -dumpfullversion)
-clave=$({ printf '%s\n' "$arq" "$la_version" "$gt_version" "$cc_version"
+clave=$({ printf '%s\n' "$arq" "$la_version" "$gt_version" "$yc_version" "$nj_version" "$cc_version"
           cat "$0" "$aqui/receta_libarchive.sh" "$toolchain" "$raiz/cmake/mingw-w64.cmake"
           for parte in "$semilla_comun" "$semilla"; do [[ ! -f $parte ]] || cat "$parte"; done
         } | sha256sum | cut -c1-16)
@@ -62,6 +66,18 @@ if [[ ! -f $prefijo/.listo ]]; then
   cmake --build "$trabajo/gt" -j2 >/dev/null
   cmake --install "$trabajo/gt" >/dev/null
   echo "googletest $gt_version for $arq: ${SECONDS} s" >&2
+  SECONDS=0
+  (cd "$trabajo" && apt-get source -qq "yaml-cpp=$yc_version" >/dev/null 2>&1)
+  cmake -S "$(ls -d "$trabajo"/yaml-cpp-*/)" -B "$trabajo/yc" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DKOVA_WIN_PREFIX="$prefijo" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefijo" -DYAML_BUILD_SHARED_LIBS=OFF \
+    -DYAML_CPP_BUILD_TESTS=OFF -DYAML_CPP_BUILD_TOOLS=OFF -DYAML_CPP_BUILD_CONTRIB=OFF >/dev/null
+  cmake --build "$trabajo/yc" -j2 >/dev/null
+  cmake --install "$trabajo/yc" >/dev/null
+  echo "yaml-cpp $yc_version for $arq: ${SECONDS} s" >&2
+  install -d "$prefijo/share/cmake"
+  cp -r /usr/include/nlohmann "$prefijo/include/"
+  cp -r /usr/share/cmake/nlohmann_json "$prefijo/share/cmake/"
   echo "scripts/windows/dependencias.sh" > "$prefijo/.listo"
 fi
 

@@ -278,8 +278,9 @@ void EncontradoModerno(const std::string& carpeta, const std::string& comando) {
   ide.comando = comando;
   ide.arduinoVersion = "0.0.0";
   try {
-    const std::string version =
-        VersionDePaqueteJson(plataforma::LeerArchivo(carpeta + "resources/app/package.json"));
+    const std::string separador = carpeta.ends_with("\\") ? "\\" : "/";
+    const std::string version = VersionDePaqueteJson(
+        plataforma::LeerArchivo(carpeta + "resources" + separador + "app" + separador + "package.json"));
     if (!version.empty()) ide.arduinoVersion = version;
   } catch (const plataforma::ErrorES& error) {
     Depurar(plataforma::TextoErrorES(error));
@@ -330,7 +331,15 @@ void BuscarEnRegistro() {
   std::string comando = ComandoAsociado("prueba.ino");
   std::erase(comando, '"');
   comando = CortarCodigoDeCampo(comando);
-  if (!comando.empty()) Encontrado(plataforma::CarpetaDe(comando));
+  if (comando.empty()) return;
+  const std::string carpeta = plataforma::CarpetaDe(comando);
+  // IDE 2 associates sketches with "Arduino IDE.exe", in a folder that
+  // holds its package.json and no lib\version.txt.
+  if (plataforma::ExisteArchivo(carpeta + "resources\\app\\package.json")) {
+    EncontradoModerno(carpeta, carpeta + "Arduino IDE.exe");
+    return;
+  }
+  Encontrado(carpeta);
 }
 
 }  // namespace

@@ -109,17 +109,40 @@ void BuscarSketchbook() {
   }
 }
 
+namespace {
+
+// Where IDE 2 keeps its arduino-cli.yaml, and the sketchbook it uses
+// without one: in the home folder on Linux; on Windows in the user's
+// profile folder, the sketchbook in the Documents folder the system
+// reports.
+struct LugaresModernos {
+  std::string yaml;
+  std::string sketchbook;
+};
+
+LugaresModernos LugaresDelIdeModerno() {
+  if (sisop::sisOpActual == sisop::soLinux) {
+    const std::string casa = plataforma::UsuarioDelProceso().casa;
+    return {casa + "/.arduinoIDE/arduino-cli.yaml", casa + "/Arduino"};
+  }
+  const std::string perfil = plataforma::LeerVariable("USERPROFILE");
+  const std::string documentos = plataforma::CarpetaDocumentos();
+  return {perfil.empty() ? "" : perfil + "\\.arduinoIDE\\arduino-cli.yaml",
+          documentos.empty() ? "" : documentos + "Arduino"};
+}
+
+}  // namespace
+
 void BuscarSketchbookModerno() {
-  const std::string casa = plataforma::UsuarioDelProceso().casa;
-  const std::string yaml = casa + "/.arduinoIDE/arduino-cli.yaml";
-  ide.preferencesFile = plataforma::ExisteArchivo(yaml) ? yaml : "";
+  const auto [yaml, predeterminado] = LugaresDelIdeModerno();
+  ide.preferencesFile = !yaml.empty() && plataforma::ExisteArchivo(yaml) ? yaml : "";
   std::string texto;
   try {
-    if (!ide.preferencesFile.empty()) texto = plataforma::LeerArchivo(yaml);
+    if (!ide.preferencesFile.empty()) texto = plataforma::LeerArchivo(ide.preferencesFile);
   } catch (const plataforma::ErrorES& error) {
     sisop::Depurar(plataforma::TextoErrorES(error));
   }
-  ide.sketchbookDir = SketchbookModerno(texto, casa + "/Arduino");
+  ide.sketchbookDir = SketchbookModerno(texto, predeterminado);
 }
 
 // Run once, the IDE writes its "preferences.txt" when it is missing; its

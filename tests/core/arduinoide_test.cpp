@@ -308,6 +308,25 @@ TEST_F(ArduinoRegistro, LeeLaVersionDeLaCarpetaRegistrada) {
   EXPECT_EQ(arduinoide::ide.arduinoVersion, "1.8.19");
 }
 
+// IDE 2's association names "Arduino IDE.exe", whose folder holds its
+// package.json: IDE 2, its version read there, never 0.0.0.
+TEST_F(ArduinoRegistro, LaAsociacionDelIde2LlevaAUnIdeModerno) {
+  Trabajar(Ruta("cwd"));
+  EscribirPlano(Ruta("cwd/C:\\Users\\ana\\AppData\\Local\\Programs\\Arduino IDE\\resources\\app\\package.json"),
+                R"({"name": "arduino-ide", "version": "2.3.6"})");
+  sisop::sisOpActual = sisop::soWindows;
+  RegistroFalso registro(
+      {{".ino", "ino"},
+       {"ino\\Shell\\Open\\Command", "\"C:\\Users\\ana\\AppData\\Local\\Programs\\Arduino IDE\\Arduino IDE.exe\" \"%1\""}});
+
+  BuscarArduino();
+
+  EXPECT_TRUE(arduinoide::ide.arduinoEncontrado);
+  EXPECT_TRUE(arduinoide::ide.moderno);
+  EXPECT_EQ(arduinoide::ide.arduinoVersion, "2.3.6");
+  EXPECT_EQ(ComandoDelIde(), "C:\\Users\\ana\\AppData\\Local\\Programs\\Arduino IDE\\Arduino IDE.exe");
+}
+
 TEST(ArduinoRegistroPlataforma, FueraDeWindowsNoHayRegistro) {
   EXPECT_EQ(plataforma::RegistroActual().ValorPorDefecto(".ino"), "");
 }
