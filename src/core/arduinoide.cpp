@@ -372,4 +372,19 @@ std::string ComandoAsociado(const std::string& archivo) {
   return registro.ValorPorDefecto(tipo + "\\Shell\\Open\\Command");
 }
 
+std::string SketchbookDeUnIdeModernoAdemas() {
+  if (sisop::sisOpActual != sisop::soLinux || ide.moderno) return "";
+  const IdeArduino clasico = ide;
+  BuscarModernoEnLinux();
+  const bool enUso = (ide.arduinoEncontrado && ide.moderno) ||
+                     plataforma::ExisteCarpeta(plataforma::UsuarioDelProceso().casa + "/.arduinoIDE");
+  std::string otro;
+  if (enUso) {
+    BuscarSketchbookModerno();
+    otro = ide.sketchbookDir;
+  }
+  ide = clasico;
+  return otro == ide.sketchbookDir ? "" : otro;
+}
+
 }  // namespace kova::arduinoide

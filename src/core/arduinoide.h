@@ -52,6 +52,12 @@ void BuscarPreferencias(const std::string& archivo);
 // IDE 2.x's sketchbook (arduinoide_moderno.h): fills preferencesFile with
 // its arduino-cli.yaml when there is one, and sketchbookDir.
 void BuscarSketchbookModerno();
+
+// Linux: the sketchbook of an IDE 2.x that is in use beside the classic IDE
+// found (its program, its Flatpak, or its ~/.arduinoIDE folder), when that
+// is another folder than the classic IDE's; "" otherwise. The IDE found
+// stays as it is.
+std::string SketchbookDeUnIdeModernoAdemas();
 void BuscarSketchbook();
 void GenerarPreferencias();
 

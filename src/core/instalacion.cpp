@@ -293,6 +293,28 @@ void OfrecerIdeClasico(const Configuracion& ajustes) {
   Paso("-- Instalación de Arduino finalizada.");
 }
 
+// With IDE 2 in use beside the classic IDE, the library also goes into
+// IDE 2's sketchbook when that is another folder, so that both IDEs see it.
+void LibreriaTambienParaElIde2(const Configuracion& ajustes) {
+  const std::string otro = arduinoide::SketchbookDeUnIdeModernoAdemas();
+  if (otro.empty()) return;
+  if (!plataforma::EsDelUsuario(otro)) return;
+  Paso("Instalando librería Corvane para Arduino IDE 2 en " + otro + " ...");
+  bool instalada = false;
+  {
+    // The components work in the IDE's sketchbook: IDE 2's for a moment.
+    struct Prestado {
+      std::string propio = arduinoide::ide.sketchbookDir;
+      ~Prestado() { arduinoide::ide.sketchbookDir = propio; }
+    } prestado;
+    arduinoide::ide.sketchbookDir = otro;
+    componentes::CrearCarpetasSketchbook();
+    instalada = componentes::InstalarLibreria(ajustes) && componentes::LibreriaEnSketchbook();
+  }
+  Linea(instalada ? "-- OK librería de Corvane en el sketchbook de Arduino IDE 2."
+                  : "-- Librería de Corvane NO instalada para Arduino IDE 2.");
+}
+
 void InstalarDrivers() {
   Paso("-- Se consulta al usuario si desea instalar drivers ...");
   Boton respuesta = ui().MessageDlg(
@@ -354,7 +376,11 @@ Resultado EtapaSketchbook(const Configuracion& ajustes) {
   Linea("-- OK herramienta Ardublock en sketchbook.");
 
   componentes::CrearSandbox();
-  if (moderno) OfrecerIdeClasico(ajustes);
+  if (moderno) {
+    OfrecerIdeClasico(ajustes);
+  } else {
+    LibreriaTambienParaElIde2(ajustes);
+  }
 
   if (sisop::sisOpActual == sisop::soWindows) InstalarDrivers();
   if (sisop::sisOpActual == sisop::soWine) {

@@ -66,6 +66,20 @@ TEST_F(IdeModerno, SinYamlElSketchbookEsArduinoEnLaCasa) {
   EXPECT_TRUE(plataforma::ExisteArchivo(casa + "/Arduino/libraries/Corvane/src/Corvane.h"));
 }
 
+// Beside a classic IDE, the classic road as usual, and the library also in
+// IDE 2's sketchbook, another folder.
+TEST_F(IdeModerno, JuntoAUnIdeClasicoLaLibreriaVaATambienAlSketchbookDelIde2) {
+  EnPath(ide);
+  EscribirPreferencias(sketchbook);
+  EXPECT_EQ(instalacion::EjecutarInstalacion(ajustes), instalacion::Resultado::Continuar);
+  EXPECT_TRUE(EnElLog("-- OK Arduino IDE 1.8.15 instalado"));
+  EXPECT_TRUE(EnElLog("-- OK librería de Corvane en el sketchbook de Arduino IDE 2."));
+  EXPECT_EQ(guion.log.back(), "Instalación terminada OK.");
+  EXPECT_TRUE(plataforma::ExisteArchivo(sketchbook + "/libraries/Corvane/src/Corvane.h"));
+  EXPECT_TRUE(plataforma::ExisteArchivo(proyectos + "/libraries/Corvane/src/Corvane.h"));
+  EXPECT_FALSE(plataforma::ExisteCarpeta(proyectos + "/tools/RodeDodavUZAdov"));
+}
+
 }  // namespace
 
 }  // namespace kova::prueba
