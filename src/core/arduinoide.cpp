@@ -127,12 +127,19 @@ std::string AppDeFlatpak(const std::string& exec) {
 // through the installation's exported launcher. With home access, as the
 // app is shipped, it keeps its preferences in the usual place; without,
 // in its own folder under ~/.var/app.
+void EncontradoModerno(const std::string& carpeta, const std::string& comando);
+
+// IDE 2's Flatpak (cc.arduino.IDE2) holds it under arduino-ide/.
 bool EncontradoEnFlatpak(const std::string& instalacion, const std::string& app) {
   const std::string archivos = instalacion + "/app/" + app + "/current/active/files/";
   const std::string lanzador = instalacion + "/exports/bin/" + app;
   if (!plataforma::ExisteCarpeta(archivos)) return false;
   Depurar("Found: flatpak " + app + " in " + instalacion);
-  Encontrado(plataforma::ExisteCarpeta(archivos + "Arduino") ? archivos + "Arduino/" : archivos);
+  if (plataforma::ExisteArchivo(archivos + "arduino-ide/resources/app/package.json")) {
+    EncontradoModerno(archivos + "arduino-ide/", lanzador);
+  } else {
+    Encontrado(plataforma::ExisteCarpeta(archivos + "Arduino") ? archivos + "Arduino/" : archivos);
+  }
   const std::string casa = plataforma::UsuarioDelProceso().casa;
   ide.empaquetado = Empaquetado::Flatpak;
   ide.nombrePaquete = app;
@@ -301,13 +308,7 @@ void BuscarModernoEnLinux() {
     return;
   }
   for (const std::string& instalacion : InstalacionesFlatpak()) {
-    const std::string archivos = instalacion + "/app/" + kAppModerna + "/current/active/files/arduino-ide/";
-    if (!plataforma::ExisteCarpeta(archivos)) continue;
-    Depurar("Found: IDE 2 flatpak in " + instalacion);
-    EncontradoModerno(archivos, instalacion + "/exports/bin/" + kAppModerna);
-    ide.empaquetado = Empaquetado::Flatpak;
-    ide.nombrePaquete = kAppModerna;
-    return;
+    if (EncontradoEnFlatpak(instalacion, kAppModerna)) return;
   }
 }
 

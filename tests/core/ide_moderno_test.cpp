@@ -9,10 +9,12 @@
 #include <algorithm>
 
 #include "arbol.h"
+#include "arduinoide.h"
 #include "instalacion.h"
 #include "interfaz_guion.h"
 #include "plataforma/archivos.h"
 #include "secuencia.h"
+#include "sisop.h"
 
 namespace kova::prueba {
 
@@ -78,6 +80,33 @@ TEST_F(IdeModerno, JuntoAUnIdeClasicoLaLibreriaVaATambienAlSketchbookDelIde2) {
   EXPECT_TRUE(plataforma::ExisteArchivo(sketchbook + "/libraries/Corvane/src/Corvane.h"));
   EXPECT_TRUE(plataforma::ExisteArchivo(proyectos + "/libraries/Corvane/src/Corvane.h"));
   EXPECT_FALSE(plataforma::ExisteCarpeta(proyectos + "/tools/RodeDodavUZAdov"));
+}
+
+// IDE 2's Flatpak, reached through the desktop's association or alone in
+// an installation: IDE 2, its version in its files, started through its
+// exported launcher.
+TEST_F(IdeModerno, ElFlatpakDelIde2PorSuEntradaOPorSiSolo) {
+  sisop::sisOpActual = sisop::soLinux;
+  plataforma::BorrarArchivo(binFalso + "/arduino-ide");
+  const std::string instalacion = "/var/lib/flatpak";
+  const std::string archivos = instalacion + "/app/cc.arduino.IDE2/current/active/files/arduino-ide/";
+  Escribir(DelSistema(archivos + "resources/app/package.json"), R"({"version": "2.3.4"})");
+  Escribir(DelSistema(instalacion + "/exports/share/applications/cc.arduino.IDE2.desktop"),
+           "[Desktop Entry]\nExec=/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=arduino-ide "
+           "--file-forwarding cc.arduino.IDE2 @@u %U @@\n");
+  for (const bool asociado : {true, false}) {
+    SCOPED_TRACE(asociado ? "associated" : "alone");
+    if (asociado) {
+      FalsoDelSistema("/usr/bin/xdg-mime", "echo cc.arduino.IDE2.desktop");
+    } else {
+      QuitarDelSistema("/usr/bin/xdg-mime");
+    }
+    arduinoide::BuscarArduino();
+    EXPECT_TRUE(arduinoide::ide.moderno);
+    EXPECT_EQ(arduinoide::ide.arduinoDir, archivos);
+    EXPECT_EQ(arduinoide::ide.arduinoVersion, "2.3.4");
+    EXPECT_EQ(arduinoide::ComandoDelIde(), instalacion + "/exports/bin/cc.arduino.IDE2");
+  }
 }
 
 }  // namespace
