@@ -296,8 +296,37 @@ void EncontradoModerno(const std::string& carpeta, const std::string& comando) {
 
 const char* const kAppModerna = "cc.arduino.IDE2";
 
+// IDE 2's AppImage, arduino-ide_<version>_Linux_64bit.AppImage, where users
+// save it; the newest when there are several. Its version is in its name:
+// its package.json is inside the image.
+bool BuscarAppImage() {
+  const std::string casa = plataforma::UsuarioDelProceso().casa;
+  const std::string prefijo = "arduino-ide_", sufijo = "_Linux_64bit.AppImage";
+  std::string elegida, version;
+  for (const char* carpeta : {"/Applications", "/Descargas", "/Downloads"}) {
+    for (const std::string& nombre : plataforma::ListarCarpeta(casa + carpeta)) {
+      if (nombre.size() <= prefijo.size() + sufijo.size() || !nombre.starts_with(prefijo) ||
+          !nombre.ends_with(sufijo)) {
+        continue;
+      }
+      const std::string suya = nombre.substr(prefijo.size(), nombre.size() - prefijo.size() - sufijo.size());
+      const std::string camino = casa + carpeta + "/" + nombre;
+      if (VersionANumero(suya) == 0 || !plataforma::ExisteArchivo(camino)) continue;
+      if (elegida.empty() || VersionANumero(suya) > VersionANumero(version)) {
+        elegida = camino;
+        version = suya;
+      }
+    }
+  }
+  if (elegida.empty()) return false;
+  Depurar("Found: IDE 2 AppImage " + elegida);
+  EncontradoModerno(plataforma::CarpetaDe(elegida), elegida);
+  ide.arduinoVersion = version;
+  return true;
+}
+
 // IDE 2.x, looked for when no classic IDE is there: its program on PATH
-// (its zip unpacked), or its Flatpak.
+// (its zip unpacked), its AppImage, or its Flatpak.
 void BuscarModernoEnLinux() {
   std::string salida = EjecutarYLeer("/usr/bin/which arduino-ide ").salida;
   while (!salida.empty() && salida.back() == '\n') salida.pop_back();
@@ -307,6 +336,7 @@ void BuscarModernoEnLinux() {
     if (!carpeta.empty()) EncontradoModerno(carpeta, carpeta + "arduino-ide");
     return;
   }
+  if (BuscarAppImage()) return;
   for (const std::string& instalacion : InstalacionesFlatpak()) {
     if (EncontradoEnFlatpak(instalacion, kAppModerna)) return;
   }

@@ -109,6 +109,22 @@ TEST_F(IdeModerno, ElFlatpakDelIde2PorSuEntradaOPorSiSolo) {
   }
 }
 
+// The AppImage where users save it, the newest of several: IDE 2 with the
+// version its name gives. Files that only look like one do not count.
+TEST_F(IdeModerno, ElAppImageMasNuevoDondeSeGuarda) {
+  sisop::sisOpActual = sisop::soLinux;
+  plataforma::BorrarArchivo(binFalso + "/arduino-ide");
+  Escribir(casa + "/Descargas/arduino-ide_2.2.1_Linux_64bit.AppImage", "", 0755);
+  Escribir(casa + "/Applications/arduino-ide_2.3.6_Linux_64bit.AppImage", "", 0755);
+  Escribir(casa + "/Downloads/arduino-ide_9.9.9_Linux_64bit.AppImage.part", "", 0644);
+  Escribir(casa + "/Downloads/arduino-ide_latest_Linux_64bit.AppImage", "", 0755);
+  plataforma::CrearCarpetas(casa + "/Downloads/arduino-ide_3.0.0_Linux_64bit.AppImage");
+  arduinoide::BuscarArduino();
+  EXPECT_TRUE(arduinoide::ide.moderno);
+  EXPECT_EQ(arduinoide::ide.arduinoVersion, "2.3.6");
+  EXPECT_EQ(arduinoide::ComandoDelIde(), "/home/usuario/Applications/arduino-ide_2.3.6_Linux_64bit.AppImage");
+}
+
 }  // namespace
 
 }  // namespace kova::prueba

@@ -97,6 +97,10 @@ bool EsDelUsuario(const std::string& camino);
 // /tmp). On Windows always true.
 bool EsCarpetaPrivada(const std::string& carpeta);
 
+// The names of the entries of the folder `carpeta` ("." and ".." left
+// out), in no particular order; empty when it cannot be read.
+std::vector<std::string> ListarCarpeta(const std::string& carpeta);
+
 // The platform's text for an error number (errno; on Windows a Win32
 // error code).
 std::string TextoError(int numero);

@@ -256,6 +256,18 @@ bool BorrarDebajo(const std::string& carpeta, const std::string& relativo) {
   }
 }
 
+std::vector<std::string> ListarCarpeta(const std::string& carpeta) {
+  std::vector<std::string> nombres;
+  DIR* lista = opendir(RutaEnRaiz(carpeta).c_str());
+  if (lista == nullptr) return nombres;
+  while (const dirent* entrada = readdir(lista)) {
+    const std::string nombre = entrada->d_name;
+    if (nombre != "." && nombre != "..") nombres.push_back(nombre);
+  }
+  closedir(lista);
+  return nombres;
+}
+
 bool EsDelUsuario(const std::string& camino) {
   std::string actual = RutaEnRaiz(camino);
   struct stat st {};

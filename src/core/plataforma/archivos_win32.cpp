@@ -360,6 +360,22 @@ void RenombrarArchivo(const std::string& desde, const std::string& hasta) {
 
 std::string TextoError(int numero) { return TextoErrorWindows(static_cast<DWORD>(numero)); }
 
+std::vector<std::string> ListarCarpeta(const std::string& carpeta) {
+  std::vector<std::string> nombres;
+  WIN32_FIND_DATAW datos{};
+  std::wstring patron = Ruta(carpeta);
+  if (!patron.empty() && patron.back() != L'\\' && patron.back() != L'/') patron += L'\\';
+  patron += L'*';
+  HANDLE busqueda = FindFirstFileW(patron.c_str(), &datos);
+  if (busqueda == INVALID_HANDLE_VALUE) return nombres;
+  do {
+    const std::wstring nombre = datos.cFileName;
+    if (nombre != L"." && nombre != L"..") nombres.push_back(Utf8(nombre));
+  } while (FindNextFileW(busqueda, &datos));
+  FindClose(busqueda);
+  return nombres;
+}
+
 bool EsDelUsuario(const std::string&) { return true; }
 
 bool EsCarpetaPrivada(const std::string&) { return true; }
