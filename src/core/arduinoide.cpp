@@ -58,6 +58,12 @@ void Encontrado(const std::string& carpeta) {
   LeerVersionArduino();
 }
 
+// A path as a program printed it, without its line end.
+std::string SinFinDeLinea(std::string texto) {
+  while (!texto.empty() && (texto.back() == '\n' || texto.back() == '\r')) texto.pop_back();
+  return texto;
+}
+
 std::string Resolver(const std::string& ejecutable) {
   return EjecutarYLeer("/bin/readlink -e " + sisop::CitarArgumento(ejecutable) + " ").salida;
 }
@@ -66,9 +72,7 @@ std::string Resolver(const std::string& ejecutable) {
 // snap program itself; the link's name says which snap. "" for any other
 // program.
 std::string SnapDelComando(const std::string& ejecutable, const std::string& resuelto) {
-  std::string destino = resuelto;
-  while (!destino.empty() && (destino.back() == '\n' || destino.back() == '\r')) destino.pop_back();
-  if (NombreDe(destino) != "snap") return "";
+  if (NombreDe(SinFinDeLinea(resuelto)) != "snap") return "";
   const std::string nombre = NombreDe(ejecutable);
   return nombre.substr(0, nombre.find('.'));
 }
@@ -175,8 +179,7 @@ void PorRutaDeBusqueda(const std::string& ejecutable) {
     EncontradoEnSnap(snap);
     return;
   }
-  std::string destino = resuelto;
-  while (!destino.empty() && destino.back() == '\n') destino.pop_back();
+  const std::string destino = SinFinDeLinea(resuelto);
   if (EsLanzadorDeFlatpak(destino)) {
     EncontrarFlatpak(NombreDe(destino), destino);
     return;
@@ -266,8 +269,7 @@ void PorAsociacionDeEscritorio(const std::string& casa) {
     Depurar("Error al ejecutar /usr/bin/which " + exec);
     return;
   }
-  std::string programa = ubicado;
-  while (!programa.empty() && programa.back() == '\n') programa.pop_back();
+  const std::string programa = SinFinDeLinea(ubicado);
   if (const std::string snap = SnapDelComando(programa, Resolver(programa)); !snap.empty()) {
     EncontradoEnSnap(snap);
     return;
@@ -328,8 +330,7 @@ bool BuscarAppImage() {
 // IDE 2.x, looked for when no classic IDE is there: its program on PATH
 // (its zip unpacked), its AppImage, or its Flatpak.
 void BuscarModernoEnLinux() {
-  std::string salida = EjecutarYLeer("/usr/bin/which arduino-ide ").salida;
-  while (!salida.empty() && salida.back() == '\n') salida.pop_back();
+  const std::string salida = SinFinDeLinea(EjecutarYLeer("/usr/bin/which arduino-ide ").salida);
   if (!salida.empty()) {
     const std::string carpeta = plataforma::CarpetaDe(Resolver(salida));
     Depurar("Found: IDE 2 in " + carpeta);

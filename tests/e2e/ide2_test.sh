@@ -18,16 +18,10 @@ ln -s "$IDE2/arduino-ide" "$BIN_FALSO/arduino-ide"
 PROYECTOS="$TMP/Mis Proyectos"
 mkdir -p "$CASA/.arduinoIDE"
 printf 'directories:\n  data: %s/.arduino15\n  user: %s\n' "$CASA" "$PROYECTOS" >"$CASA/.arduinoIDE/arduino-cli.yaml"
-foto() { (cd "$1" && find . -printf '%p %y %m %s %T@ %l\n' | LC_ALL=C sort); }
 ANTES=$(foto "$IDE2")
 
 correr() {
-  (cd / && HOME="$CASA" USER="$USUARIO" PATH="$BIN_FALSO:$USR_BIN" XDG_STATE_HOME="$CASA/.local/state" \
-     "$INSTALADOR" --desatendido >"$TMP/stdout" 2>"$TMP/stderr")
-  ESTADO=$?
-  LOG=$(cat "$TMP/stdout")
-  [ "$ESTADO" -eq 0 ] || fallar "$1: estado $ESTADO, no 0"
-  [ "$(tail -n 1 <<<"$LOG")" = "$CIERRE_OK" ] || fallar "$1: no terminó bien"
+  correr_desatendido / "$BIN_FALSO:$USR_BIN" "$1"
   [ -f "$PROYECTOS/libraries/Corvane/src/Corvane.h" ] || fallar "$1: la librería no está en el sketchbook del IDE 2"
   [ ! -e "$TMP/ide2-arranco" ] || fallar "$1: arrancó el IDE 2"
   [ "$(foto "$IDE2")" = "$ANTES" ] || fallar "$1: cambiaron los archivos del IDE 2"

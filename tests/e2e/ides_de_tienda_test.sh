@@ -35,9 +35,6 @@ falso pgrep ''
 
 APP=cc.arduino.arduinoide
 
-# Everything under a folder, to show that the run left it as it was.
-foto() { (cd "$1" && find . -printf '%p %y %m %s %T@ %l\n' | LC_ALL=C sort); }
-
 # A clean machine for each build: the stores' folders and the home emptied.
 vaciar() {
   rm -rf /snap/* /var/lib/flatpak/* /var/lib/snapd/* "$CASA" "$TMP/ide-arranco"
@@ -107,12 +104,7 @@ for tienda in snap flatpak-sistema flatpak-usuario; do
     flatpak-usuario) flatpak "$CASA/.local/share/flatpak" ;;
   esac
   ANTES=$(foto "$IDE")
-  (cd / && HOME="$CASA" USER="$USUARIO" PATH="$RUTA" XDG_STATE_HOME="$CASA/.local/state" \
-     "$INSTALADOR" --desatendido >"$TMP/stdout" 2>"$TMP/stderr")
-  ESTADO=$?
-  LOG=$(cat "$TMP/stdout")
-  [ "$ESTADO" -eq 0 ] || fallar "$tienda: estado $ESTADO, no 0"
-  [ "$(tail -n 1 <<<"$LOG")" = "$CIERRE_OK" ] || fallar "$tienda: no terminó bien"
+  correr_desatendido / "$RUTA" "$tienda"
   grep -qxF -- "-- OK Arduino IDE 1.8.19 instalado" <<<"$LOG" || fallar "$tienda: no leyó la versión 1.8.19"
   grep -q 'versión mas nueva\|Actualizar' <<<"$LOG$(cat "$TMP/stderr")" && fallar "$tienda: ofreció actualizar"
   [ -f "$SKETCHBOOK/libraries/Corvane/src/Corvane.h" ] || fallar "$tienda: la librería no está en $SKETCHBOOK"

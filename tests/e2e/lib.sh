@@ -170,6 +170,22 @@ iniciar_instalador() {
   APP_PID=$!
 }
 
+# Runs the installer unattended from the folder `$1`, with the test's home
+# and the PATH `$2`, and checks that it ended OK; `$3` names the run in a
+# failure. Leaves its output in LOG.
+correr_desatendido() {
+  (cd "$1" && HOME="$CASA" USER="$USUARIO" PATH="$2" XDG_STATE_HOME="$CASA/.local/state" \
+     "$INSTALADOR" --desatendido >"$TMP/stdout" 2>"$TMP/stderr")
+  local estado=$?
+  LOG=$(cat "$TMP/stdout")
+  [ "$estado" -eq 0 ] || fallar "$3: estado $estado, no 0"
+  [ "$(tail -n 1 <<<"$LOG")" = "$CIERRE_OK" ] || fallar "$3: no terminó bien"
+}
+
+# Everything under a folder (type, mode, size, time, link target), to show
+# that a run left it as it was.
+foto() { (cd "$1" && find . -printf '%p %y %m %s %T@ %l\n' | LC_ALL=C sort); }
+
 # Waits for a window with exactly this name and leaves its id in VENTANA_ID.
 esperar_ventana() {
   VENTANA_ID=$(timeout "$(plazo 10)" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)

@@ -15,13 +15,7 @@ AJENA="$TMP/compartida"
 mkdir -p "$AJENA/installer/cv"
 printf '[Installer]\nForceArduino=true\nLastCorvane=9.9.9\n' >"$AJENA/kovaInstaller.ini"
 
-(cd "$AJENA" && HOME="$CASA" USER="$USUARIO" PATH="$BIN_FALSO:$USR_BIN" XDG_STATE_HOME="$CASA/.local/state" \
-   "$INSTALADOR" --desatendido >"$TMP/stdout" 2>"$TMP/stderr")
-ESTADO=$?
-
-[ "$ESTADO" -eq 0 ] || fallar "estado $ESTADO, no 0"
-LOG=$(cat "$TMP/stdout")
-[ "$(tail -n 1 <<<"$LOG")" = "$CIERRE_OK" ] || fallar "no terminó bien"
+correr_desatendido "$AJENA" "$BIN_FALSO:$USR_BIN" "desde otra carpeta"
 grep -q 'Se forzará' <<<"$LOG" && fallar "tomó los ajustes de la carpeta de trabajo"
 [ -f "$SKETCHBOOK/libraries/Corvane/src/Corvane.h" ] || fallar "no instaló la librería del paquete"
 [ ! -e "$TMP/ide.log" ] || fallar "arrancó el IDE: $(cat "$TMP/ide.log")"
