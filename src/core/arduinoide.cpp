@@ -45,17 +45,17 @@ std::string NombreDe(const std::string& camino) {
   return barra == std::string::npos ? camino : camino.substr(barra + 1);
 }
 
-// A new finding: whatever an earlier search had found about the IDE
-// itself goes.
-void Encontrado(const std::string& carpeta) {
-  ide.arduinoDir = carpeta;
-  ide.arduinoEncontrado = true;
-  ide.moderno = false;
-  ide.empaquetado = Empaquetado::Propio;
-  ide.comando.clear();
-  ide.carpetasPreferencias.clear();
-  ide.nombrePaquete.clear();
-  LeerVersionArduino();
+// A new finding in `hallado`: whatever an earlier search had found about
+// the IDE itself goes.
+void Encontrado(IdeArduino& hallado, const std::string& carpeta) {
+  hallado.arduinoDir = carpeta;
+  hallado.arduinoEncontrado = true;
+  hallado.moderno = false;
+  hallado.empaquetado = Empaquetado::Propio;
+  hallado.comando.clear();
+  hallado.carpetasPreferencias.clear();
+  hallado.nombrePaquete.clear();
+  hallado.arduinoVersion = VersionEnCarpeta(carpeta);
 }
 
 // A path as a program printed it, without its line end.
@@ -88,15 +88,15 @@ std::string SnapNombrado(const std::string& programa) {
 
 // The snap's own tree holds the IDE's files; the IDE runs with its home in
 // the snap's folder of the user's home, where its preferences are.
-void EncontradoEnSnap(const std::string& nombre) {
+void EncontradoEnSnap(IdeArduino& hallado, const std::string& nombre) {
   Depurar("Found: snap " + nombre);
-  Encontrado("/snap/" + nombre + "/current/");
+  Encontrado(hallado, "/snap/" + nombre + "/current/");
   const std::string casa = plataforma::UsuarioDelProceso().casa;
-  ide.empaquetado = Empaquetado::Snap;
-  ide.nombrePaquete = nombre;
-  ide.comando = "/snap/bin/" + nombre;
-  ide.carpetasPreferencias = {casa + "/snap/" + nombre + "/current/.arduino15", casa + "/.arduino15",
-                              casa + "/.arduino"};
+  hallado.empaquetado = Empaquetado::Snap;
+  hallado.nombrePaquete = nombre;
+  hallado.comando = "/snap/bin/" + nombre;
+  hallado.carpetasPreferencias = {casa + "/snap/" + nombre + "/current/.arduino15", casa + "/.arduino15",
+                                  casa + "/.arduino"};
 }
 
 // The Flatpak installations, the user's own first: each exports its apps'
@@ -127,38 +127,59 @@ std::string AppDeFlatpak(const std::string& exec) {
   return "";
 }
 
-// The app's files hold the classic IDE under Arduino/; it is started
-// through the installation's exported launcher. With home access, as the
-// app is shipped, it keeps its preferences in the usual place; without,
-// in its own folder under ~/.var/app.
-void EncontradoModerno(const std::string& carpeta, const std::string& comando);
+std::string Separador(const std::string& carpeta) { return carpeta.ends_with("\\") ? "\\" : "/"; }
 
-// IDE 2's Flatpak (cc.arduino.IDE2) holds it under arduino-ide/.
-bool EncontradoEnFlatpak(const std::string& instalacion, const std::string& app) {
+std::string PaqueteJson(const std::string& carpeta) {
+  const std::string s = Separador(carpeta);
+  return carpeta + "resources" + s + "app" + s + "package.json";
+}
+
+// IDE 2.x in `carpeta`, started by `comando`: its version in its
+// package.json.
+void EncontradoModerno(IdeArduino& hallado, const std::string& carpeta, const std::string& comando) {
+  Encontrado(hallado, carpeta);
+  hallado.moderno = true;
+  hallado.comando = comando;
+  hallado.arduinoVersion = "0.0.0";
+  try {
+    const std::string version = VersionDePaqueteJson(plataforma::LeerArchivo(PaqueteJson(carpeta)));
+    if (!version.empty()) hallado.arduinoVersion = version;
+  } catch (const plataforma::ErrorES& error) {
+    Depurar(plataforma::TextoErrorES(error));
+  }
+}
+
+// The app's files hold the classic IDE under Arduino/, IDE 2
+// (cc.arduino.IDE2) under arduino-ide/; it is started through the
+// installation's exported launcher. With home access, as the app is
+// shipped, it keeps its preferences in the usual place; without, in its own
+// folder under ~/.var/app.
+bool EncontradoEnFlatpak(IdeArduino& hallado, const std::string& instalacion, const std::string& app) {
   const std::string archivos = instalacion + "/app/" + app + "/current/active/files/";
   const std::string lanzador = instalacion + "/exports/bin/" + app;
   if (!plataforma::ExisteCarpeta(archivos)) return false;
   Depurar("Found: flatpak " + app + " in " + instalacion);
-  if (plataforma::ExisteArchivo(archivos + "arduino-ide/resources/app/package.json")) {
-    EncontradoModerno(archivos + "arduino-ide/", lanzador);
+  if (plataforma::ExisteArchivo(PaqueteJson(archivos + "arduino-ide/"))) {
+    EncontradoModerno(hallado, archivos + "arduino-ide/", lanzador);
   } else {
-    Encontrado(plataforma::ExisteCarpeta(archivos + "Arduino") ? archivos + "Arduino/" : archivos);
+    Encontrado(hallado, plataforma::ExisteCarpeta(archivos + "Arduino") ? archivos + "Arduino/" : archivos);
   }
   const std::string casa = plataforma::UsuarioDelProceso().casa;
-  ide.empaquetado = Empaquetado::Flatpak;
-  ide.nombrePaquete = app;
-  ide.comando = lanzador;
-  ide.carpetasPreferencias = {casa + "/.arduino15", casa + "/.arduino", casa + "/.var/app/" + app + "/.arduino15"};
+  hallado.empaquetado = Empaquetado::Flatpak;
+  hallado.nombrePaquete = app;
+  hallado.comando = lanzador;
+  hallado.carpetasPreferencias = {casa + "/.arduino15", casa + "/.arduino",
+                                  casa + "/.var/app/" + app + "/.arduino15"};
   return true;
 }
 
 // The installation the entry or launcher lies in first, then the others.
-void EncontrarFlatpak(const std::string& app, const std::string& desde) {
+void EncontrarFlatpak(IdeArduino& hallado, const std::string& app, const std::string& desde) {
   std::vector<std::string> instalaciones = InstalacionesFlatpak();
   std::stable_partition(instalaciones.begin(), instalaciones.end(),
                         [&](const std::string& i) { return desde.starts_with(i + "/"); });
   for (const std::string& instalacion : instalaciones) {
-    if (EncontradoEnFlatpak(instalacion, app)) return;
+    if (EncontradoEnFlatpak(hallado, instalacion, app)) return;
   }
   Depurar("Flatpak " + app + " has no files in any installation");
 }
@@ -173,20 +194,20 @@ bool EsLanzadorDeFlatpak(const std::string& camino) {
 // The executable found through PATH is usually a link into the IDE's own
 // folder, where lib/version.txt lies; the link is resolved first. A
 // snap's command and a Flatpak's exported launcher lead to their own trees.
-void PorRutaDeBusqueda(const std::string& ejecutable) {
+void PorRutaDeBusqueda(IdeArduino& hallado, const std::string& ejecutable) {
   std::string resuelto = Resolver(ejecutable);
   if (const std::string snap = SnapDelComando(ejecutable, resuelto); !snap.empty()) {
-    EncontradoEnSnap(snap);
+    EncontradoEnSnap(hallado, snap);
     return;
   }
   const std::string destino = SinFinDeLinea(resuelto);
   if (EsLanzadorDeFlatpak(destino)) {
-    EncontrarFlatpak(NombreDe(destino), destino);
+    EncontrarFlatpak(hallado, NombreDe(destino), destino);
     return;
   }
   std::string carpeta = plataforma::CarpetaDe(resuelto);
   Depurar("Found1: arduinoPath = " + carpeta);
-  Encontrado(carpeta);
+  Encontrado(hallado, carpeta);
 }
 
 // The folders desktop entries are looked for in: the three the installer
@@ -234,7 +255,7 @@ std::string SinEnv(const std::string& exec) {
   return i < items.size() ? items[i] : "";
 }
 
-void PorAsociacionDeEscritorio(const std::string& casa) {
+void PorAsociacionDeEscritorio(IdeArduino& hallado, const std::string& casa) {
   if (!plataforma::ExisteArchivo("/usr/bin/xdg-mime")) {
     ui().ShowMessage("Error: Debe instalar el paquete \"xdg-utils\"");
   }
@@ -256,12 +277,12 @@ void PorAsociacionDeEscritorio(const std::string& casa) {
     return;
   }
   if (const std::string app = AppDeFlatpak(exec); !app.empty()) {
-    EncontrarFlatpak(app, entrada);
+    EncontrarFlatpak(hallado, app, entrada);
     return;
   }
   exec = CortarCodigoDeCampo(SinEnv(exec));
   if (const std::string snap = SnapNombrado(exec); !snap.empty()) {
-    EncontradoEnSnap(snap);
+    EncontradoEnSnap(hallado, snap);
     return;
   }
   std::string ubicado = EjecutarYLeer("/usr/bin/which " + exec).salida;
@@ -271,49 +292,44 @@ void PorAsociacionDeEscritorio(const std::string& casa) {
   }
   const std::string programa = SinFinDeLinea(ubicado);
   if (const std::string snap = SnapDelComando(programa, Resolver(programa)); !snap.empty()) {
-    EncontradoEnSnap(snap);
+    EncontradoEnSnap(hallado, snap);
     return;
   }
   std::string carpeta = plataforma::CarpetaDe(ubicado);
   Depurar("Found2: arduinoPath = " + carpeta);
-  Encontrado(carpeta);
-}
-
-// IDE 2.x in `carpeta`, started by `comando`: its version in its
-// package.json.
-void EncontradoModerno(const std::string& carpeta, const std::string& comando) {
-  Encontrado(carpeta);
-  ide.moderno = true;
-  ide.comando = comando;
-  ide.arduinoVersion = "0.0.0";
-  try {
-    const std::string separador = carpeta.ends_with("\\") ? "\\" : "/";
-    const std::string version = VersionDePaqueteJson(
-        plataforma::LeerArchivo(carpeta + "resources" + separador + "app" + separador + "package.json"));
-    if (!version.empty()) ide.arduinoVersion = version;
-  } catch (const plataforma::ErrorES& error) {
-    Depurar(plataforma::TextoErrorES(error));
-  }
+  Encontrado(hallado, carpeta);
 }
 
 const char* const kAppModerna = "cc.arduino.IDE2";
+const char* const kPrefijoAppImage = "arduino-ide_";
+const char* const kSufijoAppImage = "_Linux_64bit.AppImage";
 
-// IDE 2's AppImage, arduino-ide_<version>_Linux_64bit.AppImage, where users
-// save it; the newest when there are several. Its version is in its name:
-// its package.json is inside the image.
-bool BuscarAppImage() {
+// The version in an AppImage's name, arduino-ide_<version>_Linux_64bit.AppImage;
+// "" for any other name. Its package.json is inside the image.
+std::string VersionDeAppImage(const std::string& nombre) {
+  const std::string prefijo = kPrefijoAppImage, sufijo = kSufijoAppImage;
+  if (nombre.size() <= prefijo.size() + sufijo.size() || !nombre.starts_with(prefijo) || !nombre.ends_with(sufijo)) {
+    return "";
+  }
+  const std::string version = nombre.substr(prefijo.size(), nombre.size() - prefijo.size() - sufijo.size());
+  return VersionANumero(version) == 0 ? "" : version;
+}
+
+void EncontradoEnAppImage(IdeArduino& hallado, const std::string& camino, const std::string& version) {
+  Depurar("Found: IDE 2 AppImage " + camino);
+  EncontradoModerno(hallado, plataforma::CarpetaDe(camino), camino);
+  hallado.arduinoVersion = version;
+}
+
+// IDE 2's AppImage where users save it; the newest when there are several.
+bool BuscarAppImage(IdeArduino& hallado) {
   const std::string casa = plataforma::UsuarioDelProceso().casa;
-  const std::string prefijo = "arduino-ide_", sufijo = "_Linux_64bit.AppImage";
   std::string elegida, version;
   for (const char* carpeta : {"/Applications", "/Descargas", "/Downloads"}) {
     for (const std::string& nombre : plataforma::ListarCarpeta(casa + carpeta)) {
-      if (nombre.size() <= prefijo.size() + sufijo.size() || !nombre.starts_with(prefijo) ||
-          !nombre.ends_with(sufijo)) {
-        continue;
-      }
-      const std::string suya = nombre.substr(prefijo.size(), nombre.size() - prefijo.size() - sufijo.size());
+      const std::string suya = VersionDeAppImage(nombre);
       const std::string camino = casa + carpeta + "/" + nombre;
-      if (VersionANumero(suya) == 0 || !plataforma::ExisteArchivo(camino)) continue;
+      if (suya.empty() || !plataforma::ExisteArchivo(camino)) continue;
       if (elegida.empty() || VersionANumero(suya) > VersionANumero(version)) {
         elegida = camino;
         version = suya;
@@ -321,80 +337,186 @@ bool BuscarAppImage() {
     }
   }
   if (elegida.empty()) return false;
-  Depurar("Found: IDE 2 AppImage " + elegida);
-  EncontradoModerno(plataforma::CarpetaDe(elegida), elegida);
-  ide.arduinoVersion = version;
+  EncontradoEnAppImage(hallado, elegida, version);
   return true;
 }
 
-// IDE 2.x, looked for when no classic IDE is there: its program on PATH
-// (its zip unpacked), its AppImage, or its Flatpak.
-void BuscarModernoEnLinux() {
+// IDE 2.x on Linux: its program on PATH (its zip unpacked), its AppImage,
+// or its Flatpak.
+IdeArduino ModernoEnLinux() {
+  IdeArduino hallado;
   const std::string salida = SinFinDeLinea(EjecutarYLeer("/usr/bin/which arduino-ide ").salida);
   if (!salida.empty()) {
     const std::string carpeta = plataforma::CarpetaDe(Resolver(salida));
     Depurar("Found: IDE 2 in " + carpeta);
-    if (!carpeta.empty()) EncontradoModerno(carpeta, carpeta + "arduino-ide");
-    return;
+    if (!carpeta.empty()) EncontradoModerno(hallado, carpeta, carpeta + "arduino-ide");
+    return hallado;
   }
-  if (BuscarAppImage()) return;
+  if (BuscarAppImage(hallado)) return hallado;
   for (const std::string& instalacion : InstalacionesFlatpak()) {
-    if (EncontradoEnFlatpak(instalacion, kAppModerna)) return;
+    if (EncontradoEnFlatpak(hallado, instalacion, kAppModerna)) break;
   }
+  return hallado;
 }
 
 // Which route is taken depends on the first search alone: the desktop
 // association is never tried after the search path gave a candidate.
-void BuscarEnLinux() {
+IdeArduino ClasicoEnLinux() {
+  IdeArduino hallado;
   std::string salida = EjecutarYLeer("/usr/bin/which arduino ").salida;
   Depurar("which arduino = " + salida);
   std::string ejecutable = salida.empty() ? salida : salida.substr(0, salida.size() - 1);
   Depurar("arduinoExe = " + ejecutable);
   if (ejecutable.find("/arduino") != std::string::npos) {
-    PorRutaDeBusqueda(ejecutable);
+    PorRutaDeBusqueda(hallado, ejecutable);
   } else {
-    PorAsociacionDeEscritorio(plataforma::UsuarioDelProceso().casa);
+    PorAsociacionDeEscritorio(hallado, plataforma::UsuarioDelProceso().casa);
   }
+  return hallado;
+}
+
+// IDE 2 on Windows: "Arduino IDE.exe" beside resources\app\package.json.
+const char* const kProgramaModernoWindows = "Arduino IDE.exe";
+
+bool EsCarpetaModerna(const std::string& carpeta) {
+  return !carpeta.empty() && plataforma::ExisteArchivo(PaqueteJson(carpeta));
+}
+
+std::string ConBarraFinal(std::string carpeta) {
+  if (!carpeta.empty() && carpeta.back() != '\\' && carpeta.back() != '/') carpeta += '\\';
+  return carpeta;
+}
+
+// The folder and command of the class a ".ino" association names
+// (its default value, or `valor`); "" when there is none.
+std::string ComandoDeLaClase(const plataforma::Registro& registro, const std::string& clase) {
+  if (clase.empty()) return "";
+  std::string comando = registro.ValorPorDefecto(clase + "\\Shell\\Open\\Command");
+  std::erase(comando, '"');
+  return CortarCodigoDeCampo(comando);
+}
+
+// IDE 2's installer replaces a classic IDE's association and keeps the
+// earlier class in "ino_backup": the classic IDE is still there when its
+// folder holds its version file (the backup outlives an uninstalled IDE).
+std::string CarpetaDelClasicoDesplazado() {
+  const plataforma::Registro& registro = plataforma::RegistroActual();
+  const std::string comando = ComandoDeLaClase(registro, registro.Valor(plataforma::RaizRegistro::Clases, ".ino", "ino_backup"));
+  const std::string carpeta = comando.empty() ? "" : plataforma::CarpetaDe(comando);
+  if (carpeta.empty() || !plataforma::ExisteArchivo(carpeta + "lib\\version.txt")) return "";
+  return carpeta;
+}
+
+const char* const kDesinstalacionModerna =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\459fc68c-eb53-59f8-8957-9913bc627af3";
+
+// IDE 2 through its uninstall entry (the user's install first, then the
+// machine's), then in the folders its installers use: the user's programs,
+// the machine's (64-bit first), the MSI's. Its version from its
+// package.json, else from the entry.
+IdeArduino ModernoEnWindows() {
+  IdeArduino hallado;
+  const plataforma::Registro& registro = plataforma::RegistroActual();
+  for (auto raiz : {plataforma::RaizRegistro::Usuario, plataforma::RaizRegistro::Maquina}) {
+    const std::string carpeta = ConBarraFinal(registro.Valor(raiz, kDesinstalacionModerna, "InstallLocation"));
+    if (!EsCarpetaModerna(carpeta)) continue;
+    Depurar("Found: IDE 2 by its uninstall entry in " + carpeta);
+    EncontradoModerno(hallado, carpeta, carpeta + kProgramaModernoWindows);
+    const std::string version = registro.Valor(raiz, kDesinstalacionModerna, "DisplayVersion");
+    if (hallado.arduinoVersion == "0.0.0" && !version.empty()) hallado.arduinoVersion = version;
+    return hallado;
+  }
+  std::vector<std::string> carpetas;
+  auto agregar = [&](const char* variable, const char* resto) {
+    const std::string base = plataforma::LeerVariable(variable);
+    if (!base.empty()) carpetas.push_back(ConBarraFinal(base) + resto);
+  };
+  agregar("LOCALAPPDATA", "Programs\\Arduino IDE\\");
+  for (const char* resto : {"Arduino IDE\\", "arduino-ide\\"}) {
+    agregar("ProgramW6432", resto);
+    agregar("ProgramFiles", resto);
+  }
+  for (const std::string& carpeta : carpetas) {
+    if (!EsCarpetaModerna(carpeta)) continue;
+    Depurar("Found: IDE 2 in " + carpeta);
+    EncontradoModerno(hallado, carpeta, carpeta + kProgramaModernoWindows);
+    return hallado;
+  }
+  return hallado;
+}
+
+std::string ComandoDeLaAsociacion() {
+  return ComandoDeLaClase(plataforma::RegistroActual(), plataforma::RegistroActual().ValorPorDefecto(".ino"));
 }
 
 // The registered command is taken as it stands; the file it names is not
-// checked.
-void BuscarEnRegistro() {
-  std::string comando = ComandoAsociado("prueba.ino");
-  std::erase(comando, '"');
-  comando = CortarCodigoDeCampo(comando);
-  if (comando.empty()) return;
+// checked. IDE 2's association names "Arduino IDE.exe", in a folder that
+// holds its package.json and no lib\version.txt: a classic IDE it pushed
+// aside is the one used then, as Ardublock needs it. Without an
+// association IDE 2 is looked for where it installs itself.
+IdeArduino EnWindows() {
+  IdeArduino hallado;
+  const std::string comando = ComandoDeLaAsociacion();
+  if (comando.empty()) return ModernoEnWindows();
   const std::string carpeta = plataforma::CarpetaDe(comando);
-  // IDE 2 associates sketches with "Arduino IDE.exe", in a folder that
-  // holds its package.json and no lib\version.txt.
-  if (plataforma::ExisteArchivo(carpeta + "resources\\app\\package.json")) {
-    EncontradoModerno(carpeta, carpeta + "Arduino IDE.exe");
+  if (!EsCarpetaModerna(carpeta)) {
+    Encontrado(hallado, carpeta);
+  } else if (const std::string clasico = CarpetaDelClasicoDesplazado(); !clasico.empty()) {
+    Depurar("Found: classic IDE behind IDE 2's association in " + clasico);
+    Encontrado(hallado, clasico);
+  } else {
+    EncontradoModerno(hallado, carpeta, carpeta + kProgramaModernoWindows);
+  }
+  return hallado;
+}
+
+// The findings replace the IDE's; its preferences and sketchbook, found in
+// later steps, stay. A search that finds nothing only says so: what an
+// earlier one read (the version shown before) is kept.
+void Adoptar(IdeArduino hallado) {
+  if (!hallado.arduinoEncontrado) {
+    ide.arduinoEncontrado = false;
+    ide.arduinoDir.clear();
     return;
   }
-  Encontrado(carpeta);
+  hallado.preferencesFile = ide.preferencesFile;
+  hallado.sketchbookDir = ide.sketchbookDir;
+  ide = std::move(hallado);
 }
 
 }  // namespace
 
 void BuscarArduino() {
-  ide.arduinoEncontrado = false;
-  ide.arduinoDir.clear();
   switch (sisop::sisOpActual) {
-    case sisop::soLinux:
-      BuscarEnLinux();
-      if (!ide.arduinoEncontrado) BuscarModernoEnLinux();
-      break;
+    case sisop::soLinux: {
+      IdeArduino clasico = ClasicoEnLinux();
+      Adoptar(clasico.arduinoEncontrado ? std::move(clasico) : ModernoEnLinux());
+      return;
+    }
     case sisop::soWindows:
-    case sisop::soWine: BuscarEnRegistro(); break;
+    case sisop::soWine: Adoptar(EnWindows()); return;
     case sisop::soMacOS:
     case sisop::soUnknown: break;
   }
+  Adoptar({});
 }
 
+// The program the user picked: IDE 2 when its folder holds its package.json
+// or it is IDE 2's AppImage, otherwise a classic IDE.
 void VerificarArduino(const std::string& camino) {
-  ide.arduinoEncontrado = false;
-  ide.arduinoDir.clear();
-  if (plataforma::ExisteArchivo(camino)) Encontrado(plataforma::CarpetaDe(camino));
+  IdeArduino hallado;
+  if (plataforma::ExisteArchivo(camino)) {
+    const std::string carpeta = plataforma::CarpetaDe(camino);
+    const std::string versionAppImage = VersionDeAppImage(camino.substr(carpeta.size()));
+    if (!versionAppImage.empty()) {
+      EncontradoEnAppImage(hallado, camino, versionAppImage);
+    } else if (EsCarpetaModerna(carpeta)) {
+      EncontradoModerno(hallado, carpeta, camino);
+    } else {
+      Encontrado(hallado, carpeta);
+    }
+  }
+  Adoptar(std::move(hallado));
 }
 
 std::string ComandoAsociado(const std::string& archivo) {
@@ -404,18 +526,28 @@ std::string ComandoAsociado(const std::string& archivo) {
   return registro.ValorPorDefecto(tipo + "\\Shell\\Open\\Command");
 }
 
-std::string SketchbookDeUnIdeModernoAdemas() {
-  if (sisop::sisOpActual != sisop::soLinux || ide.moderno) return "";
-  const IdeArduino clasico = ide;
-  BuscarModernoEnLinux();
-  const bool enUso = (ide.arduinoEncontrado && ide.moderno) ||
-                     plataforma::ExisteCarpeta(plataforma::UsuarioDelProceso().casa + "/.arduinoIDE");
-  std::string otro;
-  if (enUso) {
-    BuscarSketchbookModerno();
-    otro = ide.sketchbookDir;
+IdeArduino BuscarIdeModerno() {
+  switch (sisop::sisOpActual) {
+    case sisop::soLinux: return ModernoEnLinux();
+    case sisop::soWindows:
+    case sisop::soWine: {
+      const std::string carpeta = plataforma::CarpetaDe(ComandoDeLaAsociacion());
+      if (!EsCarpetaModerna(carpeta)) return ModernoEnWindows();
+      IdeArduino hallado;
+      EncontradoModerno(hallado, carpeta, carpeta + kProgramaModernoWindows);
+      return hallado;
+    }
+    case sisop::soMacOS:
+    case sisop::soUnknown: break;
   }
-  ide = clasico;
+  return {};
+}
+
+std::string SketchbookDeUnIdeModernoAdemas() {
+  if (ide.moderno) return "";
+  const bool enUso = BuscarIdeModerno().arduinoEncontrado || plataforma::ExisteCarpeta(CarpetaDeAjustesModernos());
+  if (!enUso) return "";
+  const std::string otro = LugarDelSketchbookModerno().sketchbook;
   return otro == ide.sketchbookDir ? "" : otro;
 }
 

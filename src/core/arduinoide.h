@@ -37,6 +37,9 @@ struct IdeArduino {
 // The current run's IDE.
 extern IdeArduino ide;
 
+// The searches below fill `ide` with what they find; its preferences file
+// and sketchbook are left to the steps that look for them.
+
 // The program that starts the IDE found.
 std::string ComandoDelIde();
 
@@ -45,18 +48,37 @@ void VerificarArduino(const std::string& camino);
 std::string ComandoAsociado(const std::string& archivo);
 
 void LeerVersionArduino();
+// The classic IDE's version in its folder (lib/version.txt, or where its
+// launcher points); "0.0.0" when unreadable.
+std::string VersionEnCarpeta(const std::string& carpeta);
 int VersionANumero(const std::string& version);
 
 void BuscarPreferencias(const std::string& archivo);
 
-// IDE 2.x's sketchbook (arduinoide_moderno.h): fills preferencesFile with
-// its arduino-cli.yaml when there is one, and sketchbookDir.
+// IDE 2.x wherever it may be (Linux: its program on PATH, its AppImage, its
+// Flatpak; Windows: its association, its uninstall entry, its installers'
+// folders), returned without touching `ide`.
+IdeArduino BuscarIdeModerno();
+
+// IDE 2.x's settings folder (~/.arduinoIDE, %USERPROFILE%\.arduinoIDE);
+// "" when the system gives no place for it.
+std::string CarpetaDeAjustesModernos();
+
+// Where IDE 2.x's sketchbook is (arduinoide_moderno.h): `yaml` is its
+// arduino-cli.yaml when there is one, "" otherwise.
+struct SketchbookModernoHallado {
+  std::string yaml;
+  std::string sketchbook;
+};
+SketchbookModernoHallado LugarDelSketchbookModerno();
+
+// IDE 2.x's sketchbook into `ide`: preferencesFile is its arduino-cli.yaml
+// when there is one.
 void BuscarSketchbookModerno();
 
-// Linux: the sketchbook of an IDE 2.x that is in use beside the classic IDE
-// found (its program, its Flatpak, or its ~/.arduinoIDE folder), when that
-// is another folder than the classic IDE's; "" otherwise. The IDE found
-// stays as it is.
+// The sketchbook of an IDE 2.x that is in use beside the classic IDE found
+// (its program, or its settings folder), when that is another folder than
+// the classic IDE's; "" otherwise.
 std::string SketchbookDeUnIdeModernoAdemas();
 void BuscarSketchbook();
 void GenerarPreferencias();

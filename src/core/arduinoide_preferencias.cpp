@@ -109,40 +109,38 @@ void BuscarSketchbook() {
   }
 }
 
-namespace {
-
-// Where IDE 2 keeps its arduino-cli.yaml, and the sketchbook it uses
-// without one: in the home folder on Linux; on Windows in the user's
-// profile folder, the sketchbook in the Documents folder the system
-// reports.
-struct LugaresModernos {
-  std::string yaml;
-  std::string sketchbook;
-};
-
-LugaresModernos LugaresDelIdeModerno() {
-  if (sisop::sisOpActual == sisop::soLinux) {
-    const std::string casa = plataforma::UsuarioDelProceso().casa;
-    return {casa + "/.arduinoIDE/arduino-cli.yaml", casa + "/Arduino"};
-  }
+std::string CarpetaDeAjustesModernos() {
+  if (sisop::sisOpActual == sisop::soLinux) return plataforma::UsuarioDelProceso().casa + "/.arduinoIDE";
   const std::string perfil = plataforma::LeerVariable("USERPROFILE");
-  const std::string documentos = plataforma::CarpetaDocumentos();
-  return {perfil.empty() ? "" : perfil + "\\.arduinoIDE\\arduino-cli.yaml",
-          documentos.empty() ? "" : documentos + "Arduino"};
+  return perfil.empty() ? "" : perfil + "\\.arduinoIDE";
 }
 
-}  // namespace
-
-void BuscarSketchbookModerno() {
-  const auto [yaml, predeterminado] = LugaresDelIdeModerno();
-  ide.preferencesFile = !yaml.empty() && plataforma::ExisteArchivo(yaml) ? yaml : "";
+// Without an arduino-cli.yaml IDE 2 uses Arduino in the home folder on
+// Linux, and on Windows in the Documents folder the system reports.
+SketchbookModernoHallado LugarDelSketchbookModerno() {
+  const std::string ajustes = CarpetaDeAjustesModernos();
+  const bool enLinux = sisop::sisOpActual == sisop::soLinux;
+  const std::string candidato = ajustes.empty() ? "" : ajustes + (enLinux ? "/" : "\\") + "arduino-cli.yaml";
+  std::string predeterminado;
+  if (enLinux) {
+    predeterminado = plataforma::UsuarioDelProceso().casa + "/Arduino";
+  } else if (const std::string documentos = plataforma::CarpetaDocumentos(); !documentos.empty()) {
+    predeterminado = documentos + "Arduino";
+  }
+  const std::string yaml = !candidato.empty() && plataforma::ExisteArchivo(candidato) ? candidato : "";
   std::string texto;
   try {
-    if (!ide.preferencesFile.empty()) texto = plataforma::LeerArchivo(ide.preferencesFile);
+    if (!yaml.empty()) texto = plataforma::LeerArchivo(yaml);
   } catch (const plataforma::ErrorES& error) {
     sisop::Depurar(plataforma::TextoErrorES(error));
   }
-  ide.sketchbookDir = SketchbookModerno(texto, predeterminado);
+  return {yaml, SketchbookModerno(texto, predeterminado)};
+}
+
+void BuscarSketchbookModerno() {
+  const auto [yaml, sketchbook] = LugarDelSketchbookModerno();
+  ide.preferencesFile = yaml;
+  ide.sketchbookDir = sketchbook;
 }
 
 // Run once, the IDE writes its "preferences.txt" when it is missing; its

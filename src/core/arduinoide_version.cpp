@@ -78,26 +78,28 @@ std::string CarpetaNombradaPorElLanzador(const std::string& lanzador) {
 // Only the first line counts, and only when it holds a "."; it is kept as
 // read, blanks included, but without a distribution's suffix. When the
 // executable's folder holds no version file, the folder its launcher
-// names is read; `arduinoDir` stays the folder of the executable, which
-// is what the installer starts.
-void LeerVersionArduino() {
-  ide.arduinoVersion = "0.0.0";
-  if (ide.arduinoDir.empty()) return;
+// names is read; the IDE's folder stays the folder of the executable,
+// which is what the installer starts. "0.0.0" when none can be read.
+std::string VersionEnCarpeta(const std::string& carpetaDelIde) {
+  if (carpetaDelIde.empty()) return "0.0.0";
   try {
-    std::string camino = ArchivoDeVersion(ide.arduinoDir);
+    std::string camino = ArchivoDeVersion(carpetaDelIde);
     if (!plataforma::ExisteArchivo(camino)) {
-      std::string carpeta = CarpetaNombradaPorElLanzador(ide.arduinoDir + "arduino");
-      if (carpeta.empty()) return;
+      std::string carpeta = CarpetaNombradaPorElLanzador(carpetaDelIde + "arduino");
+      if (carpeta.empty()) return "0.0.0";
       camino = ArchivoDeVersion(carpeta);
     }
     auto lineas = DividirLineas(plataforma::LeerArchivo(camino));
-    if (lineas.empty()) return;
+    if (lineas.empty()) return "0.0.0";
     std::string version = VersionSinSufijo(lineas.front());
-    if (version.find('.') != std::string::npos) ide.arduinoVersion = version;
+    if (version.find('.') != std::string::npos) return version;
   } catch (const plataforma::ErrorES& error) {
     sisop::Depurar(plataforma::TextoErrorES(error));
   }
+  return "0.0.0";
 }
+
+void LeerVersionArduino() { ide.arduinoVersion = VersionEnCarpeta(ide.arduinoDir); }
 
 // major * 10000 + minor * 100 + patch. The weights overlap on purpose
 // (1.7.200 counts as newer than 1.8.15). A sum beyond the 32-bit signed

@@ -31,13 +31,17 @@ inline constexpr char kDestinoHerramienta[] = "tools/RodeDodavUZAdov/tool";
 inline constexpr char kMarcaLibreria[] = "Corvane/src/Corvane.h";
 inline constexpr char kMarcaHerramienta[] = "ardublock-cv.jar";
 
+// Each step below works in the sketchbook folder it is given: the IDE's,
+// or IDE 2's beside it.
+
 // Whether that file of the library / the tool is in the sketchbook: the
 // install sequence judges each step by it.
-bool LibreriaEnSketchbook();
-bool HerramientaEnSketchbook();
+bool LibreriaEnSketchbook(const std::string& sketchbook);
+bool HerramientaEnSketchbook(const std::string& sketchbook);
 
-void CrearCarpetasSketchbook();
-void BorrarHerramienta();
+// Nothing is made for an empty sketchbook.
+void CrearCarpetasSketchbook(const std::string& sketchbook);
+void BorrarHerramienta(const std::string& sketchbook);
 
 // Extract the library / the tool into the sketchbook. The archive's copy
 // replaces the earlier one whole, and only once it sits extracted and
@@ -47,10 +51,10 @@ void BorrarHerramienta();
 // (BorrarHerramienta) removed. True when the archive was installed; false
 // when it is missing or its version in the settings is not a version (the
 // user has been told). Extraction errors pass to the caller.
-bool InstalarLibreria(const Configuracion& ajustes);
-bool InstalarHerramienta(const Configuracion& ajustes);
+bool InstalarLibreria(const Configuracion& ajustes, const std::string& sketchbook);
+bool InstalarHerramienta(const Configuracion& ajustes, const std::string& sketchbook);
 
-void CrearSandbox();
+void CrearSandbox(const std::string& sketchbook);
 
 // Installs the shipped IDE package. A `lastArduino` that is not a version
 // raises configuracion::ValorNoValido before anything is touched, like a missing package

@@ -1,7 +1,6 @@
 // The placeholder sketch that Ardublock writes its code into.
 #include <string>
 
-#include "arduinoide.h"
 #include "componentes.h"
 #include "interfaz.h"
 #include "plataforma/archivos.h"
@@ -15,8 +14,8 @@ constexpr const char* kLineaSandbox = "// Waiting code from Ardublock ...";
 
 }  // namespace
 
-void CrearSandbox() {
-  const std::string carpeta = arduinoide::ide.sketchbookDir + "/ardublock_sandbox";
+void CrearSandbox(const std::string& sketchbook) {
+  const std::string carpeta = sketchbook + "/ardublock_sandbox";
   // A failure here shows up when the file is written.
   plataforma::CrearCarpetas(carpeta);
   const std::string archivo = carpeta + "/ardublock_sandbox.ino";

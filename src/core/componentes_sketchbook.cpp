@@ -1,7 +1,6 @@
 // The maker's library and tool in the sketchbook.
 #include <string>
 
-#include "arduinoide.h"
 #include "componentes.h"
 #include "configuracion.h"
 #include "interfaz.h"
@@ -13,15 +12,10 @@ namespace kova::componentes {
 
 namespace {
 
-
-
-std::string Sketchbook(const std::string& relativo) { return arduinoide::ide.sketchbookDir + "/" + relativo; }
-
-std::string DestinoLibreria() { return Sketchbook(kDestinoLibreria); }
-std::string DestinoHerramienta() { return Sketchbook(kDestinoHerramienta); }
-std::string CarpetaLibreria() { return DestinoLibreria() + "/Corvane"; }
-std::string CarpetaArduBlockTool() { return Sketchbook("tools/ArduBlockTool"); }
-std::string JarAnterior() { return CarpetaArduBlockTool() + "/tool/ardublock-cv.jar"; }
+std::string DestinoLibreria(const std::string& sketchbook) { return sketchbook + "/" + kDestinoLibreria; }
+std::string DestinoHerramienta(const std::string& sketchbook) { return sketchbook + "/" + kDestinoHerramienta; }
+std::string CarpetaLibreria(const std::string& sketchbook) { return DestinoLibreria(sketchbook) + "/Corvane"; }
+std::string CarpetaArduBlockTool(const std::string& sketchbook) { return sketchbook + "/tools/ArduBlockTool"; }
 
 void InformarBorrado(const std::string& camino, bool borrado) {
   sisop::Depurar("Borrando " + camino + " ... " + (borrado ? "True" : "False"));
@@ -45,31 +39,31 @@ std::string ArchivoHerramienta(const Configuracion& ajustes) {
   return "installer/cv/Corvane-Ardublock-" + ajustes.lastArdublock + ".zip";
 }
 
-bool LibreriaEnSketchbook() {
-  return plataforma::ExisteArchivo(DestinoLibreria() + "/" + kMarcaLibreria);
+bool LibreriaEnSketchbook(const std::string& sketchbook) {
+  return plataforma::ExisteArchivo(DestinoLibreria(sketchbook) + "/" + kMarcaLibreria);
 }
 
-bool HerramientaEnSketchbook() {
-  return plataforma::ExisteArchivo(DestinoHerramienta() + "/" + kMarcaHerramienta);
+bool HerramientaEnSketchbook(const std::string& sketchbook) {
+  return plataforma::ExisteArchivo(DestinoHerramienta(sketchbook) + "/" + kMarcaHerramienta);
 }
 
-void CrearCarpetasSketchbook() {
-  if (arduinoide::ide.sketchbookDir.empty()) return;
+void CrearCarpetasSketchbook(const std::string& sketchbook) {
+  if (sketchbook.empty()) return;
   for (const char* nombre : {"libraries", "hardware", "tools"}) {
-    plataforma::CrearCarpetas(Sketchbook(nombre));
+    plataforma::CrearCarpetas(sketchbook + "/" + nombre);
   }
 }
 
-void BorrarHerramienta() {
-  const std::string jar = JarAnterior();
+void BorrarHerramienta(const std::string& sketchbook) {
+  const std::string jar = CarpetaArduBlockTool(sketchbook) + "/tool/ardublock-cv.jar";
   if (!plataforma::ExisteArchivo(jar)) {
     sisop::Depurar("Archivo " + jar + " no existe");
     return;
   }
   // Removed without following a link on the way: an "ArduBlockTool" that
   // is a link leads to someone else's files.
-  InformarBorrado(jar, plataforma::BorrarDebajo(CarpetaArduBlockTool(), "tool/ardublock-cv.jar"));
-  const std::string carpeta = CarpetaArduBlockTool();
+  const std::string carpeta = CarpetaArduBlockTool(sketchbook);
+  InformarBorrado(jar, plataforma::BorrarDebajo(carpeta, "tool/ardublock-cv.jar"));
   InformarBorrado(carpeta, plataforma::BorrarCarpeta(carpeta));
   ui().Esperar(300);
 }
@@ -86,27 +80,27 @@ bool VersionValida(const std::string& clave, const std::string& valor) {
   }
 }
 
-bool InstalarLibreria(const Configuracion& ajustes) {
+bool InstalarLibreria(const Configuracion& ajustes, const std::string& sketchbook) {
   if (!VersionValida(configuracion::kClaveLastCorvane, ajustes.lastCorvane)) return false;
   const std::string archivo = ArchivoLibreria(ajustes);
   if (!ArchivoPresente(archivo)) return false;
-  for (const auto& anterior : zip::ExtraerZip(archivo, DestinoLibreria(), zip::kLimitesComponente)) {
-    if (anterior.camino != CarpetaLibreria()) continue;
+  for (const auto& anterior : zip::ExtraerZip(archivo, DestinoLibreria(sketchbook), zip::kLimitesComponente)) {
+    if (anterior.camino != CarpetaLibreria(sketchbook)) continue;
     InformarBorrado(anterior.camino, anterior.borrada);
     ui().Esperar(300);
   }
   return true;
 }
 
-bool InstalarHerramienta(const Configuracion& ajustes) {
+bool InstalarHerramienta(const Configuracion& ajustes, const std::string& sketchbook) {
   if (!VersionValida(configuracion::kClaveLastArdublock, ajustes.lastArdublock)) return false;
-  const std::string destino = DestinoHerramienta();
+  const std::string destino = DestinoHerramienta(sketchbook);
   plataforma::CrearCarpetas(destino);
   const std::string archivo = ArchivoHerramienta(ajustes);
   if (!ArchivoPresente(archivo)) return false;
   zip::ExtraerZip(archivo, destino, zip::kLimitesComponente);
   // The standard tool goes only once the maker's edition is in place.
-  BorrarHerramienta();
+  BorrarHerramienta(sketchbook);
   return true;
 }
 

@@ -300,17 +300,8 @@ void LibreriaTambienParaElIde2(const Configuracion& ajustes) {
   if (otro.empty()) return;
   if (!plataforma::EsDelUsuario(otro)) return;
   Paso("Instalando librería Corvane para Arduino IDE 2 en " + otro + " ...");
-  bool instalada = false;
-  {
-    // The components work in the IDE's sketchbook: IDE 2's for a moment.
-    struct Prestado {
-      std::string propio = arduinoide::ide.sketchbookDir;
-      ~Prestado() { arduinoide::ide.sketchbookDir = propio; }
-    } prestado;
-    arduinoide::ide.sketchbookDir = otro;
-    componentes::CrearCarpetasSketchbook();
-    instalada = componentes::InstalarLibreria(ajustes) && componentes::LibreriaEnSketchbook();
-  }
+  componentes::CrearCarpetasSketchbook(otro);
+  const bool instalada = componentes::InstalarLibreria(ajustes, otro) && componentes::LibreriaEnSketchbook(otro);
   Linea(instalada ? "-- OK librería de Corvane en el sketchbook de Arduino IDE 2."
                   : "-- Librería de Corvane NO instalada para Arduino IDE 2.");
 }
@@ -356,26 +347,27 @@ Resultado EtapaSketchbook(const Configuracion& ajustes) {
     return Resultado::Fallar;
   }
 
+  const std::string sketchbook = arduinoide::ide.sketchbookDir;
   Paso("Instalando librería Corvane ...");
-  componentes::CrearCarpetasSketchbook();
+  componentes::CrearCarpetasSketchbook(sketchbook);
   // A library that was not newly installed fails the step even when files
   // of an earlier installation are still in place.
-  bool libreria = componentes::InstalarLibreria(ajustes);
-  if (!libreria || !componentes::LibreriaEnSketchbook()) {
+  bool libreria = componentes::InstalarLibreria(ajustes, sketchbook);
+  if (!libreria || !componentes::LibreriaEnSketchbook(sketchbook)) {
     Linea("-- Librería de Corvane NO instalada.");
     return Resultado::Fallar;
   }
   Linea("-- OK librería de Corvane en sketchbook.");
 
   Paso("Instalando herramienta Ardublock ...");
-  bool herramienta = componentes::InstalarHerramienta(ajustes);
-  if (!herramienta || !componentes::HerramientaEnSketchbook()) {
+  bool herramienta = componentes::InstalarHerramienta(ajustes, sketchbook);
+  if (!herramienta || !componentes::HerramientaEnSketchbook(sketchbook)) {
     Linea("-- Herramienta Ardublock NO instalada.");
     return Resultado::Fallar;
   }
   Linea("-- OK herramienta Ardublock en sketchbook.");
 
-  componentes::CrearSandbox();
+  componentes::CrearSandbox(sketchbook);
   if (moderno) {
     OfrecerIdeClasico(ajustes);
   } else {

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "arbol.h"
-#include "arduinoide.h"
 #include "componentes.h"
 #include "configuracion.h"
 #include "entorno_prueba.h"
@@ -62,7 +61,6 @@ protected:
     paquete = Ruta("paquete");
     Trabajar(paquete);
     sketchbook = Ruta("home/usuario/Arduino");
-    arduinoide::ide.sketchbookDir = sketchbook;
   }
 
   // Writes an archive at `archivo`, relative to the package folder.
@@ -114,10 +112,10 @@ TEST_F(Componentes, ValoresDeConfiguracionQueNoSonVersionesSeRechazan) {
   const std::vector<Caso> casos = {
       {&configuracion::Configuracion::lastArduino, "LastArduino", "1.8.15/../../Documents", [this] { componentes::InstalarArduino(ajustes); }},
       {&configuracion::Configuracion::lastArduino, "LastArduino", "..", [this] { componentes::InstalarArduino(ajustes); }},
-      {&configuracion::Configuracion::lastCorvane, "LastCorvane", "1.3.1/../../../x", [this] { componentes::InstalarLibreria(ajustes); }},
-      {&configuracion::Configuracion::lastCorvane, "LastCorvane", "1.3.1\\..\\x", [this] { componentes::InstalarLibreria(ajustes); }},
-      {&configuracion::Configuracion::lastArdublock, "LastArdublock", "2.0.1 beta", [this] { componentes::InstalarHerramienta(ajustes); }},
-      {&configuracion::Configuracion::lastArdublock, "LastArdublock", "2.0.1/", [this] { componentes::InstalarHerramienta(ajustes); }},
+      {&configuracion::Configuracion::lastCorvane, "LastCorvane", "1.3.1/../../../x", [this] { componentes::InstalarLibreria(ajustes, sketchbook); }},
+      {&configuracion::Configuracion::lastCorvane, "LastCorvane", "1.3.1\\..\\x", [this] { componentes::InstalarLibreria(ajustes, sketchbook); }},
+      {&configuracion::Configuracion::lastArdublock, "LastArdublock", "2.0.1 beta", [this] { componentes::InstalarHerramienta(ajustes, sketchbook); }},
+      {&configuracion::Configuracion::lastArdublock, "LastArdublock", "2.0.1/", [this] { componentes::InstalarHerramienta(ajustes, sketchbook); }},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.clave + "=" + caso.texto);
@@ -158,7 +156,7 @@ TEST_F(Componentes, ValoresConFormaDeVersionSeAceptan) {
   for (const char* valor : {"1.3.1", "1.4.0-beta+2_a", "", "v2"}) {
     ajustes.lastCorvane = valor;
     guion.eventos.clear();
-    EXPECT_FALSE(componentes::InstalarLibreria(ajustes));
+    EXPECT_FALSE(componentes::InstalarLibreria(ajustes, sketchbook));
     std::vector<Caja> esperadas = {
         {"", "No existe el archivo installer/cv/Corvane-Arduino-" + std::string(valor) + ".zip !\r" + kPregunta,
          {Boton::Ok}}};
@@ -170,14 +168,13 @@ using ComponentesSketchbook = Componentes;
 
 TEST_F(ComponentesSketchbook, CreaLasTresCarpetasYConservaLoQueHay) {
   Escribir("home/usuario/Arduino/libraries/Otra/otra.h", "x");
-  componentes::CrearCarpetasSketchbook();
+  componentes::CrearCarpetasSketchbook(sketchbook);
   for (const char* nombre : {"libraries", "hardware", "tools"}) EXPECT_TRUE(ExisteCarpeta(Sk(nombre)));
   EXPECT_EQ(Leer(Sk("libraries/Otra/otra.h")), "x");
 }
 
 TEST_F(ComponentesSketchbook, SinSketchbookNoCreaNada) {
-  arduinoide::ide.sketchbookDir = "";
-  componentes::CrearCarpetasSketchbook();
+  componentes::CrearCarpetasSketchbook("");
   // "" + "/libraries" would be a folder at the root of the file system.
   for (const char* nombre : {"/libraries", "/hardware", "/tools"}) EXPECT_FALSE(ExisteCarpeta(nombre));
   EXPECT_FALSE(ExisteCarpeta(sketchbook));
@@ -200,7 +197,7 @@ protected:
 TEST_F(Libreria, SinArchivoConservaLaCopiaAnteriorYLoDice) {
   CopiaAnterior();
   ajustes.lastCorvane = "1.4.0";
-  EXPECT_FALSE(componentes::InstalarLibreria(ajustes));
+  EXPECT_FALSE(componentes::InstalarLibreria(ajustes, sketchbook));
   EXPECT_EQ(Leer(Sk("libraries/Corvane/src/Corvane.h")), "// vieja\n");
   EXPECT_EQ(Leer(Sk("libraries/Corvane/viejo.txt")), "obsoleto");
   std::vector<Caja> esperadas = {
@@ -214,7 +211,7 @@ TEST_F(Libreria, DesdeOtraCarpetaElArchivoCuentaComoFaltante) {
   ArchivoLibreria();
   CopiaAnterior();
   Trabajar(Ruta("otra-carpeta"));
-  EXPECT_FALSE(componentes::InstalarLibreria(ajustes));
+  EXPECT_FALSE(componentes::InstalarLibreria(ajustes, sketchbook));
   EXPECT_EQ(guion.Cajas().size(), 1u);
   EXPECT_TRUE(ExisteArchivo(Sk("libraries/Corvane/viejo.txt")));
 }
@@ -224,7 +221,7 @@ TEST_F(Libreria, ReemplazaLaCopiaAnteriorYConservaLasOtrasLibrerias) {
   ArchivoLibreria("1.4.0");
   CopiaAnterior();
   Escribir("home/usuario/Arduino/libraries/Otra/otra.h", "otra");
-  auto lineas = Lineas(Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria(ajustes)); }));
+  auto lineas = Lineas(Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria(ajustes, sketchbook)); }));
   EXPECT_EQ(Leer(Sk("libraries/Corvane/src/Corvane.h")), "// nueva\n");
   EXPECT_EQ(Leer(Sk("libraries/Corvane/library.properties")), "version=1.4.0\n");
   EXPECT_FALSE(ExisteArchivo(Sk("libraries/Corvane/viejo.txt")));
@@ -236,7 +233,7 @@ TEST_F(Libreria, ReemplazaLaCopiaAnteriorYConservaLasOtrasLibrerias) {
 
 TEST_F(Libreria, LaPrimeraInstalacionCreaLibrariesYNoBorraNada) {
   ArchivoLibreria();
-  auto lineas = Lineas(Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria(ajustes)); }));
+  auto lineas = Lineas(Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria(ajustes, sketchbook)); }));
   EXPECT_TRUE(ExisteArchivo(Sk("libraries/Corvane/src/Corvane.h")));
   EXPECT_TRUE(lineas.empty());
   EXPECT_EQ(Pausas(), std::vector<int>{});
@@ -248,7 +245,7 @@ TEST_F(Libreria, BorraLaCopiaAnteriorSinSeguirSusEnlaces) {
   Escribir("home/usuario/Arduino/libraries/Corvane/src/a/b.h", "b");
   Escribir("home/usuario/Arduino/libraries/Corvane/c.txt", "c");
   ASSERT_EQ(symlink(Ruta("afuera").c_str(), Sk("libraries/Corvane/enlace").c_str()), 0);
-  auto lineas = Lineas(Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria(ajustes)); }));
+  auto lineas = Lineas(Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria(ajustes, sketchbook)); }));
   EXPECT_FALSE(ExisteArchivo(Sk("libraries/Corvane/c.txt")));
   EXPECT_FALSE(EsEnlace(Sk("libraries/Corvane/enlace")));
   EXPECT_EQ(Leer(Ruta("afuera/valioso.txt")), "no tocar");
@@ -261,7 +258,7 @@ TEST_F(Libreria, ArchivoDanadoLanzaErrorYDejaLaCopiaAnterior) {
             {prueba::ArchivoZip("Corvane/src/Corvane.h", "// nueva\n"),
              prueba::ArchivoZip("Corvane/grande.bin", std::string(200000, 'x'))});
   CopiaAnterior();
-  EXPECT_THROW(componentes::InstalarLibreria(ajustes), zip::ErrorZip);
+  EXPECT_THROW(componentes::InstalarLibreria(ajustes, sketchbook), zip::ErrorZip);
   EXPECT_EQ(Leer(Sk("libraries/Corvane/src/Corvane.h")), "// vieja\n");
   EXPECT_EQ(Leer(Sk("libraries/Corvane/viejo.txt")), "obsoleto");
   EXPECT_TRUE(guion.Cajas().empty());
@@ -274,7 +271,7 @@ TEST_F(Libreria, CopiaAnteriorQueEsEnlaceSeReemplazaYSuDestinoQueda) {
   Escribir("checkout/Corvane/src/Corvane.h", "// de desarrollo\n");
   plataforma::CrearCarpetas(Sk("libraries"));
   ASSERT_EQ(symlink(Ruta("checkout/Corvane").c_str(), Sk("libraries/Corvane").c_str()), 0);
-  EXPECT_TRUE(componentes::InstalarLibreria(ajustes));
+  EXPECT_TRUE(componentes::InstalarLibreria(ajustes, sketchbook));
   EXPECT_FALSE(EsEnlace(Sk("libraries/Corvane")));
   EXPECT_EQ(Leer(Sk("libraries/Corvane/src/Corvane.h")), "// nueva\n");
   EXPECT_EQ(Leer(Ruta("checkout/Corvane/src/Corvane.h")), "// de desarrollo\n");
@@ -309,7 +306,7 @@ TEST_F(Herramienta, CasosDeBorrado) {
     ASSERT_FALSE(ExisteCarpeta(Sk("tools")));
     guion.eventos.clear();
     for (const auto& a : caso.archivos) Escribir(Sk("tools/ArduBlockTool/" + a), "x");
-    auto lineas = Lineas(Diagnostico([] { BorrarHerramienta(); }));
+    auto lineas = Lineas(Diagnostico([this] { BorrarHerramienta(sketchbook); }));
     EXPECT_EQ(ExisteCarpeta(Sk("tools/ArduBlockTool")), caso.quedaCarpeta);
     if (caso.conBorrado) {
       EXPECT_EQ(lineas, (std::vector<std::string>{"Borrando " + Jar() + " ... True",
@@ -330,7 +327,7 @@ TEST_F(Herramienta, ArduBlockToolQueEsEnlaceNoPierdeNadaDeSuDestino) {
   plataforma::CrearCarpetas(Sk("tools"));
   ASSERT_EQ(symlink(Ruta("otra").c_str(), Sk("tools/ArduBlockTool").c_str()), 0);
   const prueba::Arbol otra = prueba::Instantanea(Ruta("otra"));
-  Diagnostico([] { BorrarHerramienta(); });
+  Diagnostico([this] { BorrarHerramienta(sketchbook); });
   EXPECT_FALSE(EsEnlace(Sk("tools/ArduBlockTool")));
   EXPECT_EQ(prueba::Instantanea(Ruta("otra")), otra);
 }
@@ -338,7 +335,7 @@ TEST_F(Herramienta, ArduBlockToolQueEsEnlaceNoPierdeNadaDeSuDestino) {
 TEST_F(Herramienta, SinArchivoQuedanElDestinoVacioYLaHerramientaAnterior) {
   Escribir(Jar(), "jar viejo");
   ajustes.lastArdublock = "2.1.0";
-  EXPECT_FALSE(componentes::InstalarHerramienta(ajustes));
+  EXPECT_FALSE(componentes::InstalarHerramienta(ajustes, sketchbook));
   EXPECT_TRUE(ExisteCarpeta(Destino()));
   EXPECT_EQ(Leer(Jar()), "jar viejo");
   std::vector<Caja> esperadas = {
@@ -353,7 +350,7 @@ TEST_F(Herramienta, BorraLaHerramientaEstandarYConservaLosArchivosDeEdicionesVie
   Escribir(Jar(), "jar viejo");
   Escribir(Destino() + "/ardublock-cv.jar", "edicion anterior");
   Escribir(Destino() + "/extra-anterior.txt", "queda");
-  EXPECT_TRUE(componentes::InstalarHerramienta(ajustes));
+  EXPECT_TRUE(componentes::InstalarHerramienta(ajustes, sketchbook));
   EXPECT_FALSE(ExisteCarpeta(Sk("tools/ArduBlockTool")));
   EXPECT_EQ(Leer(Destino() + "/ardublock-cv.jar"), "jar 2.0.1");
   EXPECT_EQ(Leer(Destino() + "/extra-anterior.txt"), "queda");
@@ -366,7 +363,7 @@ TEST_F(Herramienta, ArchivoDanadoLanzaErrorYDejaLaHerramientaAnterior) {
              prueba::ArchivoZip("grande.bin", std::string(200000, 'j'))});
   Escribir(Jar(), "jar viejo");
   Escribir(Destino() + "/ardublock-cv.jar", "edicion anterior");
-  EXPECT_THROW(componentes::InstalarHerramienta(ajustes), zip::ErrorZip);
+  EXPECT_THROW(componentes::InstalarHerramienta(ajustes, sketchbook), zip::ErrorZip);
   EXPECT_EQ(Leer(Jar()), "jar viejo");
   EXPECT_EQ(Leer(Destino() + "/ardublock-cv.jar"), "edicion anterior");
 }
@@ -379,7 +376,7 @@ TEST_F(Sandbox, EscribeSuUnicaLineaYConservaOtrosArchivos) {
   Escribir("home/usuario/Arduino/ardublock_sandbox/ardublock_sandbox.ino",
            "void setup() {}\nvoid loop() {}\n");
   Escribir("home/usuario/Arduino/ardublock_sandbox/notas.txt", "mias");
-  componentes::CrearSandbox();
+  componentes::CrearSandbox(sketchbook);
   std::string contenido = Leer(Sk("ardublock_sandbox/ardublock_sandbox.ino"));
   EXPECT_EQ(contenido, kSandbox);
   EXPECT_EQ(contenido.size(), 35u);
@@ -388,7 +385,7 @@ TEST_F(Sandbox, EscribeSuUnicaLineaYConservaOtrosArchivos) {
 }
 
 TEST_F(Sandbox, CreaCarpetaYArchivoEnUnSketchbookNuevo) {
-  componentes::CrearSandbox();
+  componentes::CrearSandbox(sketchbook);
   EXPECT_EQ(Leer(Sk("ardublock_sandbox/ardublock_sandbox.ino")), kSandbox);
 }
 
@@ -398,7 +395,7 @@ TEST_F(Sandbox, UnaCarpetaEnSuLugarSeBorraTrasUnaPausa) {
   ASSERT_EQ(symlink(Ruta("afuera").c_str(),
                     Sk("ardublock_sandbox/ardublock_sandbox.ino/enlace").c_str()),
             0);
-  componentes::CrearSandbox();
+  componentes::CrearSandbox(sketchbook);
   EXPECT_EQ(Leer(Sk("ardublock_sandbox/ardublock_sandbox.ino")), kSandbox);
   EXPECT_EQ(Leer(Ruta("afuera/valioso.txt")), "no tocar");
   EXPECT_EQ(Pausas(), std::vector<int>{500});
@@ -423,7 +420,7 @@ TEST_F(Sandbox, UnEnlaceEnLugarDelSketchSeReemplazaSinEscribirAtraves) {
     plataforma::CrearCarpetas(Sk("ardublock_sandbox"));
     std::string sketch = Sk("ardublock_sandbox/ardublock_sandbox.ino");
     ASSERT_EQ(symlink(caso.apunta.c_str(), sketch.c_str()), 0);
-    componentes::CrearSandbox();
+    componentes::CrearSandbox(sketchbook);
     EXPECT_FALSE(EsEnlace(sketch));
     EXPECT_EQ(Leer(sketch), kSandbox);
     EXPECT_EQ(prueba::Instantanea(Ruta("afuera")), afuera);
@@ -434,7 +431,7 @@ TEST_F(Sandbox, UnEnlaceEnLugarDelSketchSeReemplazaSinEscribirAtraves) {
 
 TEST_F(Sandbox, SketchbookQueEsUnArchivoMuestraLaCajaDeError) {
   Escribir("home/usuario/Arduino", "no soy carpeta");
-  componentes::CrearSandbox();
+  componentes::CrearSandbox(sketchbook);
   std::vector<Caja> esperadas = {{"", "File handling error: Not a directory", {Boton::Ok}}};
   EXPECT_EQ(guion.Cajas(), esperadas);
 }
@@ -443,7 +440,7 @@ TEST_F(Sandbox, CarpetaDeSoloLecturaMuestraLaCajaDeError) {
   plataforma::CrearCarpetas(Sk("ardublock_sandbox"));
   if (geteuid() != 0) {
     ASSERT_EQ(chmod(Sk("ardublock_sandbox").c_str(), 0555), 0);
-    componentes::CrearSandbox();
+    componentes::CrearSandbox(sketchbook);
     std::vector<Caja> esperadas = {{"", "File handling error: Permission denied", {Boton::Ok}}};
     EXPECT_EQ(guion.Cajas(), esperadas);
     return;
@@ -451,7 +448,7 @@ TEST_F(Sandbox, CarpetaDeSoloLecturaMuestraLaCajaDeError) {
   // Root writes into read-only folders, so the folder is mounted read-only.
   int fallas = prueba::EnMontajePropio([&] {
     if (!prueba::MontarSoloLectura(Sk("ardublock_sandbox"))) return prueba::kSinMontaje;
-    componentes::CrearSandbox();
+    componentes::CrearSandbox(sketchbook);
     std::vector<Caja> esperadas = {{"", "File handling error: Read-only file system", {Boton::Ok}}};
     return prueba::Fallas({guion.Cajas() == esperadas});
   });
@@ -637,7 +634,7 @@ TEST_F(InstalarArduino, LasCopiasAnterioresSeReemplazanEnterasSinSeguirEnlaces) 
          ASSERT_EQ(chmod(Sk("libraries/Corvane/ro").c_str(), 0555), 0);
          Escribir(Sk("libraries/Otra/otra.h"), "otra");
        },
-       [this] { componentes::InstalarLibreria(ajustes); }, Sk("libraries/Corvane"),
+       [this] { componentes::InstalarLibreria(ajustes, sketchbook); }, Sk("libraries/Corvane"),
        {"/ro", "/ro/dato", "/src", "/src/Corvane.h"}},
   };
   for (const auto& caso : casos) {

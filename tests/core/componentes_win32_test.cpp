@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "arduinoide.h"
 #include "componentes.h"
 #include "configuracion.h"
 #include "entorno_prueba.h"
@@ -101,8 +100,7 @@ TEST_F(ComponentesWindows, ElInstaladorDelIdeSeEspera) {
 // whole and reported; the standard tool goes once the maker's edition is
 // in; other libraries stay.
 TEST_F(ComponentesWindows, LaLibreriaYLaHerramientaSeInstalanDesdeElPaquete) {
-  arduinoide::ide.sketchbookDir = Ruta("Documentos/Arduino");
-  const std::string sk = arduinoide::ide.sketchbookDir;
+  const std::string sk = Ruta("Documentos/Arduino");
   plataforma::CrearCarpetas(paquete + "/installer/cv");
   prueba::CrearZip(paquete + "/installer/cv/Corvane-Arduino-1.3.1.zip",
                    {prueba::ArchivoZip("Corvane/src/Corvane.h", "// nueva\n"),
@@ -112,10 +110,10 @@ TEST_F(ComponentesWindows, LaLibreriaYLaHerramientaSeInstalanDesdeElPaquete) {
   Escribir(sk + "/libraries/Corvane/src/Corvane.h", "// vieja\n", 0444);
   Escribir(sk + "/libraries/Otra/otra.h", "otra");
   Escribir(sk + "/tools/ArduBlockTool/tool/ardublock-cv.jar", "viejo");
-  componentes::CrearCarpetasSketchbook();
+  componentes::CrearCarpetasSketchbook(sk);
   const auto lineas = prueba::Lineas(prueba::Diagnostico([this] {
-    EXPECT_TRUE(componentes::InstalarLibreria(ajustes));
-    EXPECT_TRUE(componentes::InstalarHerramienta(ajustes));
+    EXPECT_TRUE(componentes::InstalarLibreria(ajustes, sk));
+    EXPECT_TRUE(componentes::InstalarHerramienta(ajustes, sk));
   }));
   EXPECT_EQ(Leer(sk + "/libraries/Corvane/src/Corvane.h"), "// nueva\n");
   EXPECT_EQ(Leer(sk + "/libraries/Corvane/library.properties"), "version=1.3.1\n");
@@ -134,10 +132,9 @@ TEST_F(ComponentesWindows, LaLibreriaYLaHerramientaSeInstalanDesdeElPaquete) {
 
 // The sketch file ends its line as Windows text does, whatever was there.
 TEST_F(ComponentesWindows, ElSandboxTerminaEnCrLf) {
-  arduinoide::ide.sketchbookDir = Ruta("Mis Sketches");
   Escribir("Mis Sketches/ardublock_sandbox/ardublock_sandbox.ino", "void loop() {}\n");
   Escribir("Mis Sketches/ardublock_sandbox/notas.txt", "mias");
-  componentes::CrearSandbox();
+  componentes::CrearSandbox(Ruta("Mis Sketches"));
   EXPECT_EQ(Leer(Ruta("Mis Sketches/ardublock_sandbox/ardublock_sandbox.ino")),
             "// Waiting code from Ardublock ...\r\n");
   EXPECT_EQ(Leer(Ruta("Mis Sketches/ardublock_sandbox/notas.txt")), "mias");
@@ -147,9 +144,8 @@ TEST_F(ComponentesWindows, ElSandboxTerminaEnCrLf) {
 // A sketch file that Windows will not let the installer write (read-only):
 // the box says so with Windows' own text, and nothing else changes.
 TEST_F(ComponentesWindows, ElSandboxQueNoSePuedeEscribirLoDiceConElTextoDeWindows) {
-  arduinoide::ide.sketchbookDir = Ruta("Mis Sketches");
   const std::string sketch = Escribir("Mis Sketches/ardublock_sandbox/ardublock_sandbox.ino", "mio\r\n", 0444);
-  componentes::CrearSandbox();
+  componentes::CrearSandbox(Ruta("Mis Sketches"));
   const std::vector<Caja> esperadas = {{"", "File handling error: " + plataforma::TextoError(ERROR_ACCESS_DENIED), {Boton::Ok}}};
   EXPECT_EQ(guion.Cajas(), esperadas);
   EXPECT_EQ(Leer(sketch), "mio\r\n");

@@ -1,6 +1,9 @@
-// A registry for tests: default values by key name, installed in place of
-// the platform's registry for the lifetime of the object. Every key asked
-// for is recorded in order.
+// A registry for tests, installed in place of the platform's registry for
+// the lifetime of the object. Values are found by one name each: the key
+// under HKEY_CLASSES_ROOT for its default value (".ino"), with
+// "HKCU\" or "HKLM\" in front for the user's and the machine's trees, and
+// "|<value>" after it for a named value ("HKCU\Software\x|DisplayVersion").
+// Every name asked for is recorded in order.
 #pragma once
 
 #include <map>
@@ -22,9 +25,18 @@ public:
   RegistroFalso& operator=(const RegistroFalso&) = delete;
   ~RegistroFalso() override { plataforma::SimularRegistro(nullptr); }
 
-  std::string ValorPorDefecto(const std::string& clave) const override {
-    leidas.push_back(clave);
-    auto it = valores.find(clave);
+  static std::string Nombre(plataforma::RaizRegistro raiz, const std::string& clave, const std::string& valor) {
+    const char* prefijo = raiz == plataforma::RaizRegistro::Usuario   ? "HKCU\\"
+                          : raiz == plataforma::RaizRegistro::Maquina ? "HKLM\\"
+                                                                      : "";
+    return prefijo + clave + (valor.empty() ? "" : "|" + valor);
+  }
+
+  std::string Valor(plataforma::RaizRegistro raiz, const std::string& clave,
+                    const std::string& valor) const override {
+    const std::string nombre = Nombre(raiz, clave, valor);
+    leidas.push_back(nombre);
+    auto it = valores.find(nombre);
     return it == valores.end() ? "" : it->second;
   }
 

@@ -1,19 +1,27 @@
-// Read-only access to the Windows registry under HKEY_CLASSES_ROOT. On other
-// systems there is no registry and every read gives "". Tests put a fake in
-// its place (simulacion.h).
+// Read-only access to the Windows registry. On other systems there is no
+// registry and every read gives "". Tests put a fake in its place
+// (simulacion.h).
 #pragma once
 
-#include <memory>
 #include <string>
 
 namespace kova::plataforma {
 
+// The three trees the installer reads: file associations, the user's own
+// settings and the machine's.
+enum class RaizRegistro { Clases, Usuario, Maquina };
+
 class Registro {
 public:
   virtual ~Registro() = default;
-  // The default (unnamed) value of a key under HKEY_CLASSES_ROOT, or ""
-  // when the key or the value does not exist or cannot be opened.
-  virtual std::string ValorPorDefecto(const std::string& clave) const = 0;
+  // The text value `nombre` of key `clave` under `raiz` ("" names the
+  // key's default value), or "" when the key or the value does not exist,
+  // cannot be opened or holds no text. Under the machine's tree the 64-bit
+  // view is read, where 64-bit programs register themselves.
+  virtual std::string Valor(RaizRegistro raiz, const std::string& clave, const std::string& nombre) const = 0;
+
+  // The default value of a key under HKEY_CLASSES_ROOT.
+  std::string ValorPorDefecto(const std::string& clave) const { return Valor(RaizRegistro::Clases, clave, ""); }
 };
 
 // The registry every reader uses: this platform's own, unless a test

@@ -7,7 +7,7 @@ namespace {
 
 class RegistroVacio : public Registro {
 public:
-  std::string ValorPorDefecto(const std::string&) const override { return ""; }
+  std::string Valor(RaizRegistro, const std::string&, const std::string&) const override { return ""; }
 };
 
 }  // namespace

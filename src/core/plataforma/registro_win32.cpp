@@ -1,5 +1,5 @@
-// The Windows registry, read-only, under HKEY_CLASSES_ROOT. Texts are UTF-8
-// inside the installer and UTF-16 towards the registry.
+// The Windows registry, read-only. Texts are UTF-8 inside the installer and
+// UTF-16 towards the registry.
 #include <windows.h>
 
 #include <string>
@@ -15,9 +15,8 @@ namespace {
 // An open key, closed when it goes out of scope.
 class Clave {
 public:
-  explicit Clave(const std::string& nombre) {
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, Ancho(nombre).c_str(), 0, KEY_READ, &clave_) !=
-        ERROR_SUCCESS) {
+  Clave(HKEY raiz, const std::string& nombre, REGSAM vista) {
+    if (RegOpenKeyExW(raiz, Ancho(nombre).c_str(), 0, KEY_READ | vista, &clave_) != ERROR_SUCCESS) {
       clave_ = nullptr;
     }
   }
@@ -29,18 +28,21 @@ public:
 
   bool Abierta() const { return clave_ != nullptr; }
 
-  // The unnamed value as text; "" when it is missing or not a string.
-  // Environment references in REG_EXPAND_SZ values are left unexpanded.
-  std::string ValorPorDefecto() const {
+  // A value as text ("" the unnamed one); "" when it is missing or not a
+  // string. Environment references in REG_EXPAND_SZ values are left
+  // unexpanded.
+  std::string Valor(const std::string& nombre) const {
+    const std::wstring ancho = Ancho(nombre);
+    const wchar_t* valor = nombre.empty() ? nullptr : ancho.c_str();
     DWORD tipo = 0;
     DWORD bytes = 0;
-    LONG r = RegQueryValueExW(clave_, nullptr, nullptr, &tipo, nullptr, &bytes);
+    LONG r = RegQueryValueExW(clave_, valor, nullptr, &tipo, nullptr, &bytes);
     // The value may grow between the two calls; ask again until it fits.
     for (int intento = 0; intento < 4 && r == ERROR_SUCCESS; ++intento) {
       if (tipo != REG_SZ && tipo != REG_EXPAND_SZ) return "";
       std::vector<wchar_t> bufer(bytes / sizeof(wchar_t) + 1, L'\0');
       DWORD capacidad = static_cast<DWORD>((bufer.size() - 1) * sizeof(wchar_t));
-      r = RegQueryValueExW(clave_, nullptr, nullptr, &tipo, reinterpret_cast<BYTE*>(bufer.data()),
+      r = RegQueryValueExW(clave_, valor, nullptr, &tipo, reinterpret_cast<BYTE*>(bufer.data()),
                            &capacidad);
       if (r == ERROR_MORE_DATA) {
         bytes = capacidad;
@@ -62,11 +64,23 @@ private:
   HKEY clave_ = nullptr;
 };
 
+HKEY Manija(RaizRegistro raiz) {
+  switch (raiz) {
+    case RaizRegistro::Clases: return HKEY_CLASSES_ROOT;
+    case RaizRegistro::Usuario: return HKEY_CURRENT_USER;
+    case RaizRegistro::Maquina: return HKEY_LOCAL_MACHINE;
+  }
+  return HKEY_CLASSES_ROOT;
+}
+
 class RegistroWindows : public Registro {
 public:
-  std::string ValorPorDefecto(const std::string& nombre) const override {
-    Clave clave(nombre);
-    return clave.Abierta() ? clave.ValorPorDefecto() : "";
+  std::string Valor(RaizRegistro raiz, const std::string& nombre, const std::string& valor) const override {
+    // A 32-bit installer would otherwise read the 32-bit copy of the
+    // machine's software keys, where a 64-bit IDE is not registered.
+    const REGSAM vista = raiz == RaizRegistro::Maquina ? KEY_WOW64_64KEY : 0;
+    Clave clave(Manija(raiz), nombre, vista);
+    return clave.Abierta() ? clave.Valor(valor) : "";
   }
 };
 
