@@ -387,8 +387,8 @@ std::string ConBarraFinal(std::string carpeta) {
   return carpeta;
 }
 
-// The folder and command of the class a ".ino" association names
-// (its default value, or `valor`); "" when there is none.
+// The program a class of the ".ino" association opens sketches with,
+// without its quotes and its "%1"; "" when there is none.
 std::string ComandoDeLaClase(const plataforma::Registro& registro, const std::string& clase) {
   if (clase.empty()) return "";
   std::string comando = registro.ValorPorDefecto(clase + "\\Shell\\Open\\Command");
@@ -403,7 +403,7 @@ std::string CarpetaDelClasicoDesplazado() {
   const plataforma::Registro& registro = plataforma::RegistroActual();
   const std::string comando = ComandoDeLaClase(registro, registro.Valor(plataforma::RaizRegistro::Clases, ".ino", "ino_backup"));
   const std::string carpeta = comando.empty() ? "" : plataforma::CarpetaDe(comando);
-  if (carpeta.empty() || !plataforma::ExisteArchivo(carpeta + "lib\\version.txt")) return "";
+  if (carpeta.empty() || !plataforma::ExisteArchivo(carpeta + "lib/version.txt")) return "";
   return carpeta;
 }
 

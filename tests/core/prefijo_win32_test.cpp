@@ -78,6 +78,44 @@ TEST_F(PrefijoPropio, ElIdeSeEncuentraPorLaAsociacionDeIno) {
   EXPECT_FALSE(arduinoide::ide.arduinoEncontrado);
 }
 
+// IDE 2's uninstall entry, as its installer writes it for the user or for
+// the machine (the 64-bit view, read also by a 32-bit installer), and the
+// classic class its association pushed aside: named values of each tree.
+TEST_F(PrefijoPropio, LosValoresConNombreDeCadaArbol) {
+  const std::wstring entrada =
+      L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\459fc68c-eb53-59f8-8957-9913bc627af3";
+  auto escribir = [](HKEY raiz, const std::wstring& clave, REGSAM vista, const wchar_t* nombre,
+                     const std::wstring& valor) {
+    HKEY h = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(raiz, clave.c_str(), 0, nullptr, 0, KEY_WRITE | vista, nullptr, &h, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(h, nombre, 0, REG_SZ, reinterpret_cast<const BYTE*>(valor.c_str()),
+                   static_cast<DWORD>((valor.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(h);
+  };
+  escribir(HKEY_CURRENT_USER, entrada, 0, L"InstallLocation", L"C:\\Users\\ana\\AppData\\Local\\Programs\\Arduino IDE");
+  escribir(HKEY_LOCAL_MACHINE, entrada, KEY_WOW64_64KEY, L"DisplayVersion", L"2.3.6");
+  escribir(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.ino", 0, L"ino_backup", L"Arduino.sketch");
+  const std::string clave = plataforma::Utf8(entrada);
+  const plataforma::Registro& registro = plataforma::RegistroActual();
+
+  EXPECT_EQ(registro.Valor(plataforma::RaizRegistro::Usuario, clave, "InstallLocation"),
+            "C:\\Users\\ana\\AppData\\Local\\Programs\\Arduino IDE");
+  EXPECT_EQ(registro.Valor(plataforma::RaizRegistro::Maquina, clave, "DisplayVersion"), "2.3.6");
+  EXPECT_EQ(registro.Valor(plataforma::RaizRegistro::Usuario, clave, "DisplayVersion"), "");
+  EXPECT_EQ(registro.Valor(plataforma::RaizRegistro::Clases, ".ino", "ino_backup"), "Arduino.sketch");
+  EXPECT_EQ(registro.ValorPorDefecto(".ino"), "");
+
+  RegDeleteTreeW(HKEY_CURRENT_USER, entrada.c_str());
+  HKEY maquina = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, &maquina) == ERROR_SUCCESS) {
+    RegDeleteTreeW(maquina, entrada.c_str());
+    RegCloseKey(maquina);
+  }
+  QuitarClase(".ino");
+  EXPECT_EQ(registro.Valor(plataforma::RaizRegistro::Maquina, clave, "DisplayVersion"), "");
+}
+
 // The ten places a Windows IDE keeps "preferences.txt" in, each found on
 // its own: the two in the per-user folder that the prefix reports, the
 // others under the user's name.
