@@ -354,8 +354,11 @@ IdeArduino ModernoEnLinux() {
   }
   if (BuscarAppImage(hallado)) return hallado;
   for (const std::string& instalacion : InstalacionesFlatpak()) {
-    if (EncontradoEnFlatpak(hallado, instalacion, kAppModerna)) break;
+    if (EncontradoEnFlatpak(hallado, instalacion, kAppModerna)) return hallado;
   }
+  // Its settings alone give neither its folder nor its version: the user
+  // can still point at its program in the not-found dialog.
+  if (plataforma::ExisteCarpeta(CarpetaDeAjustesModernos())) Depurar("IDE 2 settings found, but not its program");
   return hallado;
 }
 

@@ -111,7 +111,7 @@ TEST_F(ComponentesWindows, LaLibreriaYLaHerramientaSeInstalanDesdeElPaquete) {
   Escribir(sk + "/libraries/Otra/otra.h", "otra");
   Escribir(sk + "/tools/ArduBlockTool/tool/ardublock-cv.jar", "viejo");
   componentes::CrearCarpetasSketchbook(sk);
-  const auto lineas = prueba::Lineas(prueba::Diagnostico([this] {
+  const auto lineas = prueba::Lineas(prueba::Diagnostico([this, &sk] {
     EXPECT_TRUE(componentes::InstalarLibreria(ajustes, sk));
     EXPECT_TRUE(componentes::InstalarHerramienta(ajustes, sk));
   }));

@@ -10,10 +10,6 @@ requiere_arquitectura_conocida
 iniciar_x
 falso pgrep 'exit 1'
 
-# Without "/usr/bin/xdg-mime" each search first says so in a plain box.
-CAJA_XDG=()
-[ -e /usr/bin/xdg-mime ] || CAJA_XDG=("KOVA Installer")
-
 lineas_del_sistema
 INICIO=("${LINEAS_DEL_SISTEMA[@]}"
         "Verificando si Arduino se está ejecutando ..."

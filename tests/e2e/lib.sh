@@ -303,6 +303,25 @@ comprobar_cajas() {
 CAJAS_DIALOUT=()
 /usr/bin/id | grep -q '(dialout)' || CAJAS_DIALOUT=("KOVA Installer" "KOVA Installer")
 
+# Without "/usr/bin/xdg-mime" each search for a classic IDE first says so
+# in a plain box.
+CAJA_XDG=()
+[ -e /usr/bin/xdg-mime ] || CAJA_XDG=("KOVA Installer")
+
+# Answers the boxes on the way with Return until one titled `$1` is up, and
+# leaves that one unanswered, its id in CAJA_DEJADA.
+esperar_caja() {
+  local limite=$((SECONDS + $(plazo 30)))
+  CAJA_DEJADA=
+  until [ -n "$CAJA_DEJADA" ]; do
+    [ $SECONDS -lt $limite ] || fallar "no apareció la caja \"$1\""
+    kill -0 "$APP_PID" 2>/dev/null || fallar "el instalador terminó antes de la caja \"$1\""
+    dialogo_arduide_visible && fallar "apareció FormArduIde inesperadamente"
+    responder_cajas "$1"
+    sleep 0.2
+  done
+}
+
 dialogo_arduide_visible() {
   xdotool search --onlyvisible --name '^FormArduIde$' >/dev/null 2>&1
 }

@@ -21,14 +21,7 @@ clic "$VENTANA" $INSTALAR_X $INSTALAR_Y
 
 # The boxes on the way (the dialout group's) get Return; the report, whose
 # Return would mean "Continuar", is only found.
-limite=$((SECONDS + $(plazo 30)))
-until [ -n "$CAJA_DEJADA" ]; do
-  [ $SECONDS -lt $limite ] || fallar "no apareció el informe de error"
-  kill -0 "$APP_PID" 2>/dev/null || fallar "el instalador terminó antes del informe"
-  dialogo_arduide_visible && fallar "apareció FormArduIde inesperadamente"
-  responder_cajas Error
-  sleep 0.2
-done
+esperar_caja Error
 INFORME=$CAJA_DEJADA
 comprobar_cajas "${CAJAS_DIALOUT[@]}"
 sleep 0.3

@@ -19,8 +19,7 @@ recorrer_instalacion_wine() {
   IDE='C:\Program Files (x86)\Arduino'
   IDE_UNIX=$(unix "$IDE")
   mkdir -p "$IDE_UNIX/lib"
-  cp "$KOVA_ECO" "$IDE_UNIX/arduino.exe"
-  printf 'guion=1\nregistro=Z:%s\n' "$TMP/ide.log" >"$IDE_UNIX/arduino.guion"
+  programa_que_anota "$IDE_UNIX/arduino.exe" "$TMP/ide.log"
   printf '1.8.15\r\n' >"$IDE_UNIX/lib/version.txt"
   printf '%s\r\n' 'REGEDIT4' '' '[HKEY_LOCAL_MACHINE\Software\Classes\.ino]' '@="Arduino.Sketch"' '' \
     '[HKEY_LOCAL_MACHINE\Software\Classes\Arduino.Sketch\Shell\Open\Command]' \

@@ -44,3 +44,11 @@ iniciar_instalador() {
 # The first lines of every log under Wine on a 64-bit machine.
 LOG_SISTEMA=("Detectando sistema operativo ..." "-- OK sistema operativo Wine de 64 bits."
   "Verificando si Arduino se está ejecutando ..." "Buscando instalación de Arduino IDE ...")
+
+# A fake Windows program at the Unix path `$1` (a copy of kova_eco.exe)
+# that notes each run in `$2`, so that a start would show.
+programa_que_anota() {
+  mkdir -p "$(dirname "$1")"
+  cp "$KOVA_ECO" "$1"
+  printf 'guion=1\nregistro=Z:%s\n' "$2" >"${1%.exe}.guion"
+}
