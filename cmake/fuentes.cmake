@@ -56,9 +56,11 @@ set(KOVA_CORE_SOURCES
   ${kova_core}/componentes_sandbox.cpp
   ${kova_core}/componentes_sketchbook.cpp
   ${kova_core}/configuracion.cpp
+  ${kova_core}/dialogo_arduide.cpp
   ${kova_core}/ini.cpp
   ${kova_core}/instalacion.cpp
   ${kova_core}/interfaz.cpp
+  ${kova_core}/interfaz_ventana.cpp
   ${kova_core}/modulos.cpp
   ${kova_core}/ejecutor.cpp
   ${kova_core}/sisop_deteccion.cpp

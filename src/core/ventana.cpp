@@ -17,7 +17,12 @@ CicloVentana::CicloVentana(Vista& vista, Secuencia secuencia)
       secuencia_(secuencia ? std::move(secuencia)
                            : [](const configuracion::Configuracion& ajustes) { instalacion::EjecutarInstalacion(ajustes); }) {}
 
-void CicloVentana::Crear() { vista_.MostrarListo(); }
+void CicloVentana::Crear() { Entrar(diseno::Estado::Listo); }
+
+void CicloVentana::Entrar(diseno::Estado estado) {
+  estado_ = estado;
+  vista_.Presentar(diseno::PresentacionDe(estado));
+}
 
 void CicloVentana::Mostrada() {
   if (mostrada_) return;
@@ -28,15 +33,15 @@ void CicloVentana::Mostrada() {
 void CicloVentana::Instalar() {
   if (ejecutando_) return;
   ejecutando_ = true;
-  vista_.MostrarEjecutando();
+  Entrar(diseno::Estado::Ejecutando);
   const DecisionError decision = Protegido([this] { secuencia_(ajustes_); });
   ejecutando_ = false;
   switch (decision) {
     case DecisionError::SinError:
-      vista_.MostrarTerminado();
+      Entrar(diseno::Estado::Terminado);
       break;
     case DecisionError::Continuar:
-      vista_.MostrarListo();
+      Entrar(diseno::Estado::Listo);
       break;
     case DecisionError::Terminar:
       Terminar(1);

@@ -1,7 +1,7 @@
 // The main window's life, the same behind every front end: its three
 // states, what each press or close request leads to, and the standard
-// error report's place in it. A front end only draws each state and shows
-// its own report.
+// error report's place in it. A front end only draws each state (as
+// diseno_ventanas.h describes it) and shows its own report.
 //
 //   Ready     "Instalar" and "Cancelar"     entered at creation, and after an
 //                                           error the user goes on from
@@ -17,6 +17,7 @@
 #include <string>
 
 #include "configuracion.h"
+#include "diseno_ventanas.h"
 
 namespace kova::ventana {
 
@@ -83,9 +84,8 @@ public:
   // The front end's part.
   class Vista {
   public:
-    virtual void MostrarListo() = 0;
-    virtual void MostrarEjecutando() = 0;
-    virtual void MostrarTerminado() = 0;
+    // The buttons, the keyboard focus and the close box as a state shows them.
+    virtual void Presentar(const diseno::Presentacion& presentacion) = 0;
     // The standard error report for `mensaje`.
     virtual DecisionError InformarError(const std::string& mensaje) = 0;
     // The window goes, which ends the program.
@@ -118,13 +118,17 @@ public:
   // 0, or 1 when the user ended the program from the error report.
   int CodigoSalida() const { return codigoSalida_; }
 
+  diseno::Estado Estado() const { return estado_; }
+
 private:
   DecisionError Protegido(const std::function<void()>& manejador);
   void Terminar(int codigo);
+  void Entrar(diseno::Estado estado);
 
   Vista& vista_;
   Secuencia secuencia_;
   configuracion::Configuracion ajustes_;
+  diseno::Estado estado_ = diseno::Estado::Listo;
   bool mostrada_ = false;
   bool ejecutando_ = false;
   int codigoSalida_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include "diseno_ventanas.h"
 #include "informe_error.h"
 #include "textos_ventanas.h"
 
@@ -9,7 +10,7 @@ namespace kova::gui {
 
 namespace {
 
-constexpr const char* kFuente = "Sans";
+namespace disenio = diseno::formarduide;
 
 // A label in an event box of its own: it receives the pointer, so that the
 // pointer over it is not over the frame below.
@@ -34,8 +35,7 @@ int AnchoEnlace(GtkWidget* etiqueta, int ancho) {
 
 // Where one of the two links goes and sits, and what its pointer does.
 struct DatosEnlace {
-  const char* direccion;
-  int x, y, ancho, alto;
+  const diseno::Control& control;
   GCallback alEntrar;  // the pointer enters it
   GCallback alSoltar;  // a click on it
 };
@@ -52,13 +52,12 @@ struct Enlace {
 
 // A clickable address: a label in the link colour inside an event box,
 // placed at its spot and widened to its text when that needs more room.
-Enlace CrearEnlace(GtkFixed* fijo, const DatosEnlace& datos, TFormArduIde* forma) {
-  Enlace enlace{NuevaEtiqueta(datos.direccion), nullptr};
-  PonerFuente(enlace.etiqueta, kFuente, 15);
-  PonerColorTexto(enlace.etiqueta, kColorEnlace);
+Enlace CrearEnlace(GtkFixed* fijo, const std::string& direccion, const DatosEnlace& datos, TFormArduIde* forma) {
+  Enlace enlace{Disenar(NuevaEtiqueta(direccion.c_str()), datos.control, disenio::kFamilia), nullptr};
   enlace.caja = EnCaja(enlace.etiqueta);
-  Colocar(fijo, enlace.caja, datos.x, datos.y, datos.ancho, datos.alto);
-  gtk_widget_set_size_request(enlace.caja, AnchoEnlace(enlace.etiqueta, datos.ancho), datos.alto);
+  const diseno::Rect& lugar = datos.control.lugar;
+  Colocar(fijo, enlace.caja, datos.control);
+  gtk_widget_set_size_request(enlace.caja, AnchoEnlace(enlace.etiqueta, lugar.ancho), lugar.alto);
   g_signal_connect(enlace.caja, "enter-notify-event", datos.alEntrar, forma);
   g_signal_connect(enlace.caja, "button-release-event", datos.alSoltar, forma);
   return enlace;
@@ -75,36 +74,38 @@ void AbrirEnNavegador(const std::string& direccion) {
 
 std::optional<std::string> ElegirEjecutable(GtkWindow* padre) { return ElegirArchivo(padre, ""); }
 
-// This dialog runs inside the install sequence, which cannot be unwound
-// through GTK: "Terminar" closes the dialog and ShowModal acts on it.
-template <typename Manejador>
-void TFormArduIde::Manejar(Manejador&& manejador) {
-  const bool terminar = terminacion_.Proteger(manejador, [this](const std::string& mensaje) {
-    return MostrarInformeError(FormArduIde, mensaje);
-  });
-  if (terminar) Cerrar(ResultadoModal::Cancel);
-}
+using EnlaceDelDialogo = ventana::DialogoArduIde::Enlace;
 
-template <void (TFormArduIde::*Manejador)()>
+void TFormArduIde::SobreMarco(TFormArduIde* yo) { yo->modelo_.PunteroSobreMarco(); }
+void TFormArduIde::SobreDescarga(TFormArduIde* yo) { yo->modelo_.PunteroSobreEnlace(EnlaceDelDialogo::Descarga); }
+void TFormArduIde::SobreInstrucciones(TFormArduIde* yo) {
+  yo->modelo_.PunteroSobreEnlace(EnlaceDelDialogo::Instrucciones);
+}
+void TFormArduIde::ClicEnDescarga(TFormArduIde* yo) { yo->modelo_.ClicEnEnlace(EnlaceDelDialogo::Descarga); }
+void TFormArduIde::ClicEnInstrucciones(TFormArduIde* yo) { yo->modelo_.ClicEnEnlace(EnlaceDelDialogo::Instrucciones); }
+
+template <void (*Manejador)(TFormArduIde*)>
 gboolean TFormArduIde::AlEntrar(GtkWidget*, GdkEventCrossing*, gpointer yo) {
-  auto* forma = static_cast<TFormArduIde*>(yo);
-  forma->Manejar([forma] { (forma->*Manejador)(); });
+  Manejador(static_cast<TFormArduIde*>(yo));
   return FALSE;
 }
 
-template <void (TFormArduIde::*Manejador)()>
+template <void (*Manejador)(TFormArduIde*)>
 gboolean TFormArduIde::AlSoltar(GtkWidget*, GdkEventButton* evento, gpointer yo) {
   if (evento->button != 1) return FALSE;
-  auto* forma = static_cast<TFormArduIde*>(yo);
-  forma->Manejar([forma] { (forma->*Manejador)(); });
+  Manejador(static_cast<TFormArduIde*>(yo));
   return TRUE;
 }
 
 TFormArduIde::TFormArduIde(GtkWindow* padre, AbridorEnlaces abrirEnlace, SelectorArchivo elegirArchivo)
-    : abrirEnlace_(std::move(abrirEnlace)), OpenDialog1(std::move(elegirArchivo)) {
+    : abrirEnlace_(std::move(abrirEnlace)),
+      OpenDialog1(std::move(elegirArchivo)),
+      modelo_(*this, textos::kEnlaceInstruccionesLinux) {
   CrearComponentes();
   gtk_window_set_transient_for(FormArduIde, padre);
-  FormCreate();
+  gtk_window_set_resizable(FormArduIde, FALSE);
+  gtk_window_set_position(FormArduIde, GTK_WIN_POS_CENTER);
+  modelo_.Crear();
 }
 
 TFormArduIde::~TFormArduIde() { gtk_widget_destroy(GTK_WIDGET(FormArduIde)); }
@@ -117,20 +118,20 @@ void TFormArduIde::CrearComponentes() {
   gtk_window_set_type_hint(FormArduIde, GDK_WINDOW_TYPE_HINT_DIALOG);
   g_signal_connect(FormArduIde, "delete-event",
                    G_CALLBACK(+[](GtkWidget*, GdkEvent*, TFormArduIde* yo) -> gboolean {
-                     yo->Cerrar(ResultadoModal::Cancel);
+                     yo->modelo_.Cancelar();
                      return TRUE;  // hidden, never destroyed: the same dialog is shown again
                    }),
                    this);
   g_signal_connect(FormArduIde, "key-press-event",
                    G_CALLBACK(+[](GtkWidget*, GdkEventKey* tecla, TFormArduIde* yo) -> gboolean {
                      if (tecla->keyval != GDK_Escape) return FALSE;
-                     yo->Cerrar(ResultadoModal::Cancel);
+                     yo->modelo_.Cancelar();
                      return TRUE;
                    }),
                    this);
 
   GtkFixed* fijo = GTK_FIXED(gtk_fixed_new());
-  gtk_widget_set_size_request(GTK_WIDGET(fijo), 672, 419);
+  gtk_widget_set_size_request(GTK_WIDGET(fijo), disenio::kAncho, disenio::kAlto);
   gtk_container_add(GTK_CONTAINER(FormArduIde), GTK_WIDGET(fijo));
 
   // The frames go in first so that everything placed on them lies above.
@@ -138,21 +139,20 @@ void TFormArduIde::CrearComponentes() {
   gtk_event_box_set_visible_window(GTK_EVENT_BOX(Bevel1), FALSE);
   gtk_widget_add_events(Bevel1, GDK_ENTER_NOTIFY_MASK);
   gtk_container_add(GTK_CONTAINER(Bevel1), gtk_frame_new(nullptr));
-  Colocar(fijo, Bevel1, 32, 56, 616, 128);
+  Colocar(fijo, Bevel1, disenio::kBevel1);
   g_signal_connect(Bevel1, "enter-notify-event",
-                   G_CALLBACK(AlEntrar<&TFormArduIde::Bevel1MouseEnter>), this);
+                   G_CALLBACK(AlEntrar<SobreMarco>), this);
   Bevel2 = gtk_frame_new(nullptr);
-  Colocar(fijo, Bevel2, 32, 200, 616, 141);
+  Colocar(fijo, Bevel2, disenio::kBevel2);
 
   CrearEnlacesYEtiquetas(fijo);
   CrearBotones(fijo);
 
-  GList* cadena = nullptr;
-  for (GtkWidget* w : {BotonContinuar, BotonCancelar, Edit1, EnlaceDescargaCaja, BotonBuscar}) {
-    cadena = g_list_append(cadena, w);
-  }
-  gtk_container_set_focus_chain(GTK_CONTAINER(fijo), cadena);
-  g_list_free(cadena);
+  PonerOrdenTab(fijo, disenio::kOrdenTab, {{disenio::kBotonContinuar.nombre, BotonContinuar},
+                                          {disenio::kBotonCancelar.nombre, BotonCancelar},
+                                          {disenio::kEdit1.nombre, Edit1},
+                                          {disenio::kEnlaceDescarga.nombre, EnlaceDescargaCaja},
+                                          {disenio::kBotonBuscar.nombre, BotonBuscar}});
 
   gtk_widget_show_all(GTK_WIDGET(fijo));
   gtk_window_set_focus(FormArduIde, BotonContinuar);
@@ -160,81 +160,55 @@ void TFormArduIde::CrearComponentes() {
 
 void TFormArduIde::CrearEnlacesYEtiquetas(GtkFixed* fijo) {
   static const Enlaces enlaces{
-      {textos::kEnlaceDescarga, 128, 104, 352, 26,
-       G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceDescargaMouseEnter>),
-       G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceDescargaClick>)},
-      {textos::kEnlaceInstruccionesLinux, 128, 152, 358, 18,
-       G_CALLBACK(AlEntrar<&TFormArduIde::EnlaceInstruccionesMouseEnter>),
-       G_CALLBACK(AlSoltar<&TFormArduIde::EnlaceInstruccionesClick>)},
+      {disenio::kEnlaceDescarga, G_CALLBACK(AlEntrar<SobreDescarga>), G_CALLBACK(AlSoltar<ClicEnDescarga>)},
+      {disenio::kEnlaceInstrucciones, G_CALLBACK(AlEntrar<SobreInstrucciones>),
+       G_CALLBACK(AlSoltar<ClicEnInstrucciones>)},
   };
 
-  Label1 = NuevaEtiqueta(textos::kNoEncontrado);
-  PonerFuente(Label1, kFuente, 19);
-  PonerColorTexto(Label1, "#800000");
-  Colocar(fijo, Label1, 16, 16, 457, 23);
+  Label1 = Disenar(NuevaEtiqueta(textos::kNoEncontrado), disenio::kLabel1, disenio::kFamilia);
+  Colocar(fijo, Label1, disenio::kLabel1);
 
-  Label2 = NuevaEtiqueta(textos::kSiNoLoTiene);
-  PonerFuente(Label2, kFuente, 15);
-  Colocar(fijo, EnCaja(Label2), 48, 79, 485, 18);
+  Label2 = Disenar(NuevaEtiqueta(textos::kSiNoLoTiene), disenio::kLabel2, disenio::kFamilia);
+  Colocar(fijo, EnCaja(Label2), disenio::kLabel2);
 
-  Enlace descarga = CrearEnlace(fijo, enlaces.descarga, this);
+  Enlace descarga = CrearEnlace(fijo, modelo_.Direccion(EnlaceDelDialogo::Descarga),
+                                enlaces.descarga, this);
   EnlaceDescarga = descarga.etiqueta;
   EnlaceDescargaCaja = descarga.caja;
   GTK_WIDGET_SET_FLAGS(EnlaceDescargaCaja, GTK_CAN_FOCUS);  // it is in the tab order
 
-  Label4 = NuevaEtiqueta(textos::kUnaVezDescargado);
-  PonerFuente(Label4, kFuente, 15);
-  Colocar(fijo, EnCaja(Label4), 48, 128, 528, 18);
+  Label4 = Disenar(NuevaEtiqueta(textos::kUnaVezDescargado), disenio::kLabel4, disenio::kFamilia);
+  Colocar(fijo, EnCaja(Label4), disenio::kLabel4);
 
-  Enlace instrucciones = CrearEnlace(fijo, enlaces.instrucciones, this);
+  Enlace instrucciones = CrearEnlace(fijo, modelo_.Direccion(EnlaceDelDialogo::Instrucciones),
+                                    enlaces.instrucciones, this);
   EnlaceInstrucciones = instrucciones.etiqueta;
   EnlaceInstruccionesCaja = instrucciones.caja;
 
-  Label3 = NuevaEtiqueta(textos::kSiYaEstaInstalado);
-  PonerFuente(Label3, kFuente, 16);
+  Label3 = Disenar(NuevaEtiqueta(textos::kSiYaEstaInstalado), disenio::kLabel3, disenio::kFamilia);
   gtk_label_set_line_wrap(GTK_LABEL(Label3), TRUE);
-  Colocar(fijo, Label3, 48, 224, 562, 48);
+  Colocar(fijo, Label3, disenio::kLabel3);
 
   Edit1 = gtk_entry_new();
-  Colocar(fijo, Edit1, 182, 280, 419, 25);
+  Colocar(fijo, Edit1, disenio::kEdit1);
 }
 
 void TFormArduIde::CrearBotones(GtkFixed* fijo) {
-  BotonBuscar = gtk_button_new_with_label(textos::kBuscar);
-  Colocar(fijo, BotonBuscar, 80, 275, 75, 30);
-  g_signal_connect_swapped(BotonBuscar, "clicked", G_CALLBACK(+[](TFormArduIde* yo) {
-                             yo->Manejar([yo] { yo->BotonBuscarClick(); });
-                           }),
+  BotonBuscar = NuevoBoton(fijo, disenio::kBotonBuscar, textos::kBuscar, disenio::kFamilia);
+  g_signal_connect_swapped(BotonBuscar, "clicked", G_CALLBACK(+[](TFormArduIde* yo) { yo->modelo_.Buscar(); }),
                            this);
 
-  BotonCancelar = gtk_button_new();
-  LlenarBoton(GTK_BUTTON(BotonCancelar), TextoStock(GTK_STOCK_CANCEL).c_str(),
-              gtk_image_new_from_stock(GTK_STOCK_CANCEL, GTK_ICON_SIZE_BUTTON), 4);
-  Colocar(fijo, BotonCancelar, 224, 360, 120, 39);
-  g_signal_connect_swapped(BotonCancelar, "clicked", G_CALLBACK(+[](TFormArduIde* yo) {
-                             yo->Cerrar(ResultadoModal::Cancel);
-                           }),
+  BotonCancelar = NuevoBoton(fijo, disenio::kBotonCancelar, TextoStock(GTK_STOCK_CANCEL), disenio::kFamilia);
+  g_signal_connect_swapped(BotonCancelar, "clicked", G_CALLBACK(+[](TFormArduIde* yo) { yo->modelo_.Cancelar(); }),
                            this);
 
-  BotonContinuar = gtk_button_new();
-  LlenarBoton(GTK_BUTTON(BotonContinuar), textos::kContinuar,
-              gtk_image_new_from_stock(GTK_STOCK_REFRESH, GTK_ICON_SIZE_BUTTON), 4);
-  Colocar(fijo, BotonContinuar, 430, 360, 130, 38);
-  g_signal_connect_swapped(BotonContinuar, "clicked", G_CALLBACK(+[](TFormArduIde* yo) {
-                             yo->Cerrar(ResultadoModal::Retry);
-                           }),
-                           this);
-}
-
-void TFormArduIde::FormCreate() {
-  gtk_window_set_resizable(FormArduIde, FALSE);
-  gtk_window_set_position(FormArduIde, GTK_WIN_POS_CENTER);
-  gtk_entry_set_text(GTK_ENTRY(Edit1), "");
-  caminoEjecutable_ = "";
+  BotonContinuar = NuevoBoton(fijo, disenio::kBotonContinuar, textos::kContinuar, disenio::kFamilia);
+  g_signal_connect_swapped(BotonContinuar, "clicked",
+                           G_CALLBACK(+[](TFormArduIde* yo) { yo->modelo_.Continuar(); }), this);
 }
 
 ResultadoModal TFormArduIde::ShowModal() {
-  resultado_ = ResultadoModal::Cancel;
+  modelo_.Abrir();
   gtk_window_set_modal(FormArduIde, TRUE);
   gtk_window_present(FormArduIde);
   bucle_.reset(g_main_loop_new(nullptr, FALSE));
@@ -242,41 +216,39 @@ ResultadoModal TFormArduIde::ShowModal() {
   bucle_.reset();
   gtk_widget_hide(GTK_WIDGET(FormArduIde));
   gtk_window_set_modal(FormArduIde, FALSE);
-  terminacion_.Lanzar();
-  return resultado_;
+  return modelo_.Cerrado();
 }
 
 void TFormArduIde::Cerrar(ResultadoModal resultado) {
-  resultado_ = resultado;
-  if (bucle_) g_main_loop_quit(bucle_.get());
+  if (resultado == ResultadoModal::Retry) {
+    modelo_.Continuar();
+  } else {
+    modelo_.Cancelar();
+  }
 }
 
 bool TFormArduIde::Visible() const { return GTK_WIDGET_VISIBLE(FormArduIde); }
 
-void TFormArduIde::Abrir(GtkWidget* enlace) {
-  abrirEnlace_(gtk_label_get_text(GTK_LABEL(enlace)));
+std::optional<std::string> TFormArduIde::ElegirArchivo(const std::string&) { return OpenDialog1(FormArduIde); }
+
+// The field shows the path; the path handed back keeps the file system's
+// own bytes.
+void TFormArduIde::MostrarCamino(const std::string& camino) {
+  gtk_entry_set_text(GTK_ENTRY(Edit1), TextoMostrable(camino).c_str());
 }
 
-void TFormArduIde::EnlaceDescargaClick() { Abrir(EnlaceDescarga); }
-
-void TFormArduIde::EnlaceInstruccionesClick() { Abrir(EnlaceInstrucciones); }
-
-void TFormArduIde::EnlaceDescargaMouseEnter() { PonerColorTexto(EnlaceDescarga, kColorEnlaceEncima); }
-
-void TFormArduIde::EnlaceInstruccionesMouseEnter() {
-  PonerColorTexto(EnlaceInstrucciones, kColorEnlaceEncima);
+void TFormArduIde::PintarEnlace(EnlaceDelDialogo enlace, const char* color) {
+  PonerColorTexto(enlace == EnlaceDelDialogo::Descarga ? EnlaceDescarga : EnlaceInstrucciones, color);
 }
 
-void TFormArduIde::Bevel1MouseEnter() {
-  PonerColorTexto(EnlaceDescarga, kColorEnlace);
-  PonerColorTexto(EnlaceInstrucciones, kColorEnlace);
+void TFormArduIde::AbrirEnlace(const std::string& direccion) { abrirEnlace_(direccion); }
+
+ventana::DecisionError TFormArduIde::InformarError(const std::string& mensaje) {
+  return MostrarInformeError(FormArduIde, mensaje);
 }
 
-void TFormArduIde::BotonBuscarClick() {
-  // The field shows the path; the path handed back keeps the file
-  // system's own bytes.
-  caminoEjecutable_ = OpenDialog1(FormArduIde).value_or("");
-  gtk_entry_set_text(GTK_ENTRY(Edit1), TextoMostrable(caminoEjecutable_).c_str());
+void TFormArduIde::TerminarBucle() {
+  if (bucle_) g_main_loop_quit(bucle_.get());
 }
 
 }  // namespace kova::gui

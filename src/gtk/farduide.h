@@ -9,14 +9,11 @@
 #include <optional>
 #include <string>
 
+#include "dialogo_arduide.h"
 #include "gtk_util.h"
 #include "interfaz.h"
-#include "ventana.h"
 
 namespace kova::gui {
-
-inline constexpr const char* kColorEnlace = "#FF0000";
-inline constexpr const char* kColorEnlaceEncima = "#0000FF";
 
 // Opens an address for the user: the desktop's browser.
 using AbridorEnlaces = std::function<void(const std::string& direccion)>;
@@ -27,7 +24,7 @@ using SelectorArchivo = std::function<std::optional<std::string>(GtkWindow* padr
 void AbrirEnNavegador(const std::string& direccion);
 std::optional<std::string> ElegirEjecutable(GtkWindow* padre);
 
-class TFormArduIde {
+class TFormArduIde : private ventana::DialogoArduIde::Vista {
 public:
   // Created hidden, over `padre`.
   explicit TFormArduIde(GtkWindow* padre, AbridorEnlaces abrirEnlace = AbrirEnNavegador,
@@ -46,7 +43,7 @@ public:
   bool Visible() const;
 
   // The executable chosen with "Buscar"; "" when none was.
-  const std::string& CaminoEjecutable() const { return caminoEjecutable_; }
+  const std::string& CaminoEjecutable() const { return modelo_.CaminoEjecutable(); }
 
 private:
   friend struct SondaFormArduIde;  // the tests' access to the widgets
@@ -54,30 +51,29 @@ private:
   void CrearComponentes();
   void CrearEnlacesYEtiquetas(GtkFixed* fijo);
   void CrearBotones(GtkFixed* fijo);
-  void Abrir(GtkWidget* enlace);
 
-  // Runs an event handler; an error it lets out is reported over the
-  // dialog, and "Terminar" there closes the dialog and is kept for
-  // ShowModal.
-  template <typename Manejador>
-  void Manejar(Manejador&& manejador);
-  template <void (TFormArduIde::*Manejador)()>
+  // The pointer's events, passed to the model.
+  static void SobreMarco(TFormArduIde* yo);
+  static void SobreDescarga(TFormArduIde* yo);
+  static void SobreInstrucciones(TFormArduIde* yo);
+  static void ClicEnDescarga(TFormArduIde* yo);
+  static void ClicEnInstrucciones(TFormArduIde* yo);
+  template <void (*Manejador)(TFormArduIde*)>
   static gboolean AlEntrar(GtkWidget*, GdkEventCrossing*, gpointer yo);
-  template <void (TFormArduIde::*Manejador)()>
+  template <void (*Manejador)(TFormArduIde*)>
   static gboolean AlSoltar(GtkWidget*, GdkEventButton* evento, gpointer yo);
 
-  // Event handlers.
-  void FormCreate();
-  void EnlaceDescargaClick();
-  void EnlaceInstruccionesClick();
-  void EnlaceDescargaMouseEnter();
-  void EnlaceInstruccionesMouseEnter();
-  void Bevel1MouseEnter();
-  void BotonBuscarClick();
+  // The dialog's part of its model.
+  std::optional<std::string> ElegirArchivo(const std::string& filtro) override;
+  void MostrarCamino(const std::string& camino) override;
+  void PintarEnlace(ventana::DialogoArduIde::Enlace enlace, const char* color) override;
+  void AbrirEnlace(const std::string& direccion) override;
+  ventana::DecisionError InformarError(const std::string& mensaje) override;
+  void TerminarBucle() override;
 
   AbridorEnlaces abrirEnlace_;
   SelectorArchivo OpenDialog1;
-  std::string caminoEjecutable_;
+  ventana::DialogoArduIde modelo_;
 
   GtkWindow* FormArduIde = nullptr;
   GtkWidget* Bevel1 = nullptr;  // GtkEventBox around its GtkFrame
@@ -98,8 +94,6 @@ private:
 
   GObjectPtr<GtkWindow> dueno_;
   BuclePtr bucle_;
-  ResultadoModal resultado_ = ResultadoModal::Cancel;
-  ventana::TerminacionPendiente terminacion_;
 };
 
 }  // namespace kova::gui

@@ -1,6 +1,7 @@
 #include "fmain.h"
 
 #include "configuracion.h"
+#include "diseno_ventanas.h"
 #include "informe_error.h"
 #include "textos_ventanas.h"
 #include "version.h"
@@ -9,7 +10,7 @@ namespace kova::gui {
 
 namespace {
 
-constexpr const char* kFuente = "DejaVu Sans";
+namespace disenio = diseno::formmain;
 
 void Repintar() { ProcesarPendientes(); }
 
@@ -34,22 +35,17 @@ void TFormMain::CrearComponentes() {
   g_signal_connect(FormMain, "show", G_CALLBACK(AlMostrar), this);
 
   GtkFixed* fijo = GTK_FIXED(gtk_fixed_new());
-  gtk_widget_set_size_request(GTK_WIDGET(fijo), 660, 480);
+  gtk_widget_set_size_request(GTK_WIDGET(fijo), disenio::kAncho, disenio::kAlto);
   gtk_container_add(GTK_CONTAINER(FormMain), GTK_WIDGET(fijo));
 
   Image1 = gtk_image_new_from_pixbuf(Imagen("logo.png").get());
   gtk_misc_set_alignment(GTK_MISC(Image1), 0.0f, 0.0f);
-  Colocar(fijo, Image1, 24, 8, 170, 60);
+  Colocar(fijo, Image1, disenio::kImage1);
 
-  Label1 = NuevaEtiqueta(textos::kLabel1);
-  PonerFuente(Label1, kFuente, 24, true);
-  PonerColorTexto(Label1, "#000000");
-  Colocar(fijo, Label1, 232, 24, 100, 28);
-
-  LabelVers = NuevaEtiqueta("");
-  PonerFuente(LabelVers, kFuente, 13, true);
-  PonerColorTexto(LabelVers, "#000000");
-  Colocar(fijo, LabelVers, 352, 32, 84, 15);
+  Label1 = Disenar(NuevaEtiqueta(textos::kLabel1), disenio::kLabel1, disenio::kFamilia);
+  Colocar(fijo, Label1, disenio::kLabel1);
+  LabelVers = Disenar(NuevaEtiqueta(""), disenio::kLabelVers, disenio::kFamilia);
+  Colocar(fijo, LabelVers, disenio::kLabelVers);
 
   Memo1 = gtk_text_view_new();
   gtk_widget_set_name(Memo1, "Memo1");
@@ -60,42 +56,26 @@ void TFormMain::CrearComponentes() {
                                  GTK_POLICY_ALWAYS);
   gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(Memo1Marco), GTK_SHADOW_IN);
   gtk_container_add(GTK_CONTAINER(Memo1Marco), Memo1);
-  Colocar(fijo, Memo1Marco, 24, 88, 608, 319);
+  Colocar(fijo, Memo1Marco, disenio::kMemo1);
 
   CrearBotones(fijo);
 
-  GList* cadena = nullptr;
-  for (GtkWidget* w : {Memo1Marco, BotonInstalar, BotonCancelar, BotonCerrar}) {
-    cadena = g_list_append(cadena, w);
-  }
-  gtk_container_set_focus_chain(GTK_CONTAINER(fijo), cadena);
-  g_list_free(cadena);
+  PonerOrdenTab(fijo, disenio::kOrdenTab, {{disenio::kMemo1.nombre, Memo1Marco},
+                                          {disenio::kBotonInstalar.nombre, BotonInstalar},
+                                          {disenio::kBotonCancelar.nombre, BotonCancelar},
+                                          {disenio::kBotonCerrar.nombre, BotonCerrar}});
 
   gtk_widget_show_all(GTK_WIDGET(fijo));
   gtk_widget_grab_focus(Memo1);
 }
 
 void TFormMain::CrearBotones(GtkFixed* fijo) {
-  BotonInstalar = gtk_button_new();
-  gtk_widget_set_name(BotonInstalar, "BotonInstalar");
-  GtkWidget* flecha = gtk_image_new_from_pixbuf(Imagen("flecha.png").get());
-  PonerFuente(LlenarBoton(GTK_BUTTON(BotonInstalar), textos::kInstalar, flecha, 15, true), kFuente, 16);
-  Colocar(fijo, BotonInstalar, 368, 424, 184, 38);
+  BotonInstalar = NuevoBoton(fijo, disenio::kBotonInstalar, textos::kInstalar, disenio::kFamilia);
   g_signal_connect_swapped(BotonInstalar, "clicked",
                            G_CALLBACK(+[](TFormMain* yo) { yo->BotonInstalarClick(); }), this);
-
-  BotonCancelar = gtk_button_new();
-  gtk_widget_set_name(BotonCancelar, "BotonCancelar");
-  GtkWidget* cancelar = gtk_image_new_from_stock(GTK_STOCK_CANCEL, GTK_ICON_SIZE_BUTTON);
-  PonerFuente(LlenarBoton(GTK_BUTTON(BotonCancelar), textos::kCancelar, cancelar, 10), kFuente, 16);
-  Colocar(fijo, BotonCancelar, 96, 424, 160, 38);
-
-  BotonCerrar = gtk_button_new();
-  gtk_widget_set_name(BotonCerrar, "BotonCerrar");
-  GtkWidget* cerrar = gtk_image_new_from_stock(GTK_STOCK_CLOSE, GTK_ICON_SIZE_BUTTON);
-  PonerFuente(LlenarBoton(GTK_BUTTON(BotonCerrar), textos::kCerrar, cerrar, 10), kFuente, 16);
+  BotonCancelar = NuevoBoton(fijo, disenio::kBotonCancelar, textos::kCancelar, disenio::kFamilia);
+  BotonCerrar = NuevoBoton(fijo, disenio::kBotonCerrar, textos::kCerrar, disenio::kFamilia);
   GTK_WIDGET_SET_FLAGS(BotonCerrar, GTK_CAN_DEFAULT);
-  Colocar(fijo, BotonCerrar, 232, 424, 176, 38);
 
   for (GtkWidget* boton : {BotonCancelar, BotonCerrar}) {
     g_signal_connect_swapped(boton, "clicked",
@@ -150,29 +130,26 @@ void TFormMain::BotonInstalarClick() { ciclo_.Instalar(); }
 
 void TFormMain::BotonCancelarClick() { ciclo_.Cancelar(); }
 
-// "Cerrar" is the default button even while hidden; keeping it insensitive
-// then stops a Return key from closing the window in the Ready state.
-void TFormMain::MostrarListo() {
-  gtk_widget_set_sensitive(BotonInstalar, TRUE);
-  gtk_widget_set_sensitive(BotonCancelar, TRUE);
-  gtk_widget_set_sensitive(BotonCerrar, FALSE);
-  gtk_widget_show(BotonInstalar);
-  gtk_widget_show(BotonCancelar);
-  gtk_widget_hide(BotonCerrar);
-}
-
-void TFormMain::MostrarEjecutando() {
-  gtk_widget_set_sensitive(BotonInstalar, FALSE);
-  gtk_widget_set_sensitive(BotonCancelar, FALSE);
-}
-
-void TFormMain::MostrarTerminado() {
-  gtk_widget_hide(BotonInstalar);
-  gtk_widget_hide(BotonCancelar);
-  gtk_widget_set_sensitive(BotonCerrar, TRUE);
-  gtk_widget_show(BotonCerrar);
-  gtk_widget_grab_focus(BotonCerrar);
-  Repintar();
+// The close box needs nothing here: the close request asks the cycle.
+void TFormMain::Presentar(const diseno::Presentacion& p) {
+  GtkWidget* foco = gtk_window_get_focus(FormMain);
+  const std::pair<GtkWidget*, diseno::EstadoBoton> botones[] = {
+      {BotonInstalar, p.instalar}, {BotonCancelar, p.cancelar}, {BotonCerrar, p.cerrar}};
+  bool focoPerdido = false;
+  for (const auto& [boton, estado] : botones) {
+    gtk_widget_set_sensitive(boton, estado.habilitado);
+    focoPerdido = focoPerdido || (boton == foco && !estado.habilitado);
+  }
+  for (const auto& [boton, estado] : botones) {
+    if (estado.visible) {
+      gtk_widget_show(boton);
+    } else {
+      gtk_widget_hide(boton);
+    }
+  }
+  if (p.foco == diseno::Foco::Cerrar) gtk_widget_grab_focus(BotonCerrar);
+  if (p.foco == diseno::Foco::LogSiLoTeniaUnBoton && focoPerdido) gtk_widget_grab_focus(Memo1);
+  if (p.repintar) Repintar();
 }
 
 ventana::DecisionError TFormMain::InformarError(const std::string& mensaje) {

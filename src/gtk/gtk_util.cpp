@@ -71,6 +71,58 @@ GtkWidget* NuevaEtiqueta(const char* texto) {
   return etiqueta;
 }
 
+namespace {
+
+const char* FamiliaGtk(diseno::Familia familia) {
+  return familia == diseno::Familia::Ventana ? "DejaVu Sans" : "Sans";
+}
+
+GtkWidget* NuevoGlifo(diseno::Glifo glifo) {
+  switch (glifo) {
+    case diseno::Glifo::Flecha: return gtk_image_new_from_pixbuf(Imagen("flecha.png").get());
+    case diseno::Glifo::Cancelar: return gtk_image_new_from_stock(GTK_STOCK_CANCEL, GTK_ICON_SIZE_BUTTON);
+    case diseno::Glifo::Cerrar: return gtk_image_new_from_stock(GTK_STOCK_CLOSE, GTK_ICON_SIZE_BUTTON);
+    case diseno::Glifo::Reintentar: return gtk_image_new_from_stock(GTK_STOCK_REFRESH, GTK_ICON_SIZE_BUTTON);
+    case diseno::Glifo::Ninguno: break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void Colocar(GtkFixed* fijo, GtkWidget* widget, const diseno::Control& control) {
+  Colocar(fijo, widget, control.lugar.x, control.lugar.y, control.lugar.ancho, control.lugar.alto);
+}
+
+GtkWidget* Disenar(GtkWidget* widget, const diseno::Control& control, diseno::Familia familia) {
+  if (control.fuente > 0) PonerFuente(widget, FamiliaGtk(familia), control.fuente, control.cursiva);
+  if (control.color != nullptr) PonerColorTexto(widget, control.color);
+  return widget;
+}
+
+GtkWidget* NuevoBoton(GtkFixed* fijo, const diseno::Control& control, const std::string& texto,
+                      diseno::Familia familia) {
+  GtkWidget* boton = gtk_button_new();
+  gtk_widget_set_name(boton, control.nombre);
+  GtkWidget* glifo = NuevoGlifo(control.glifo);
+  if (glifo == nullptr) {
+    gtk_button_set_label(GTK_BUTTON(boton), texto.c_str());
+  } else {
+    Disenar(LlenarBoton(GTK_BUTTON(boton), texto.c_str(), glifo, control.espacioGlifo, control.glifoDespues),
+            control, familia);
+  }
+  Colocar(fijo, boton, control);
+  return boton;
+}
+
+void PonerOrdenTab(GtkFixed* fijo, std::span<const char* const> orden,
+                   const std::map<std::string, GtkWidget*>& widgets) {
+  GList* cadena = nullptr;
+  for (const char* nombre : orden) cadena = g_list_append(cadena, widgets.at(nombre));
+  gtk_container_set_focus_chain(GTK_CONTAINER(fijo), cadena);
+  g_list_free(cadena);
+}
+
 GtkWidget* LlenarBoton(GtkButton* boton, const char* texto, GtkWidget* glifo, int espacio,
                        bool glifoDespues) {
   GtkWidget* caja = gtk_hbox_new(FALSE, espacio);

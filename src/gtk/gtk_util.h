@@ -5,9 +5,12 @@
 
 #include <gtk/gtk.h>
 
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "diseno_ventanas.h"
 #include "liberador.h"
 
 namespace kova::gui {
@@ -41,6 +44,17 @@ void Colocar(GtkFixed* fijo, GtkWidget* widget, int x, int y, int ancho, int alt
 
 // A label aligned to its top-left corner, as a form designer places one.
 GtkWidget* NuevaEtiqueta(const char* texto);
+
+// The windows' table (diseno_ventanas.h) in GTK: a control at its place;
+// its font (in the window's `familia`) and colour, when the table gives
+// them; a button with its caption and glyph, named as the table names it;
+// the tab order among `widgets`, by the table's names.
+void Colocar(GtkFixed* fijo, GtkWidget* widget, const diseno::Control& control);
+GtkWidget* Disenar(GtkWidget* widget, const diseno::Control& control, diseno::Familia familia);
+GtkWidget* NuevoBoton(GtkFixed* fijo, const diseno::Control& control, const std::string& texto,
+                      diseno::Familia familia);
+void PonerOrdenTab(GtkFixed* fijo, std::span<const char* const> orden,
+                   const std::map<std::string, GtkWidget*>& widgets);
 
 // The content of a bitmap button: `glifo` and the caption side by side with
 // `espacio` pixels between them, the glyph first or after the caption.

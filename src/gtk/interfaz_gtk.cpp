@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "texto.h"
-#include "textos_ventanas.h"
 
 namespace kova::gui {
 
@@ -58,17 +57,16 @@ Boton CorrerCaja(GtkWindow* padre, const std::string& titulo, const std::string&
 
 }  // namespace
 
-void InterfazGtk::LimpiarLog() { formMain_.LimpiarLog(); }
+void PantallaGtk::VaciarLog() { formMain_.LimpiarLog(); }
 
-void InterfazGtk::AgregarLinea(const std::string& linea) { formMain_.AgregarLinea(linea); }
+void PantallaGtk::AnadirAlLog(const std::string& linea) { formMain_.AgregarLinea(linea); }
 
-void InterfazGtk::Repintar() { ProcesarPendientes(); }
+void PantallaGtk::AtenderPendientes() { ProcesarPendientes(); }
 
-// A pause runs a main loop of its own until its time is up. Nothing of the
-// install sequence can start meanwhile: the buttons are insensitive and the
-// close box is ignored while the sequence runs.
-void InterfazGtk::Esperar(int milisegundos) {
-  if (milisegundos <= 0) return;
+void PantallaGtk::Repintar() { ProcesarPendientes(); }
+
+// A main loop of its own until its time is up.
+void PantallaGtk::PausaAtendiendo(int milisegundos) {
   BuclePtr bucle(g_main_loop_new(nullptr, FALSE));
   g_timeout_add(static_cast<guint>(milisegundos), +[](gpointer datos) -> gboolean {
     g_main_loop_quit(static_cast<GMainLoop*>(datos));
@@ -77,31 +75,19 @@ void InterfazGtk::Esperar(int milisegundos) {
   g_main_loop_run(bucle.get());
 }
 
-// The program is looked at in short stretches and the window's events are
-// handled in between, so a repaint or a ping waits at most one stretch.
-void InterfazGtk::EsperarPrograma(const std::function<bool(int)>& terminado) {
-  constexpr int kTramo = 20;
-  while (!terminado(kTramo)) ProcesarPendientes();
+void PantallaGtk::Reloj(bool ocupado) { formMain_.PonerCursorOcupado(ocupado); }
+
+Boton PantallaGtk::Caja(const std::string& titulo, const std::string& texto, std::optional<TipoMensaje> tipo,
+                        const std::vector<Boton>& botones) {
+  return CorrerCaja(formMain_.Ventana(), titulo, texto, tipo ? TipoGtk(*tipo) : GTK_MESSAGE_OTHER, botones);
 }
 
-void InterfazGtk::CursorOcupado(bool ocupado) { formMain_.PonerCursorOcupado(ocupado); }
-
-// Someone sits at the window: the unattended answer is not used.
-Boton InterfazGtk::MessageDlg(const std::string& titulo, const std::string& texto,
-                              TipoMensaje tipo, const std::vector<Boton>& botones, Boton) {
-  return CorrerCaja(formMain_.Ventana(), textos::TituloDeCaja(titulo), texto, TipoGtk(tipo), botones);
+std::optional<std::string> PantallaGtk::ElegirArchivo(const std::string& filtro) {
+  return gui::ElegirArchivo(formMain_.Ventana(), filtro);
 }
 
-void InterfazGtk::ShowMessage(const std::string& texto) {
-  CorrerCaja(formMain_.Ventana(), textos::kNombrePrograma, texto, GTK_MESSAGE_OTHER, {Boton::Ok});
-}
+ResultadoModal PantallaGtk::DialogoArduIde() { return formArduIde_.ShowModal(); }
 
-std::optional<std::string> InterfazGtk::AbrirArchivo(const std::string& filtro) {
-  return ElegirArchivo(formMain_.Ventana(), filtro);
-}
-
-ResultadoModal InterfazGtk::MostrarFormArduIde() { return formArduIde_.ShowModal(); }
-
-std::string InterfazGtk::CaminoEjecutable() const { return formArduIde_.CaminoEjecutable(); }
+std::string PantallaGtk::CaminoDelDialogo() const { return formArduIde_.CaminoEjecutable(); }
 
 }  // namespace kova::gui

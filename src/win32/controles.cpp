@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace kova::win32 {
 
@@ -284,6 +285,34 @@ HWND CrearMarco(HWND padre, int id, const Lugar& lugar) {
   HWND marco = CrearControl(padre, kClaseMarco, "", WS_VISIBLE | WS_CLIPSIBLINGS, id, lugar, nullptr);
   SetWindowPos(marco, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return marco;
+}
+
+Lugar LugarDe(const diseno::Control& control) {
+  return {control.lugar.x, control.lugar.y, control.lugar.ancho, control.lugar.alto};
+}
+
+HFONT FuenteDe(const diseno::Control& control, diseno::Familia familia) {
+  if (control.fuente == 0) return FuenteDelSistema();
+  // The design's "Sans" is the desktop's own face.
+  static const std::wstring ventana = FamiliaPreferida(L"DejaVu Sans");
+  static const std::wstring sans = FamiliaDelSistema();
+  return Fuente(familia == diseno::Familia::Ventana ? ventana : sans, control.fuente, control.cursiva);
+}
+
+COLORREF ColorDe(const char* hex) {
+  const unsigned long valor = std::strtoul(hex + 1, nullptr, 16);
+  return RGB((valor >> 16) & 0xFF, (valor >> 8) & 0xFF, valor & 0xFF);
+}
+
+HWND CrearBoton(HWND padre, const diseno::Control& control, const std::string& texto, int id,
+                diseno::Familia familia, const Imagen* imagen, Glifo& glifo) {
+  HWND boton = CrearControl(padre, L"BUTTON", texto, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, id, LugarDe(control),
+                            FuenteDe(control, familia));
+  if (imagen != nullptr && control.glifo != diseno::Glifo::Ninguno) {
+    glifo = {imagen, control.espacioGlifo, control.glifoDespues};
+    PonerGlifo(boton, &glifo);
+  }
+  return boton;
 }
 
 }  // namespace kova::win32

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "diseno_ventanas.h"
 #include "imagenes.h"
 #include "win32_util.h"
 
@@ -60,5 +61,17 @@ COLORREF ColorEnlace(HWND enlace);
 // An etched frame. It sits below its siblings, so the pointer is over it
 // only where no other control covers it.
 HWND CrearMarco(HWND padre, int id, const Lugar& lugar);
+
+// The windows' table (diseno_ventanas.h) in Win32: a control's place; its
+// font in the window's `familia` (the desktop's message font where the
+// table gives none); its text colour; "#RRGGBB" as a colour.
+Lugar LugarDe(const diseno::Control& control);
+HFONT FuenteDe(const diseno::Control& control, diseno::Familia familia);
+COLORREF ColorDe(const char* hex);
+// A push button of the table with `texto`, its glyph taken from `imagenes`
+// by the table's glyph; `glifo` keeps the pairing and must outlive the
+// button.
+HWND CrearBoton(HWND padre, const diseno::Control& control, const std::string& texto, int id,
+                diseno::Familia familia, const Imagen* imagen, Glifo& glifo);
 
 }  // namespace kova::win32

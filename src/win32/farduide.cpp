@@ -12,13 +12,18 @@ namespace kova::win32 {
 
 namespace {
 
-constexpr COLORREF kGranate = RGB(0x80, 0, 0);
+namespace disenio = diseno::formarduide;
 
-// The design's "Sans": the desktop's own face.
-HFONT FuenteSans(int pixeles) {
-  static const std::wstring familia = FamiliaDelSistema();
-  return Fuente(familia, pixeles);
+HWND CrearEtiqueta(HWND padre, const diseno::Control& control, const char* texto, int id, DWORD estilo = 0) {
+  HWND etiqueta = CrearControl(padre, L"STATIC", texto, WS_VISIBLE | SS_LEFT | SS_NOPREFIX | estilo, id,
+                               LugarDe(control), FuenteDe(control, disenio::kFamilia));
+  if (control.color != nullptr) PonerColorTexto(etiqueta, ColorDe(control.color));
+  return etiqueta;
 }
+
+// A link of the table, as wide as its address needs.
+HWND CrearEnlaceDe(HWND padre, const diseno::Control& control, const std::string& direccion, int id,
+                   bool tabulable);
 
 // A link is as wide as its place, or wider when its address needs it: the
 // addresses must stay readable and clickable in full.
@@ -38,6 +43,14 @@ void Ensanchar(HWND enlace) {
   }
 }
 
+HWND CrearEnlaceDe(HWND padre, const diseno::Control& control, const std::string& direccion, int id,
+                   bool tabulable) {
+  HWND enlace = CrearEnlace(padre, direccion, id, LugarDe(control), FuenteDe(control, disenio::kFamilia),
+                            ColorDe(control.color), tabulable);
+  Ensanchar(enlace);
+  return enlace;
+}
+
 }  // namespace
 
 void AbrirEnNavegador(const std::string& direccion) {
@@ -47,30 +60,20 @@ void AbrirEnNavegador(const std::string& direccion) {
 
 std::optional<std::string> ElegirEjecutable(HWND padre) { return ElegirArchivo(padre, ""); }
 
-// This dialog runs inside the install sequence, which cannot be unwound
-// through the window procedures: "Terminar" closes the dialog and
-// ShowModal acts on it.
-template <typename Manejador>
-void TFormArduIde::Manejar(Manejador&& manejador) {
-  const bool terminar = terminacion_.Proteger(manejador, [this](const std::string& mensaje) {
-    return MostrarInformeError(FormArduIde, mensaje);
-  });
-  if (terminar) Cerrar(ResultadoModal::Cancel);
-}
-
 TFormArduIde::TFormArduIde(HWND padre, AbridorEnlaces abrirEnlace, SelectorArchivo elegirArchivo)
-    : abrirEnlace_(std::move(abrirEnlace)), OpenDialog1(std::move(elegirArchivo)) {
+    : abrirEnlace_(std::move(abrirEnlace)),
+      OpenDialog1(std::move(elegirArchivo)),
+      modelo_(*this, textos::kEnlaceInstruccionesWindows) {
   cancelar_ = Imagen::DeRecurso(KOVA_GLIFO_CANCELAR);
   reintentar_ = Imagen::DeRecurso(KOVA_GLIFO_REINTENTAR);
-  glifoCancelar_ = {&cancelar_, 4, false};
-  glifoContinuar_ = {&reintentar_, 4, false};
   FormArduIde = CrearDialogo(padre, ProcedimientoDe<TFormArduIde, &TFormArduIde::FormArduIde>,
                              reinterpret_cast<LPARAM>(this),
                              WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN,
                              WS_EX_DLGMODALFRAME);
   if (FormArduIde == nullptr) throw std::runtime_error("No se puede crear la ventana FormArduIde");
   AtenderTeclado(FormArduIde);
-  FormCreate();
+  CentrarEnPantalla(FormArduIde);
+  modelo_.Crear();
 }
 
 TFormArduIde::~TFormArduIde() {
@@ -80,62 +83,49 @@ TFormArduIde::~TFormArduIde() {
 
 void TFormArduIde::CrearComponentes() {
   PonerTexto(FormArduIde, textos::kTituloFormArduIde);
-  PonerTamanoCliente(FormArduIde, Escalar(672), Escalar(419));
-  // Creation order is the tab order: "Continuar", "Cancel", the path box,
-  // the download link, "Buscar". The rest takes no keyboard focus.
+  PonerTamanoCliente(FormArduIde, Escalar(disenio::kAncho), Escalar(disenio::kAlto));
+  // Creation order is the tab order (the table's): "Continuar", "Cancel",
+  // the path box, the download link, "Buscar". The rest takes no keyboard
+  // focus.
   CrearBotones();
   CrearEnlacesYEtiquetas();
   // The frames go last: they lie below everything placed on them.
-  Bevel1 = CrearMarco(FormArduIde, kIdBevel1, {32, 56, 616, 128});
-  Bevel2 = CrearMarco(FormArduIde, kIdBevel2, {32, 200, 616, 141});
+  Bevel1 = CrearMarco(FormArduIde, kIdBevel1, LugarDe(disenio::kBevel1));
+  Bevel2 = CrearMarco(FormArduIde, kIdBevel2, LugarDe(disenio::kBevel2));
   SendMessageW(FormArduIde, DM_SETDEFID, kIdContinuar, 0);
   SetFocus(BotonContinuar);
 }
 
 void TFormArduIde::CrearBotones() {
-  const DWORD estilo = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-  BotonContinuar = CrearControl(FormArduIde, L"BUTTON", textos::kContinuar, estilo, kIdContinuar,
-                                {430, 360, 130, 38}, FuenteDelSistema());
-  PonerGlifo(BotonContinuar, &glifoContinuar_);
-  BotonCancelar = CrearControl(FormArduIde, L"BUTTON", "Cancel", estilo, IDCANCEL, {224, 360, 120, 39},
-                               FuenteDelSistema());
-  PonerGlifo(BotonCancelar, &glifoCancelar_);
+  BotonContinuar = CrearBoton(FormArduIde, disenio::kBotonContinuar, textos::kContinuar, kIdContinuar,
+                              disenio::kFamilia, &reintentar_, glifoContinuar_);
+  // The toolkit's own caption.
+  BotonCancelar = CrearBoton(FormArduIde, disenio::kBotonCancelar, "Cancel", IDCANCEL, disenio::kFamilia, &cancelar_,
+                             glifoCancelar_);
   Edit1 = CrearControl(FormArduIde, L"EDIT", "", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, kIdEdit1,
-                       {182, 280, 419, 25}, FuenteDelSistema(), WS_EX_CLIENTEDGE);
-  EnlaceDescarga = CrearEnlace(FormArduIde, textos::kEnlaceDescarga, kIdEnlaceDescarga, {128, 104, 352, 26},
-                               FuenteSans(15), kColorEnlace, true);
-  Ensanchar(EnlaceDescarga);
-  BotonBuscar = CrearControl(FormArduIde, L"BUTTON", textos::kBuscar, estilo, kIdBuscar, {80, 275, 75, 30},
-                             FuenteDelSistema());
+                       LugarDe(disenio::kEdit1), FuenteDe(disenio::kEdit1, disenio::kFamilia), WS_EX_CLIENTEDGE);
+  EnlaceDescarga = CrearEnlaceDe(FormArduIde, disenio::kEnlaceDescarga,
+                                 modelo_.Direccion(ventana::DialogoArduIde::Enlace::Descarga), kIdEnlaceDescarga, true);
+  Glifo sinGlifo;
+  BotonBuscar = CrearBoton(FormArduIde, disenio::kBotonBuscar, textos::kBuscar, kIdBuscar, disenio::kFamilia,
+                           nullptr, sinGlifo);
 }
 
 void TFormArduIde::CrearEnlacesYEtiquetas() {
-  const DWORD etiqueta = WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
-  Label1 = CrearControl(FormArduIde, L"STATIC", textos::kNoEncontrado, etiqueta,
-                        kIdLabel1Arduide, {16, 16, 457, 23}, FuenteSans(19));
-  PonerColorTexto(Label1, kGranate);
+  Label1 = CrearEtiqueta(FormArduIde, disenio::kLabel1, textos::kNoEncontrado, kIdLabel1Arduide);
   // The two labels inside the first frame take the pointer themselves, so
   // that the pointer over them is not over the frame.
-  Label2 = CrearControl(FormArduIde, L"STATIC", textos::kSiNoLoTiene,
-                        etiqueta | SS_NOTIFY, kIdLabel2, {48, 79, 485, 18}, FuenteSans(15));
-  Label4 = CrearControl(FormArduIde, L"STATIC", textos::kUnaVezDescargado,
-                        etiqueta | SS_NOTIFY, kIdLabel4, {48, 128, 528, 18}, FuenteSans(15));
-  EnlaceInstrucciones = CrearEnlace(FormArduIde, textos::kEnlaceInstruccionesWindows, kIdEnlaceInstrucciones,
-                                    {128, 152, 358, 18}, FuenteSans(15), kColorEnlace, false);
-  Ensanchar(EnlaceInstrucciones);
+  Label2 = CrearEtiqueta(FormArduIde, disenio::kLabel2, textos::kSiNoLoTiene, kIdLabel2, SS_NOTIFY);
+  Label4 = CrearEtiqueta(FormArduIde, disenio::kLabel4, textos::kUnaVezDescargado, kIdLabel4, SS_NOTIFY);
+  EnlaceInstrucciones = CrearEnlaceDe(FormArduIde, disenio::kEnlaceInstrucciones,
+                                      modelo_.Direccion(ventana::DialogoArduIde::Enlace::Instrucciones),
+                                      kIdEnlaceInstrucciones, false);
   // A plain static label wraps its words within its width.
-  Label3 = CrearControl(FormArduIde, L"STATIC", textos::kSiYaEstaInstalado,
-                        etiqueta, kIdLabel3, {48, 224, 562, 48}, FuenteSans(16));
-}
-
-void TFormArduIde::FormCreate() {
-  CentrarEnPantalla(FormArduIde);
-  SetWindowTextW(Edit1, L"");
-  caminoEjecutable_ = "";
+  Label3 = CrearEtiqueta(FormArduIde, disenio::kLabel3, textos::kSiYaEstaInstalado, kIdLabel3);
 }
 
 ResultadoModal TFormArduIde::ShowModal() {
-  resultado_ = ResultadoModal::Cancel;
+  modelo_.Abrir();
   abierto_ = true;
   HWND duenio = GetWindow(FormArduIde, GW_OWNER);
   CentrarEnPantalla(FormArduIde);
@@ -149,61 +139,58 @@ ResultadoModal TFormArduIde::ShowModal() {
   ShowWindow(FormArduIde, SW_HIDE);
   if (duenio != nullptr) SetActiveWindow(duenio);
   abierto_ = false;
-  terminacion_.Lanzar();
-  return resultado_;
+  return modelo_.Cerrado();
 }
 
 void TFormArduIde::Cerrar(ResultadoModal resultado) {
-  resultado_ = resultado;
-  abierto_ = false;
+  if (resultado == ResultadoModal::Retry) {
+    modelo_.Continuar();
+  } else {
+    modelo_.Cancelar();
+  }
 }
 
 bool TFormArduIde::Visible() const { return IsWindowVisible(FormArduIde) != FALSE; }
 
-void TFormArduIde::Abrir(HWND enlace) { abrirEnlace_(TextoDe(enlace)); }
+std::optional<std::string> TFormArduIde::ElegirArchivo(const std::string&) { return OpenDialog1(FormArduIde); }
 
-void TFormArduIde::EnlaceDescargaClick() { Abrir(EnlaceDescarga); }
+void TFormArduIde::MostrarCamino(const std::string& camino) { PonerTexto(Edit1, camino); }
 
-void TFormArduIde::EnlaceInstruccionesClick() { Abrir(EnlaceInstrucciones); }
-
-void TFormArduIde::EnlaceDescargaMouseEnter() { PonerColorEnlace(EnlaceDescarga, kColorEnlaceEncima); }
-
-void TFormArduIde::EnlaceInstruccionesMouseEnter() {
-  PonerColorEnlace(EnlaceInstrucciones, kColorEnlaceEncima);
+void TFormArduIde::PintarEnlace(ventana::DialogoArduIde::Enlace enlace, const char* color) {
+  PonerColorEnlace(enlace == ventana::DialogoArduIde::Enlace::Descarga ? EnlaceDescarga : EnlaceInstrucciones,
+                   ColorDe(color));
 }
 
-void TFormArduIde::Bevel1MouseEnter() {
-  PonerColorEnlace(EnlaceDescarga, kColorEnlace);
-  PonerColorEnlace(EnlaceInstrucciones, kColorEnlace);
+void TFormArduIde::AbrirEnlace(const std::string& direccion) { abrirEnlace_(direccion); }
+
+ventana::DecisionError TFormArduIde::InformarError(const std::string& mensaje) {
+  return MostrarInformeError(FormArduIde, mensaje);
 }
 
-void TFormArduIde::BotonBuscarClick() {
-  const std::optional<std::string> elegido = OpenDialog1(FormArduIde);
-  PonerTexto(Edit1, elegido.value_or(""));
-  caminoEjecutable_ = TextoDe(Edit1);
-}
+void TFormArduIde::TerminarBucle() { abierto_ = false; }
 
 void TFormArduIde::Comando(int id, int aviso) {
+  using Enlace = ventana::DialogoArduIde::Enlace;
   switch (id) {
     case kIdEnlaceDescarga:
-      if (aviso == kAvisoClic) Manejar([this] { EnlaceDescargaClick(); });
-      if (aviso == kAvisoEntrada) EnlaceDescargaMouseEnter();
+      if (aviso == kAvisoClic) modelo_.ClicEnEnlace(Enlace::Descarga);
+      if (aviso == kAvisoEntrada) modelo_.PunteroSobreEnlace(Enlace::Descarga);
       break;
     case kIdEnlaceInstrucciones:
-      if (aviso == kAvisoClic) Manejar([this] { EnlaceInstruccionesClick(); });
-      if (aviso == kAvisoEntrada) EnlaceInstruccionesMouseEnter();
+      if (aviso == kAvisoClic) modelo_.ClicEnEnlace(Enlace::Instrucciones);
+      if (aviso == kAvisoEntrada) modelo_.PunteroSobreEnlace(Enlace::Instrucciones);
       break;
     case kIdBevel1:
-      if (aviso == kAvisoEntrada) Bevel1MouseEnter();
+      if (aviso == kAvisoEntrada) modelo_.PunteroSobreMarco();
       break;
     case kIdBuscar:
-      if (aviso == BN_CLICKED) Manejar([this] { BotonBuscarClick(); });
+      if (aviso == BN_CLICKED) modelo_.Buscar();
       break;
     case kIdContinuar:
-      if (aviso == BN_CLICKED) Cerrar(ResultadoModal::Retry);
+      if (aviso == BN_CLICKED) modelo_.Continuar();
       break;
     case IDCANCEL:  // the button, or Escape
-      if (aviso == BN_CLICKED) Cerrar(ResultadoModal::Cancel);
+      if (aviso == BN_CLICKED) modelo_.Cancelar();
       break;
     default:
       break;
@@ -216,7 +203,7 @@ INT_PTR TFormArduIde::Atender(UINT mensaje, WPARAM w, LPARAM l) {
       Comando(LOWORD(w), HIWORD(w));
       return TRUE;
     case WM_CLOSE:  // the title bar's close box: the same answer as "Cancel"
-      Cerrar(ResultadoModal::Cancel);
+      modelo_.Cancelar();
       return TRUE;
     case WM_NOTIFY:
       return AtenderDibujoDeBoton(FormArduIde, l);

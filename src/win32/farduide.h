@@ -11,15 +11,12 @@
 #include <string>
 
 #include "controles.h"
+#include "dialogo_arduide.h"
 #include "imagenes.h"
 #include "interfaz.h"
-#include "ventana.h"
 #include "win32_util.h"
 
 namespace kova::win32 {
-
-inline constexpr COLORREF kColorEnlace = RGB(0xFF, 0, 0);
-inline constexpr COLORREF kColorEnlaceEncima = RGB(0, 0, 0xFF);
 
 // Control identifiers of the dialog. "Cancel" is IDCANCEL, so that Escape
 // presses it.
@@ -44,7 +41,7 @@ using SelectorArchivo = std::function<std::optional<std::string>(HWND padre)>;
 void AbrirEnNavegador(const std::string& direccion);
 std::optional<std::string> ElegirEjecutable(HWND padre);
 
-class TFormArduIde {
+class TFormArduIde : private ventana::DialogoArduIde::Vista {
 public:
   // Created hidden, owned by `padre`.
   explicit TFormArduIde(HWND padre, AbridorEnlaces abrirEnlace = AbrirEnNavegador,
@@ -63,23 +60,22 @@ public:
   bool Visible() const;
 
   // The executable chosen with "Buscar"; "" when none was.
-  const std::string& CaminoEjecutable() const { return caminoEjecutable_; }
+  const std::string& CaminoEjecutable() const { return modelo_.CaminoEjecutable(); }
 
 private:
   friend struct SondaFormArduIde;  // the tests' access to the controls
 
-  // Event handlers.
-  void FormCreate();
-  void EnlaceDescargaClick();
-  void EnlaceInstruccionesClick();
-  void EnlaceDescargaMouseEnter();
-  void EnlaceInstruccionesMouseEnter();
-  void Bevel1MouseEnter();
-  void BotonBuscarClick();
+  // The dialog's part of its model.
+  std::optional<std::string> ElegirArchivo(const std::string& filtro) override;
+  void MostrarCamino(const std::string& camino) override;
+  void PintarEnlace(ventana::DialogoArduIde::Enlace enlace, const char* color) override;
+  void AbrirEnlace(const std::string& direccion) override;
+  ventana::DecisionError InformarError(const std::string& mensaje) override;
+  void TerminarBucle() override;
 
   AbridorEnlaces abrirEnlace_;
   SelectorArchivo OpenDialog1;
-  std::string caminoEjecutable_;
+  ventana::DialogoArduIde modelo_;
 
   HWND FormArduIde = nullptr;
   HWND Bevel1 = nullptr;
@@ -101,22 +97,13 @@ private:
   void CrearComponentes();
   INT_PTR Atender(UINT mensaje, WPARAM w, LPARAM l);
 
-  // Runs an event handler; an error it lets out is reported over the
-  // dialog, and "Terminar" there closes the dialog and is kept for
-  // ShowModal.
-  template <typename Manejador>
-  void Manejar(Manejador&& manejador);
-
   void CrearEnlacesYEtiquetas();
   void CrearBotones();
-  void Abrir(HWND enlace);
   void Comando(int id, int aviso);
 
   Imagen cancelar_, reintentar_;
   Glifo glifoCancelar_, glifoContinuar_;
   bool abierto_ = false;
-  ResultadoModal resultado_ = ResultadoModal::Cancel;
-  ventana::TerminacionPendiente terminacion_;
 };
 
 }  // namespace kova::win32

@@ -11,12 +11,13 @@ namespace kova::win32 {
 
 namespace {
 
-constexpr wchar_t kFuentePreferida[] = L"DejaVu Sans";
-constexpr COLORREF kNegro = RGB(0, 0, 0);
+namespace disenio = diseno::formmain;
 
-HFONT FuenteDeLaVentana(int pixeles, bool cursiva = false) {
-  static const std::wstring familia = FamiliaPreferida(kFuentePreferida);
-  return Fuente(familia, pixeles, cursiva);
+HWND CrearEtiqueta(HWND padre, const diseno::Control& control, const char* texto, int id) {
+  HWND etiqueta = CrearControl(padre, L"STATIC", texto, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, id, LugarDe(control),
+                               FuenteDe(control, disenio::kFamilia));
+  PonerColorTexto(etiqueta, ColorDe(control.color));
+  return etiqueta;
 }
 
 // The log is read-only and only looked at: Tab and Return go to the
@@ -46,9 +47,6 @@ TFormMain::TFormMain(ventana::CicloVentana::Secuencia instalacion) : ciclo_(*thi
   flecha_ = Imagen::DeRecurso(KOVA_FLECHA);
   cancelar_ = Imagen::DeRecurso(KOVA_GLIFO_CANCELAR);
   cerrar_ = Imagen::DeRecurso(KOVA_GLIFO_CERRAR);
-  glifoInstalar_ = {&flecha_, 15, true};
-  glifoCancelar_ = {&cancelar_, 10, false};
-  glifoCerrar_ = {&cerrar_, 10, false};
   FormMain = CrearDialogo(nullptr, ProcedimientoDe<TFormMain, &TFormMain::FormMain>,
                           reinterpret_cast<LPARAM>(this),
                           WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, WS_EX_APPWINDOW);
@@ -65,42 +63,36 @@ TFormMain::~TFormMain() {
 // Called from WM_INITDIALOG, so the window's controls exist before the
 // constructor goes on.
 void TFormMain::CrearComponentes() {
-  PonerTamanoCliente(FormMain, Escalar(660), Escalar(480));
+  PonerTamanoCliente(FormMain, Escalar(disenio::kAncho), Escalar(disenio::kAlto));
   iconoGrande_ = IconoDelPrograma(GetSystemMetrics(SM_CXICON));
   iconoChico_ = IconoDelPrograma(GetSystemMetrics(SM_CXSMICON));
   SendMessageW(FormMain, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(iconoGrande_.get()));
   SendMessageW(FormMain, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(iconoChico_.get()));
 
-  // Creation order is the tab order: Memo1, then the three buttons.
+  // Creation order is the tab order (the table's): Memo1, then the three
+  // buttons.
   Memo1 = CrearControl(FormMain, L"EDIT", "",
                        WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
-                       kIdMemo1, {24, 88, 608, 319}, FuenteDelSistema(), WS_EX_CLIENTEDGE);
+                       kIdMemo1, LugarDe(disenio::kMemo1), FuenteDe(disenio::kMemo1, disenio::kFamilia),
+                       WS_EX_CLIENTEDGE);
   SendMessageW(Memo1, EM_SETLIMITTEXT, 0, 0);
   SetWindowSubclass(Memo1, ProcedimientoMemo, 1, 0);
   CrearBotones();
 
-  Image1 = CrearControl(FormMain, L"STATIC", "", WS_VISIBLE | SS_OWNERDRAW, kIdImage1, {24, 8, 170, 60},
-                        nullptr);
-  Label1 = CrearControl(FormMain, L"STATIC", textos::kLabel1, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, kIdLabel1,
-                        {232, 24, 100, 28}, FuenteDeLaVentana(24, true));
-  PonerColorTexto(Label1, kNegro);
-  LabelVers = CrearControl(FormMain, L"STATIC", "", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, kIdLabelVers,
-                           {352, 32, 84, 15}, FuenteDeLaVentana(13, true));
-  PonerColorTexto(LabelVers, kNegro);
+  Image1 = CrearControl(FormMain, L"STATIC", "", WS_VISIBLE | SS_OWNERDRAW, kIdImage1,
+                        LugarDe(disenio::kImage1), nullptr);
+  Label1 = CrearEtiqueta(FormMain, disenio::kLabel1, textos::kLabel1, kIdLabel1);
+  LabelVers = CrearEtiqueta(FormMain, disenio::kLabelVers, "", kIdLabelVers);
   SetFocus(Memo1);
 }
 
 void TFormMain::CrearBotones() {
-  const DWORD estilo = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-  BotonInstalar = CrearControl(FormMain, L"BUTTON", textos::kInstalar, estilo, kIdInstalar, {368, 424, 184, 38},
-                               FuenteDeLaVentana(16));
-  PonerGlifo(BotonInstalar, &glifoInstalar_);
-  BotonCancelar = CrearControl(FormMain, L"BUTTON", textos::kCancelar, estilo, kIdCancelar, {96, 424, 160, 38},
-                               FuenteDeLaVentana(16));
-  PonerGlifo(BotonCancelar, &glifoCancelar_);
-  BotonCerrar = CrearControl(FormMain, L"BUTTON", textos::kCerrar, estilo, kIdCerrar, {232, 424, 176, 38},
-                             FuenteDeLaVentana(16));
-  PonerGlifo(BotonCerrar, &glifoCerrar_);
+  BotonInstalar = CrearBoton(FormMain, disenio::kBotonInstalar, textos::kInstalar, kIdInstalar, disenio::kFamilia,
+                             &flecha_, glifoInstalar_);
+  BotonCancelar = CrearBoton(FormMain, disenio::kBotonCancelar, textos::kCancelar, kIdCancelar, disenio::kFamilia,
+                             &cancelar_, glifoCancelar_);
+  BotonCerrar = CrearBoton(FormMain, disenio::kBotonCerrar, textos::kCerrar, kIdCerrar, disenio::kFamilia,
+                           &cerrar_, glifoCerrar_);
 }
 
 void TFormMain::FormCreate() {
@@ -142,38 +134,22 @@ void TFormMain::PonerCursorOcupado(bool ocupado) {
   SetCursor(LoadCursorW(nullptr, ocupado ? IDC_WAIT : IDC_ARROW));
 }
 
-// "Cerrar" is the default button even while hidden; keeping it disabled
-// then stops Return from closing the window in the Ready state.
-void TFormMain::MostrarListo() {
-  EnableWindow(BotonInstalar, TRUE);
-  EnableWindow(BotonCancelar, TRUE);
-  EnableWindow(BotonCerrar, FALSE);
-  ShowWindow(BotonInstalar, SW_SHOW);
-  ShowWindow(BotonCancelar, SW_SHOW);
-  ShowWindow(BotonCerrar, SW_HIDE);
-  PermitirCierre(true);
-}
-
-void TFormMain::MostrarEjecutando() {
-  // A disabled control cannot keep the keyboard: the log takes it, so the
-  // user can still scroll it.
-  HWND foco = GetFocus();
-  if (foco == BotonInstalar || foco == BotonCancelar) {
+// A disabled control cannot keep the keyboard: it moves before the
+// buttons change.
+void TFormMain::Presentar(const diseno::Presentacion& p) {
+  const std::pair<HWND, diseno::EstadoBoton> botones[] = {
+      {BotonInstalar, p.instalar}, {BotonCancelar, p.cancelar}, {BotonCerrar, p.cerrar}};
+  const HWND foco = GetFocus();
+  bool focoPerdido = false;
+  for (const auto& [boton, estado] : botones) focoPerdido = focoPerdido || (boton == foco && !estado.habilitado);
+  if (p.foco == diseno::Foco::LogSiLoTeniaUnBoton && focoPerdido) {
     SendMessageW(FormMain, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Memo1), TRUE);
   }
-  EnableWindow(BotonInstalar, FALSE);
-  EnableWindow(BotonCancelar, FALSE);
-  PermitirCierre(false);
-}
-
-void TFormMain::MostrarTerminado() {
-  ShowWindow(BotonInstalar, SW_HIDE);
-  ShowWindow(BotonCancelar, SW_HIDE);
-  EnableWindow(BotonCerrar, TRUE);
-  ShowWindow(BotonCerrar, SW_SHOW);
-  SendMessageW(FormMain, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(BotonCerrar), TRUE);
-  PermitirCierre(true);
-  ProcesarPendientes();
+  for (const auto& [boton, estado] : botones) EnableWindow(boton, estado.habilitado ? TRUE : FALSE);
+  for (const auto& [boton, estado] : botones) ShowWindow(boton, estado.visible ? SW_SHOW : SW_HIDE);
+  if (p.foco == diseno::Foco::Cerrar) SendMessageW(FormMain, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(BotonCerrar), TRUE);
+  PermitirCierre(p.cierrePermitido);
+  if (p.repintar) ProcesarPendientes();
 }
 
 // While the sequence runs the close box is greyed out, and closing by

@@ -78,9 +78,7 @@ private:
   void DibujarLogo(const DRAWITEMSTRUCT& dibujo) const;
 
   // The states as this window shows them.
-  void MostrarListo() override;
-  void MostrarEjecutando() override;
-  void MostrarTerminado() override;
+  void Presentar(const diseno::Presentacion& presentacion) override;
   ventana::DecisionError InformarError(const std::string& mensaje) override;
   void CerrarVentana() override;
 

@@ -1,7 +1,6 @@
 #include "interfaz_win32.h"
 
 #include "cajas.h"
-#include "textos_ventanas.h"
 
 namespace kova::win32 {
 
@@ -40,53 +39,39 @@ DatosBoton DatosDe(Boton boton) {
   return {"", 0};
 }
 
-void InterfazWin32::LimpiarLog() { formMain_.LimpiarLog(); }
+void PantallaWin32::VaciarLog() { formMain_.LimpiarLog(); }
 
-void InterfazWin32::AgregarLinea(const std::string& linea) { formMain_.AgregarLinea(linea); }
+void PantallaWin32::AnadirAlLog(const std::string& linea) { formMain_.AgregarLinea(linea); }
 
-void InterfazWin32::Repintar() {
+void PantallaWin32::AtenderPendientes() { ProcesarPendientes(); }
+
+void PantallaWin32::Repintar() {
   ProcesarPendientes();
   UpdateWindow(formMain_.Ventana());
 }
 
-// A pause handles the window's messages until its time is up. Nothing of
-// the install sequence can start meanwhile: the buttons are disabled and
-// the close box is ignored while the sequence runs.
-void InterfazWin32::Esperar(int milisegundos) {
-  if (milisegundos > 0) Pausa(milisegundos);
-}
+void PantallaWin32::PausaAtendiendo(int milisegundos) { Pausa(milisegundos); }
 
-// The program is looked at in short stretches and the window's messages
-// are handled in between, so a repaint waits at most one stretch.
-void InterfazWin32::EsperarPrograma(const std::function<bool(int)>& terminado) {
-  constexpr int kTramo = 20;
-  while (!terminado(kTramo)) ProcesarPendientes();
-}
+void PantallaWin32::Reloj(bool ocupado) { formMain_.PonerCursorOcupado(ocupado); }
 
-void InterfazWin32::CursorOcupado(bool ocupado) { formMain_.PonerCursorOcupado(ocupado); }
-
-Boton InterfazWin32::MessageDlg(const std::string& titulo, const std::string& texto, TipoMensaje tipo,
-                                const std::vector<Boton>& botones, Boton) {
+Boton PantallaWin32::Caja(const std::string& titulo, const std::string& texto, std::optional<TipoMensaje> tipo,
+                          const std::vector<Boton>& botones) {
   std::vector<BotonCaja> enCaja;
   for (Boton boton : botones) {
     const DatosBoton datos = DatosDe(boton);
     if (datos.id != 0) enCaja.push_back({datos.texto, datos.id});
   }
-  const int respuesta = MostrarCaja(formMain_.Ventana(), textos::TituloDeCaja(titulo), texto,
-                                    IconoDe(tipo), enCaja);
+  const int respuesta =
+      MostrarCaja(formMain_.Ventana(), titulo, texto, tipo ? IconoDe(*tipo) : IconoCaja::Ninguno, enCaja);
   return BotonDeRespuesta(respuesta, botones);
 }
 
-void InterfazWin32::ShowMessage(const std::string& texto) {
-  MostrarCaja(formMain_.Ventana(), textos::kNombrePrograma, texto, IconoCaja::Ninguno, {{"OK", DatosDe(Boton::Ok).id}});
+std::optional<std::string> PantallaWin32::ElegirArchivo(const std::string& filtro) {
+  return win32::ElegirArchivo(formMain_.Ventana(), filtro);
 }
 
-std::optional<std::string> InterfazWin32::AbrirArchivo(const std::string& filtro) {
-  return ElegirArchivo(formMain_.Ventana(), filtro);
-}
+ResultadoModal PantallaWin32::DialogoArduIde() { return formArduIde_.ShowModal(); }
 
-ResultadoModal InterfazWin32::MostrarFormArduIde() { return formArduIde_.ShowModal(); }
-
-std::string InterfazWin32::CaminoEjecutable() const { return formArduIde_.CaminoEjecutable(); }
+std::string PantallaWin32::CaminoDelDialogo() const { return formArduIde_.CaminoEjecutable(); }
 
 }  // namespace kova::win32

@@ -1,38 +1,47 @@
-// The screen seam done for real with the Win32 API: the log is the main
-// window's, boxes are our own message boxes; during pauses and
-// waited-for programs the window keeps handling its messages, so it
-// repaints and never looks frozen to the desktop.
+// The screen seam with the Win32 API: the core's window seam
+// (interfaz_ventana.h) over Win32's drawing. The log is the main window's,
+// boxes are our own message boxes; during pauses and waited-for programs
+// the window keeps handling its messages, so it repaints and never looks
+// frozen to the desktop.
 #pragma once
 
 #include <windows.h>
 
 #include "farduide.h"
 #include "fmain.h"
-#include "interfaz.h"
+#include "interfaz_ventana.h"
 
 namespace kova::win32 {
 
-class InterfazWin32 : public Interfaz {
+class PantallaWin32 : public Pantalla {
 public:
-  InterfazWin32(TFormMain& formMain, TFormArduIde& formArduIde)
-      : formMain_(formMain), formArduIde_(formArduIde) {}
+  PantallaWin32(TFormMain& formMain, TFormArduIde& formArduIde) : formMain_(formMain), formArduIde_(formArduIde) {}
 
-  void LimpiarLog() override;
-  void AgregarLinea(const std::string& linea) override;
+  void VaciarLog() override;
+  void AnadirAlLog(const std::string& linea) override;
+  void AtenderPendientes() override;
   void Repintar() override;
-  void Esperar(int milisegundos) override;
-  void EsperarPrograma(const std::function<bool(int)>& terminado) override;
-  void CursorOcupado(bool ocupado) override;
-  Boton MessageDlg(const std::string& titulo, const std::string& texto, TipoMensaje tipo,
-                   const std::vector<Boton>& botones, Boton respuestaDesatendida) override;
-  void ShowMessage(const std::string& texto) override;
-  std::optional<std::string> AbrirArchivo(const std::string& filtro) override;
-  ResultadoModal MostrarFormArduIde() override;
-  std::string CaminoEjecutable() const override;
+  void PausaAtendiendo(int milisegundos) override;
+  void Reloj(bool ocupado) override;
+  Boton Caja(const std::string& titulo, const std::string& texto, std::optional<TipoMensaje> tipo,
+             const std::vector<Boton>& botones) override;
+  std::optional<std::string> ElegirArchivo(const std::string& filtro) override;
+  ResultadoModal DialogoArduIde() override;
+  std::string CaminoDelDialogo() const override;
 
 private:
   TFormMain& formMain_;
   TFormArduIde& formArduIde_;
+};
+
+class InterfazWin32 : public InterfazDeVentana {
+public:
+  // The port is bound here and built just after; nothing reaches it before.
+  InterfazWin32(TFormMain& formMain, TFormArduIde& formArduIde)
+      : InterfazDeVentana(pantalla_), pantalla_(formMain, formArduIde) {}
+
+private:
+  PantallaWin32 pantalla_;
 };
 
 // Caption and identifier of each button of a message box.

@@ -20,9 +20,14 @@ using ventana::DecisionError;
 // A front end that only notes what it was asked to show.
 class VistaAnotada : public CicloVentana::Vista {
 public:
-  void MostrarListo() override { pasos.push_back("listo"); }
-  void MostrarEjecutando() override { pasos.push_back("ejecutando"); }
-  void MostrarTerminado() override { pasos.push_back("terminado"); }
+  // Each state by what it shows: the table is the states' one description.
+  void Presentar(const diseno::Presentacion& p) override {
+    for (auto [estado, nombre] : {std::pair{diseno::Estado::Listo, "listo"},
+                                  std::pair{diseno::Estado::Ejecutando, "ejecutando"},
+                                  std::pair{diseno::Estado::Terminado, "terminado"}}) {
+      if (p == diseno::PresentacionDe(estado)) pasos.push_back(nombre);
+    }
+  }
   DecisionError InformarError(const std::string& mensaje) override {
     pasos.push_back("informe: " + mensaje);
     return decision;
@@ -147,6 +152,21 @@ TEST_F(Ventana, LosAjustesSeLeenAlMostrarseLaPrimeraVez) {
   ciclo.Mostrada();
   ciclo.Instalar();
   EXPECT_EQ(vistos, (std::vector<std::string>{"1.8.15", "9.9.9", "9.9.9"}));
+}
+
+// "Cerrar" is the window's default button in every state: Return must not
+// reach it while it is hidden, and nothing can be pressed while the
+// sequence runs, when the window cannot be closed either.
+TEST(PresentacionDeLosEstados, ElBotonPorDefectoSoloFuncionaVisibleYNadaDuranteLaEjecucion) {
+  for (auto estado : {diseno::Estado::Listo, diseno::Estado::Ejecutando, diseno::Estado::Terminado}) {
+    const diseno::Presentacion p = diseno::PresentacionDe(estado);
+    SCOPED_TRACE(static_cast<int>(estado));
+    EXPECT_TRUE(p.cerrar.visible || !p.cerrar.habilitado);
+    EXPECT_NE(p.cerrar.visible, p.instalar.visible) << "\"Cerrar\" takes the place of the other two";
+    if (estado == diseno::Estado::Ejecutando) {
+      EXPECT_FALSE(p.instalar.habilitado || p.cancelar.habilitado || p.cerrar.habilitado || p.cierrePermitido);
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 namespace kova::prueba {
 namespace {
 
+namespace disenio = diseno::formarduide;
+
+
 using gui::TFormArduIde;
 
 class FormArduIdePrueba : public PruebaKova {
@@ -55,32 +58,34 @@ TEST_F(FormArduIdePrueba, SeCreaOcultoYSeMuestraConSuDisenoExacto) {
     EXPECT_STREQ(gtk_window_get_title(Sonda(d).FormArduIde), "FormArduIde");
     EXPECT_FALSE(gtk_window_get_resizable(Sonda(d).FormArduIde));
     EXPECT_TRUE(gtk_window_get_modal(Sonda(d).FormArduIde));
-    EXPECT_EQ(Lugar(gtk_bin_get_child(GTK_BIN(Sonda(d).FormArduIde))), (Rect{0, 0, 672, 419}));
+    EXPECT_EQ(Lugar(gtk_bin_get_child(GTK_BIN(Sonda(d).FormArduIde))), (Rect{0, 0, disenio::kAncho, disenio::kAlto}));
 
     ComprobarLugares({
-        {"Label1", Sonda(d).Label1, {16, 16, 457, 23}},
-        {"Bevel1", Sonda(d).Bevel1, {32, 56, 616, 128}},
-        {"Label2", gtk_widget_get_parent(Sonda(d).Label2), {48, 79, 485, 18}},
-        {"Label4", gtk_widget_get_parent(Sonda(d).Label4), {48, 128, 528, 18}},
-        {"Bevel2", Sonda(d).Bevel2, {32, 200, 616, 141}},
-        {"Label3", Sonda(d).Label3, {48, 224, 562, 48}},
-        {"BotonBuscar", Sonda(d).BotonBuscar, {80, 275, 75, 30}},
-        {"Edit1", Sonda(d).Edit1, {182, 280, 419, 25}},
-        {"BotonCancelar", Sonda(d).BotonCancelar, {224, 360, 120, 39}},
-        {"BotonContinuar", Sonda(d).BotonContinuar, {430, 360, 130, 38}},
+        {Sonda(d).Label1, disenio::kLabel1},
+        {Sonda(d).Bevel1, disenio::kBevel1},
+        {gtk_widget_get_parent(Sonda(d).Label2), disenio::kLabel2},
+        {gtk_widget_get_parent(Sonda(d).Label4), disenio::kLabel4},
+        {Sonda(d).Bevel2, disenio::kBevel2},
+        {Sonda(d).Label3, disenio::kLabel3},
+        {Sonda(d).BotonBuscar, disenio::kBotonBuscar},
+        {Sonda(d).Edit1, disenio::kEdit1},
+        {Sonda(d).BotonCancelar, disenio::kBotonCancelar},
+        {Sonda(d).BotonContinuar, disenio::kBotonContinuar},
     });
     // The links keep their place and grow only when their address needs it.
     const LugarEsperado enlaces[] = {
-        {"EnlaceDescarga", Sonda(d).EnlaceDescargaCaja, {128, 104, 352, 26}},
-        {"EnlaceInstrucciones", Sonda(d).EnlaceInstruccionesCaja, {128, 152, 358, 18}},
+        {Sonda(d).EnlaceDescargaCaja, disenio::kEnlaceDescarga},
+        {Sonda(d).EnlaceInstruccionesCaja, disenio::kEnlaceInstrucciones},
     };
     for (const LugarEsperado& caso : enlaces) {
       const Rect visto = Lugar(caso.widget);
-      EXPECT_EQ((Rect{visto.x, visto.y, 0, visto.alto}), (Rect{caso.lugar.x, caso.lugar.y, 0, caso.lugar.alto})) << caso.nombre;
-      EXPECT_GE(visto.ancho, caso.lugar.ancho) << caso.nombre;
+      const Rect& lugar = caso.control.lugar;
+      const char* nombre = caso.control.nombre;
+      EXPECT_EQ((Rect{visto.x, visto.y, 0, visto.alto}), (Rect{lugar.x, lugar.y, 0, lugar.alto})) << nombre;
+      EXPECT_GE(visto.ancho, lugar.ancho) << nombre;
       GtkRequisition texto{};
       gtk_widget_size_request(gtk_bin_get_child(GTK_BIN(caso.widget)), &texto);
-      EXPECT_GE(visto.ancho, texto.width) << caso.nombre;
+      EXPECT_GE(visto.ancho, texto.width) << nombre;
     }
 
     struct Texto {

@@ -11,6 +11,9 @@
 namespace kova::prueba {
 namespace {
 
+namespace disenio = diseno::formmain;
+
+
 using gui::TFormMain;
 
 class FormMainPrueba : public PruebaKova {
@@ -27,15 +30,15 @@ TEST_F(FormMainPrueba, ComponentesEnSuLugarConSusTextosYFuentes) {
   Asentar();
 
   EXPECT_STREQ(gtk_window_get_title(forma.Ventana()), "KOVA Installer");
-  EXPECT_EQ(Lugar(gtk_bin_get_child(GTK_BIN(forma.Ventana()))), (Rect{0, 0, 660, 480}));
+  EXPECT_EQ(Lugar(gtk_bin_get_child(GTK_BIN(forma.Ventana()))), (Rect{0, 0, disenio::kAncho, disenio::kAlto}));
 
   ComprobarLugares({
-      {"Image1", Sonda(forma).Image1, {24, 8, 170, 60}},
-      {"Label1", Sonda(forma).Label1, {232, 24, 100, 28}},
-      {"LabelVers", Sonda(forma).LabelVers, {352, 32, 84, 15}},
-      {"Memo1", Sonda(forma).Memo1Marco, {24, 88, 608, 319}},
-      {"BotonInstalar", Sonda(forma).BotonInstalar, {368, 424, 184, 38}},
-      {"BotonCancelar", Sonda(forma).BotonCancelar, {96, 424, 160, 38}},
+      {Sonda(forma).Image1, disenio::kImage1},
+      {Sonda(forma).Label1, disenio::kLabel1},
+      {Sonda(forma).LabelVers, disenio::kLabelVers},
+      {Sonda(forma).Memo1Marco, disenio::kMemo1},
+      {Sonda(forma).BotonInstalar, disenio::kBotonInstalar},
+      {Sonda(forma).BotonCancelar, disenio::kBotonCancelar},
   });
 
   EXPECT_EQ(TextoEtiqueta(Sonda(forma).Label1), "Installer");
@@ -167,7 +170,7 @@ TEST_F(FormMainPrueba, InstalarPasaDeListoAEjecutandoATerminado) {
   EXPECT_TRUE(GTK_WIDGET_VISIBLE(Sonda(real).BotonCerrar));
   EXPECT_TRUE(GTK_WIDGET_SENSITIVE(Sonda(real).BotonCerrar));
   EXPECT_EQ(gtk_window_get_focus(real.Ventana()), Sonda(real).BotonCerrar);
-  EXPECT_EQ(Lugar(Sonda(real).BotonCerrar), (Rect{232, 424, 176, 38}));
+  EXPECT_EQ(Lugar(Sonda(real).BotonCerrar), disenio::kBotonCerrar.lugar);
 
   gtk_button_clicked(GTK_BUTTON(Sonda(real).BotonCerrar));
   EXPECT_TRUE(real.Destruida());

@@ -15,19 +15,21 @@
 #include <thread>
 #include <vector>
 
+#include "diseno_ventanas.h"
 #include "entorno_prueba.h"
 #include "gtk_util.h"
 
-namespace kova::prueba {
-
-struct Rect {
-  int x, y, ancho, alto;
-  bool operator==(const Rect&) const = default;
-};
+namespace kova::diseno {
 
 inline std::ostream& operator<<(std::ostream& os, const Rect& r) {
   return os << r.x << "," << r.y << " " << r.ancho << "x" << r.alto;
 }
+
+}  // namespace kova::diseno
+
+namespace kova::prueba {
+
+using diseno::Rect;
 
 // Where `widget` lies inside its toplevel, in pixels.
 inline Rect Lugar(GtkWidget* widget) {
@@ -36,15 +38,14 @@ inline Rect Lugar(GtkWidget* widget) {
   return {x, y, widget->allocation.width, widget->allocation.height};
 }
 
-// A window's layout as a table: each widget, by its name, where it must lie.
+// Each widget where the windows' table puts its control.
 struct LugarEsperado {
-  const char* nombre;
   GtkWidget* widget;
-  Rect lugar;
+  const diseno::Control& control;
 };
 
 inline void ComprobarLugares(std::initializer_list<LugarEsperado> lugares) {
-  for (const LugarEsperado& l : lugares) EXPECT_EQ(Lugar(l.widget), l.lugar) << l.nombre;
+  for (const LugarEsperado& l : lugares) EXPECT_EQ(Lugar(l.widget), l.control.lugar) << l.control.nombre;
 }
 
 // The order that Tab follows through the content of `ventana`, as set.

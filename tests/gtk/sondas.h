@@ -41,7 +41,7 @@ struct SondaFormArduIde {
         Edit1(d.Edit1), BotonCancelar(d.BotonCancelar), BotonContinuar(d.BotonContinuar),
         EnlaceDescargaCaja(d.EnlaceDescargaCaja), EnlaceInstruccionesCaja(d.EnlaceInstruccionesCaja) {}
 
-  void EnlaceInstruccionesClick() { dialogo.EnlaceInstruccionesClick(); }
+  void EnlaceInstruccionesClick() { TFormArduIde::ClicEnInstrucciones(&dialogo); }
 
   TFormArduIde& dialogo;
   GtkWindow* FormArduIde;

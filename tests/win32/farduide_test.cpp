@@ -9,6 +9,9 @@
 namespace kova::prueba {
 namespace {
 
+namespace disenio = diseno::formarduide;
+
+
 using win32::TFormArduIde;
 
 class FormArduIdePrueba : public PruebaKova {
@@ -58,37 +61,33 @@ TEST_F(FormArduIdePrueba, SeCreaOcultoYSeMuestraConSuDisenoExacto) {
   EXPECT_FALSE(d.Visible());
   Mostrar([&] {
     EXPECT_EQ(win32::TextoDe(Sonda(d).FormArduIde), "FormArduIde");
-    EXPECT_EQ(Cliente(Sonda(d).FormArduIde), (Lugar{0, 0, 672, 419}));
+    EXPECT_EQ(Cliente(Sonda(d).FormArduIde), (Lugar{0, 0, disenio::kAncho, disenio::kAlto}));
     EXPECT_FALSE(IsWindowEnabled(padre)) << "modal over its owner";
     const LONG_PTR estilo = GetWindowLongPtrW(Sonda(d).FormArduIde, GWL_STYLE);
     EXPECT_FALSE(estilo & WS_THICKFRAME) << "fixed size";
     EXPECT_FALSE(estilo & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX));
     EXPECT_TRUE(GetWindowLongPtrW(Sonda(d).FormArduIde, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
 
-    struct Caso {
-      const char* nombre;
-      HWND control;
-      Lugar lugar;
+    const std::pair<HWND, const diseno::Control&> casos[] = {
+        {Sonda(d).Label1, disenio::kLabel1}, {Sonda(d).Bevel1, disenio::kBevel1},
+        {Sonda(d).Label2, disenio::kLabel2}, {Sonda(d).Label4, disenio::kLabel4},
+        {Sonda(d).Bevel2, disenio::kBevel2}, {Sonda(d).Label3, disenio::kLabel3},
+        {Sonda(d).BotonBuscar, disenio::kBotonBuscar}, {Sonda(d).Edit1, disenio::kEdit1},
+        {Sonda(d).BotonCancelar, disenio::kBotonCancelar}, {Sonda(d).BotonContinuar, disenio::kBotonContinuar},
     };
-    const Caso casos[] = {
-        {"Label1", Sonda(d).Label1, {16, 16, 457, 23}},   {"Bevel1", Sonda(d).Bevel1, {32, 56, 616, 128}},
-        {"Label2", Sonda(d).Label2, {48, 79, 485, 18}},   {"Label4", Sonda(d).Label4, {48, 128, 528, 18}},
-        {"Bevel2", Sonda(d).Bevel2, {32, 200, 616, 141}}, {"Label3", Sonda(d).Label3, {48, 224, 562, 48}},
-        {"BotonBuscar", Sonda(d).BotonBuscar, {80, 275, 75, 30}}, {"Edit1", Sonda(d).Edit1, {182, 280, 419, 25}},
-        {"BotonCancelar", Sonda(d).BotonCancelar, {224, 360, 120, 39}},
-        {"BotonContinuar", Sonda(d).BotonContinuar, {430, 360, 130, 38}},
-    };
-    for (const Caso& caso : casos) EXPECT_EQ(win32::LugarEnPadre(caso.control), caso.lugar) << caso.nombre;
+    for (const auto& [control, esperado] : casos) {
+      EXPECT_EQ(win32::LugarEnPadre(control), win32::LugarDe(esperado)) << esperado.nombre;
+    }
     // The links keep their place and grow only when their address needs it.
-    const Caso enlaces[] = {
-        {"EnlaceDescarga", Sonda(d).EnlaceDescarga, {128, 104, 352, 26}},
-        {"EnlaceInstrucciones", Sonda(d).EnlaceInstrucciones, {128, 152, 358, 18}},
+    const std::pair<HWND, const diseno::Control&> enlaces[] = {
+        {Sonda(d).EnlaceDescarga, disenio::kEnlaceDescarga},
+        {Sonda(d).EnlaceInstrucciones, disenio::kEnlaceInstrucciones},
     };
-    for (const Caso& caso : enlaces) {
-      const Lugar visto = win32::LugarEnPadre(caso.control);
-      EXPECT_EQ((Lugar{visto.x, visto.y, 0, visto.alto}), (Lugar{caso.lugar.x, caso.lugar.y, 0, caso.lugar.alto}))
-          << caso.nombre;
-      EXPECT_GE(visto.ancho, caso.lugar.ancho) << caso.nombre;
+    for (const auto& [control, esperado] : enlaces) {
+      const Lugar visto = win32::LugarEnPadre(control);
+      const Lugar lugar = win32::LugarDe(esperado);
+      EXPECT_EQ((Lugar{visto.x, visto.y, 0, visto.alto}), (Lugar{lugar.x, lugar.y, 0, lugar.alto})) << esperado.nombre;
+      EXPECT_GE(visto.ancho, lugar.ancho) << esperado.nombre;
     }
 
     // The desktop's message face: Wine's is MS Shell Dlg, Windows' Segoe UI.

@@ -16,6 +16,9 @@
 namespace kova::prueba {
 namespace {
 
+namespace disenio = diseno::formmain;
+
+
 using win32::TFormMain;
 
 class FormMainPrueba : public PruebaKova {
@@ -35,7 +38,7 @@ TEST_F(FormMainPrueba, ComponentesEnSuLugarConSusTextosYFuentes) {
   Asentar();
 
   EXPECT_EQ(win32::TextoDe(forma.Ventana()), "KOVA Installer");
-  EXPECT_EQ(Cliente(forma.Ventana()), (Lugar{0, 0, 660, 480}));
+  EXPECT_EQ(Cliente(forma.Ventana()), (Lugar{0, 0, disenio::kAncho, disenio::kAlto}));
   // Centred on the screen.
   RECT ventana{}, trabajo{};
   GetWindowRect(forma.Ventana(), &ventana);
@@ -43,21 +46,18 @@ TEST_F(FormMainPrueba, ComponentesEnSuLugarConSusTextosYFuentes) {
   EXPECT_NEAR((ventana.left + ventana.right) / 2, (trabajo.left + trabajo.right) / 2, 1);
   EXPECT_NEAR((ventana.top + ventana.bottom) / 2, (trabajo.top + trabajo.bottom) / 2, 1);
 
-  struct Caso {
-    const char* nombre;
-    HWND control;
-    Lugar lugar;
+  const std::pair<HWND, const diseno::Control&> casos[] = {
+      {Sonda(forma).Image1, disenio::kImage1},
+      {Sonda(forma).Label1, disenio::kLabel1},
+      {Sonda(forma).LabelVers, disenio::kLabelVers},
+      {Sonda(forma).Memo1, disenio::kMemo1},
+      {Sonda(forma).BotonInstalar, disenio::kBotonInstalar},
+      {Sonda(forma).BotonCancelar, disenio::kBotonCancelar},
+      {Sonda(forma).BotonCerrar, disenio::kBotonCerrar},
   };
-  const Caso casos[] = {
-      {"Image1", Sonda(forma).Image1, {24, 8, 170, 60}},
-      {"Label1", Sonda(forma).Label1, {232, 24, 100, 28}},
-      {"LabelVers", Sonda(forma).LabelVers, {352, 32, 84, 15}},
-      {"Memo1", Sonda(forma).Memo1, {24, 88, 608, 319}},
-      {"BotonInstalar", Sonda(forma).BotonInstalar, {368, 424, 184, 38}},
-      {"BotonCancelar", Sonda(forma).BotonCancelar, {96, 424, 160, 38}},
-      {"BotonCerrar", Sonda(forma).BotonCerrar, {232, 424, 176, 38}},
-  };
-  for (const Caso& caso : casos) EXPECT_EQ(win32::LugarEnPadre(caso.control), caso.lugar) << caso.nombre;
+  for (const auto& [control, esperado] : casos) {
+    EXPECT_EQ(win32::LugarEnPadre(control), win32::LugarDe(esperado)) << esperado.nombre;
+  }
 
   // DejaVu Sans under Wine, which takes the host's fonts (the build's
   // dependencies install it); Windows lacks it and shows the desktop's own
