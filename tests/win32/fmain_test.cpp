@@ -1,7 +1,8 @@
 #include "fmain.h"
 
-#include <memory>
-#include <stdexcept>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "cajas.h"
 #include "configuracion.h"
@@ -140,28 +141,31 @@ TEST_F(FormMainPrueba, ElLogoYLosGlifosSeVenDondeVan) {
   }
 }
 
-TEST_F(FormMainPrueba, AlCrearseQuedaListaConElLogVacioYElFocoEnMemo1) {
+// The log is a read-only multi-line box with its scroll bar, "Cerrar" the
+// dialog manager's default button, and Tab follows the table's order (the
+// states themselves: escenarios_win32_test.cpp).
+TEST_F(FormMainPrueba, ElLogEsDeSoloLecturaCerrarEsElBotonPorDefectoYTabSigueLaTabla) {
   TFormMain forma;
   forma.Mostrar();
   Asentar();
 
-  EXPECT_TRUE(IsWindowVisible(Sonda(forma).BotonInstalar));
-  EXPECT_TRUE(IsWindowVisible(Sonda(forma).BotonCancelar));
-  EXPECT_FALSE(IsWindowVisible(Sonda(forma).BotonCerrar));
-  EXPECT_TRUE(win32::LineasDelLog(Sonda(forma).Memo1).empty());
   EXPECT_TRUE(GetWindowLongPtrW(Sonda(forma).Memo1, GWL_STYLE) & ES_READONLY);
   EXPECT_TRUE(GetWindowLongPtrW(Sonda(forma).Memo1, GWL_STYLE) & ES_MULTILINE);
   EXPECT_TRUE(GetWindowLongPtrW(Sonda(forma).Memo1, GWL_STYLE) & WS_VSCROLL);
-  EXPECT_EQ(GetFocus(), Sonda(forma).Memo1);
   EXPECT_EQ(LOWORD(SendMessageW(forma.Ventana(), DM_GETDEFID, 0, 0)), win32::kIdCerrar);
 
   // The tab stops in the dialog manager's order; Tab walks them.
+  const std::map<std::string, HWND> controles = {{disenio::kMemo1.nombre, Sonda(forma).Memo1},
+                                                 {disenio::kBotonInstalar.nombre, Sonda(forma).BotonInstalar},
+                                                 {disenio::kBotonCancelar.nombre, Sonda(forma).BotonCancelar},
+                                                 {disenio::kBotonCerrar.nombre, Sonda(forma).BotonCerrar}};
+  std::vector<HWND> esperadas;
+  for (const char* nombre : disenio::kOrdenTab) esperadas.push_back(controles.at(nombre));
   std::vector<HWND> paradas;
   for (HWND h = GetWindow(forma.Ventana(), GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
     if (GetWindowLongPtrW(h, GWL_STYLE) & WS_TABSTOP) paradas.push_back(h);
   }
-  EXPECT_EQ(paradas, (std::vector<HWND>{Sonda(forma).Memo1, Sonda(forma).BotonInstalar, Sonda(forma).BotonCancelar,
-                                        Sonda(forma).BotonCerrar}));
+  EXPECT_EQ(paradas, esperadas);
   EXPECT_EQ(OrdenDeTabulacion(forma.Ventana()),
             (std::vector<HWND>{Sonda(forma).Memo1, Sonda(forma).BotonInstalar, Sonda(forma).BotonCancelar}));
   Tecla(forma.Ventana(), VK_TAB);
@@ -169,227 +173,39 @@ TEST_F(FormMainPrueba, AlCrearseQuedaListaConElLogVacioYElFocoEnMemo1) {
   EXPECT_EQ(GetFocus(), Sonda(forma).BotonInstalar);
 }
 
-TEST_F(FormMainPrueba, LeeElArchivoDeAjustesSoloAlMostrarseLaPrimeraVez) {
-  Escribir("kovaInstaller.ini", "[Installer]\nLastArduino=9.9.9\n");
-  std::vector<std::string> vistos;
-  TFormMain forma([&](const configuracion::Configuracion& leidos) { vistos.push_back(leidos.lastArduino); });
-  Sonda(forma).BotonInstalarClick();  // not read before it is shown
-  forma.Mostrar();
-  Sonda(forma).BotonInstalarClick();
-
-  Escribir("kovaInstaller.ini", "[Installer]\nLastArduino=7.7.7\n");
-  ShowWindow(forma.Ventana(), SW_HIDE);
-  forma.Mostrar();
-  Sonda(forma).BotonInstalarClick();
-  EXPECT_EQ(vistos, (std::vector<std::string>{"1.8.15", "9.9.9", "9.9.9"}));
-}
-
-// What the buttons and the close box look like from inside a running
-// sequence, taken once while it runs.
-struct VistoDuranteLaEjecucion {
-  bool instalarActivo = true;
-  bool instalarConTextoNegro = true;
-  bool cancelarActivo = true;
-  bool cierreGris = false;
-  bool sigueViva = false;
-  int ejecuciones = 0;
-};
-
-TEST_F(FormMainPrueba, InstalarPasaDeListoAEjecutandoATerminado) {
-  VistoDuranteLaEjecucion visto;
+// While the sequence runs a disabled button shows a grey caption and the
+// close box is greyed out; finished, the close box is back.
+TEST_F(FormMainPrueba, DuranteLaEjecucionLosBotonesSeVenGrisesYElCierreEnGris) {
+  bool instalarConTextoNegro = true, cierreGris = false;
   TFormMain* forma = nullptr;
   TFormMain real([&](const configuracion::Configuracion&) {
-    ++visto.ejecuciones;
-    visto.instalarActivo = IsWindowEnabled(Sonda(*forma).BotonInstalar);
-    visto.instalarConTextoNegro = HayColorEn(forma->Ventana(), win32::LugarEnPadre(Sonda(*forma).BotonInstalar), RGB(0, 0, 0), 30);
-    visto.cancelarActivo = IsWindowEnabled(Sonda(*forma).BotonCancelar);
-    visto.cierreGris = (GetMenuState(GetSystemMenu(forma->Ventana(), FALSE), SC_CLOSE, MF_BYCOMMAND) &
-                        MF_GRAYED) != 0;
-    // The close box, Alt+F4 and presses that slip through a repaint must
-    // neither nest a run nor close the window.
-    SendMessageW(forma->Ventana(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    SendMessageW(forma->Ventana(), WM_CLOSE, 0, 0);
-    SendMessageW(Sonda(*forma).BotonInstalar, BM_CLICK, 0, 0);
-    Sonda(*forma).BotonInstalarClick();
-    Sonda(*forma).BotonCancelarClick();
-    Asentar();
-    visto.sigueViva = IsWindow(forma->Ventana()) && !forma->Destruida();
+    instalarConTextoNegro =
+        HayColorEn(forma->Ventana(), win32::LugarEnPadre(Sonda(*forma).BotonInstalar), RGB(0, 0, 0), 30);
+    cierreGris = (GetMenuState(GetSystemMenu(forma->Ventana(), FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED) != 0;
   });
   forma = &real;
   real.Mostrar();
   Asentar();
-  SetFocus(Sonda(real).BotonInstalar);
   ASSERT_TRUE(HayColorEn(real.Ventana(), win32::LugarEnPadre(Sonda(real).BotonInstalar), RGB(0, 0, 0), 30));
 
   SendMessageW(Sonda(real).BotonInstalar, BM_CLICK, 0, 0);
   Asentar();
 
-  EXPECT_EQ(visto.ejecuciones, 1);
-  EXPECT_FALSE(visto.instalarActivo);
-  EXPECT_FALSE(visto.instalarConTextoNegro) << "a disabled button shows a grey caption";
-  EXPECT_FALSE(visto.cancelarActivo);
-  EXPECT_TRUE(visto.cierreGris);
-  EXPECT_TRUE(visto.sigueViva);
-
-  EXPECT_FALSE(IsWindowVisible(Sonda(real).BotonInstalar));
-  EXPECT_FALSE(IsWindowVisible(Sonda(real).BotonCancelar));
-  EXPECT_TRUE(IsWindowVisible(Sonda(real).BotonCerrar));
-  EXPECT_TRUE(IsWindowEnabled(Sonda(real).BotonCerrar));
-  EXPECT_EQ(GetFocus(), Sonda(real).BotonCerrar);
+  EXPECT_FALSE(instalarConTextoNegro) << "a disabled button shows a grey caption";
+  EXPECT_TRUE(cierreGris);
   EXPECT_FALSE(GetMenuState(GetSystemMenu(real.Ventana(), FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
-  Captura(real.Ventana(), "win32-formmain-terminado.png");
-
-  // Return presses the focused "Cerrar", which ends the window.
-  Tecla(real.Ventana(), VK_RETURN);
-  Asentar();
-  EXPECT_TRUE(real.Destruida());
-  EXPECT_EQ(real.CodigoSalida(), 0);
 }
 
-TEST_F(FormMainPrueba, LaSecuenciaEscribeEnMemo1PorLaInterfazWin32) {
-  TFormMain forma([](const configuracion::Configuracion&) {
-    ui().LimpiarLog();
-    ui().AgregarLinea("Detectando sistema operativo ...");
-    ui().Repintar();
-    ui().AgregarLinea("ERROR : La instalación ha fallado.");
-  });
-  win32::TFormArduIde dialogo(forma.Ventana());
-  win32::InterfazWin32 interfaz(forma, dialogo);
-  InstalarInterfaz(&interfaz);
-  forma.Mostrar();
-  interfaz.AgregarLinea("una línea de antes");
-
-  SendMessageW(Sonda(forma).BotonInstalar, BM_CLICK, 0, 0);
-  Asentar();
-
-  EXPECT_EQ(win32::LineasDelLog(Sonda(forma).Memo1),
-            (std::vector<std::string>{"Detectando sistema operativo ...", "ERROR : La instalación ha fallado."}));
-  EXPECT_TRUE(IsWindowVisible(Sonda(forma).BotonCerrar));
-  EXPECT_FALSE(IsWindowVisible(Sonda(forma).BotonInstalar));
-  InstalarInterfaz(&guion);
-}
-
-TEST_F(FormMainPrueba, CancelarYElCierreCierranLaVentanaEnEstadoListo) {
-  {
-    TFormMain forma;
-    forma.Mostrar();
-    SendMessageW(Sonda(forma).BotonCancelar, BM_CLICK, 0, 0);
-    EXPECT_TRUE(forma.Destruida());
-    EXPECT_EQ(forma.CodigoSalida(), 0);
-  }
-  {
-    TFormMain forma;
-    forma.Mostrar();
-    Asentar();
-    SendMessageW(forma.Ventana(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_TRUE(forma.Destruida());
-  }
-}
-
-// "Cerrar" is the default button but hidden and disabled before the run;
-// Return and Escape from the log must not close the window.
-TEST_F(FormMainPrueba, ReturnYEscapeEnEstadoListoNoCierran) {
+// Escape from the log must not close the window either: this is no
+// dialog box (Return: escenarios_win32_test.cpp).
+TEST_F(FormMainPrueba, EscapeEnEstadoListoNoCierra) {
   TFormMain forma;
   forma.Mostrar();
   Asentar();
   ASSERT_EQ(GetFocus(), Sonda(forma).Memo1);
-  for (WPARAM tecla : {VK_RETURN, VK_ESCAPE}) {
-    Tecla(forma.Ventana(), tecla);
-    Asentar();
-    EXPECT_FALSE(forma.Destruida()) << tecla;
-  }
-}
-
-TEST_F(FormMainPrueba, UnErrorEnLaSecuenciaSeInformaYContinuarVuelveAListo) {
-  int ejecuciones = 0;
-  TFormMain forma([&](const configuracion::Configuracion&) {
-    ++ejecuciones;
-    throw std::runtime_error("No se puede leer installer/cv/roto.zip");
-  });
-  forma.Mostrar();
+  Tecla(forma.Ventana(), VK_ESCAPE);
   Asentar();
-
-  std::string texto, titulo;
-  std::vector<std::string> botones;
-  bool conIconoDeError = false;
-  Contestador contestador([&](HWND caja) {
-    titulo = win32::TextoDe(caja);
-    texto = win32::TextoDe(GetDlgItem(caja, win32::kIdTextoCaja));
-    conIconoDeError = reinterpret_cast<HICON>(SendDlgItemMessageW(caja, win32::kIdIconoCaja, STM_GETICON, 0, 0)) ==
-                      LoadIconW(nullptr, IDI_ERROR);
-    for (HWND b : Hijos(caja, L"Button")) botones.push_back(win32::TextoDe(b));
-    Captura(caja, "win32-informe-error.png");
-    SendDlgItemMessageW(caja, win32::kIdInformeContinuar, BM_CLICK, 0, 0);
-  });
-  SendMessageW(Sonda(forma).BotonInstalar, BM_CLICK, 0, 0);
-
-  ASSERT_TRUE(contestador.Contesto());
-  EXPECT_EQ(texto, "No se puede leer installer/cv/roto.zip");
-  EXPECT_EQ(titulo, "Error");
-  EXPECT_TRUE(conIconoDeError);
-  EXPECT_EQ(botones, (std::vector<std::string>{"&Terminar", "&Continuar"}));
-
   EXPECT_FALSE(forma.Destruida());
-  EXPECT_TRUE(IsWindowVisible(Sonda(forma).BotonInstalar));
-  EXPECT_TRUE(IsWindowEnabled(Sonda(forma).BotonInstalar));
-  EXPECT_TRUE(IsWindowVisible(Sonda(forma).BotonCancelar));
-  EXPECT_TRUE(IsWindowEnabled(Sonda(forma).BotonCancelar));
-  EXPECT_FALSE(IsWindowVisible(Sonda(forma).BotonCerrar));
-  EXPECT_TRUE(win32::LineasDelLog(Sonda(forma).Memo1).empty());
-
-  // Ready again: "Instalar" runs once more; a report closed with Escape
-  // counts as "Continuar".
-  Contestador otra([](HWND caja) { Tecla(caja, VK_ESCAPE); });
-  SendMessageW(Sonda(forma).BotonInstalar, BM_CLICK, 0, 0);
-  EXPECT_TRUE(otra.Contesto());
-  EXPECT_EQ(ejecuciones, 2);
-  EXPECT_FALSE(forma.Destruida());
-}
-
-TEST_F(FormMainPrueba, TerminarDesdeElInformeCierraConCodigoDistintoDeCero) {
-  TFormMain forma([](const configuracion::Configuracion&) { throw std::runtime_error("roto"); });
-  forma.Mostrar();
-  Contestador contestador(
-      [](HWND caja) { SendDlgItemMessageW(caja, win32::kIdInformeTerminar, BM_CLICK, 0, 0); });
-  SendMessageW(Sonda(forma).BotonInstalar, BM_CLICK, 0, 0);
-  ASSERT_TRUE(contestador.Contesto());
-  EXPECT_TRUE(forma.Destruida());
-  EXPECT_NE(forma.CodigoSalida(), 0);
-}
-
-// The not-found dialog runs inside the sequence: "Terminar" in an error
-// report over it closes the dialog, the sequence goes no further, and the
-// window ends the program as from its own report, with no exit from inside
-// the dialog's loop (this test process goes on).
-TEST_F(FormMainPrueba, TerminarDesdeElInformeDelDialogoCortaLaSecuenciaYCierraConCodigo1) {
-  bool siguio = false;
-  TFormMain forma([&](const configuracion::Configuracion&) {
-    ui().MostrarFormArduIde();
-    siguio = true;
-  });
-  win32::TFormArduIde dialogo(forma.Ventana(), [](const std::string&) {},
-                              [](HWND) -> std::optional<std::string> { throw std::runtime_error("roto"); });
-  win32::InterfazWin32 interfaz(forma, dialogo);
-  InstalarInterfaz(&interfaz);
-  forma.Mostrar();
-  Asentar();
-
-  std::unique_ptr<Contestador> terminar;
-  Contestador enDialogo([&](HWND) {
-    terminar = std::make_unique<Contestador>([](HWND caja) {
-      SendDlgItemMessageW(caja, win32::kIdInformeTerminar, BM_CLICK, 0, 0);
-    });
-    SendMessageW(Sonda(dialogo).BotonBuscar, BM_CLICK, 0, 0);
-  });
-  SendMessageW(Sonda(forma).BotonInstalar, BM_CLICK, 0, 0);
-  InstalarInterfaz(&guion);
-
-  ASSERT_TRUE(enDialogo.Contesto());
-  ASSERT_TRUE(terminar && terminar->Contesto());
-  EXPECT_FALSE(siguio);
-  EXPECT_FALSE(dialogo.Visible());
-  EXPECT_TRUE(forma.Destruida());
-  EXPECT_EQ(forma.CodigoSalida(), 1);
 }
 
 }  // namespace
