@@ -33,14 +33,27 @@ printf '%s\r\n' 'REGEDIT4' '' \
   "@=\"\\\"$(doble "$IDE2_WIN")\\\\Arduino IDE.exe\\\" \\\"%1\\\"\"" '' \
   "[HKEY_CURRENT_USER\\$ENTRADA]" '"DisplayVersion"="2.3.6"' \
   "\"InstallLocation\"=\"$(doble "$IDE2_WIN")\"" >"$TMP/ide2.reg"
-wine regedit /S "$TMP/ide2.reg" </dev/null >/dev/null 2>&1 || fallar "regedit no escribió el registro del IDE 2"
+# Writes a .reg file and checks, with reg, that the entry's InstallLocation
+# now names `$2`: the setup is seen done before the installer runs.
+escribir_registro() {
+  local intento
+  for intento in 1 2 3; do
+    wine regedit /S "$1" </dev/null >/dev/null 2>&1
+    wine reg query "HKCU\\$ENTRADA" /v InstallLocation 2>/dev/null | tr -d '\r' | grep -qF -- "$2" && return 0
+    sleep 1
+  done
+  fallar "regedit no dejó InstallLocation = $2: $(wine reg query "HKCU\\$ENTRADA" 2>&1 | tr -d '\r')"
+}
+escribir_registro "$TMP/ide2.reg" "$IDE2_WIN"
 
 correr() {
   rm -rf "$PROYECTOS"
   (cd "$PAQUETE" && wine "$INSTALADOR" --desatendido >"$TMP/stdout" 2>"$TMP/stderr")
   local estado=$?
   LOG=$(tr -d '\r' <"$TMP/stdout")
-  [ "$estado" -eq 0 ] || fallar "$1: estado $estado, no 0: $LOG"
+  [ "$estado" -eq 0 ] || fallar "$1: estado $estado, no 0: $LOG
+$(ls -la "$IDE2" "$IDE2/resources/app" 2>&1)
+$(wine reg query "HKCU\\$ENTRADA" 2>&1 | tr -d '\r')"
   comprobar_log "${LOG_SISTEMA[@]}" \
     "-- OK Arduino IDE 2.3.6 instalado" \
     "Buscando ubicación sketchbook de Arduino IDE ..." \
@@ -66,6 +79,7 @@ IDE2=$(unix "$IDE2_WIN")
 printf '%s\r\n' 'REGEDIT4' '' '[-HKEY_LOCAL_MACHINE\Software\Classes\.ino]' \
   '[-HKEY_LOCAL_MACHINE\Software\Classes\ino]' '' "[HKEY_CURRENT_USER\\$ENTRADA]" \
   "\"InstallLocation\"=\"$(doble "$IDE2_WIN")\"" >"$TMP/movido.reg"
-wine regedit /S "$TMP/movido.reg" </dev/null >/dev/null 2>&1 || fallar "regedit no cambió el registro"
+escribir_registro "$TMP/movido.reg" "$IDE2_WIN"
+wine reg query 'HKLM\Software\Classes\.ino' >/dev/null 2>&1 && fallar "regedit no quitó la asociación"
 correr "solo la entrada de desinstalación"
 echo OK
