@@ -18,8 +18,9 @@ set(KOVA_PLATAFORMA_SOURCES
   ${kova_core}/plataforma/proceso.cpp
   ${kova_core}/plataforma/raiz.cpp
   ${kova_core}/plataforma/registro.cpp
+  ${kova_core}/plataforma/resumen.cpp
   ${kova_core}/plataforma/usuario.cpp)
-foreach(seam archivos carpetas cerrojo consola entorno proceso programa raiz registro sistema usuario)
+foreach(seam archivos carpetas cerrojo consola entorno proceso programa raiz registro resumen sistema usuario)
   list(APPEND KOVA_PLATAFORMA_SOURCES ${kova_core}/plataforma/${seam}_${KOVA_PLATAFORMA}.cpp)
 endforeach()
 if(KOVA_PLATAFORMA STREQUAL "win32")
@@ -56,6 +57,7 @@ set(KOVA_CORE_SOURCES
   ${kova_core}/componentes_sandbox.cpp
   ${kova_core}/componentes_sketchbook.cpp
   ${kova_core}/configuracion.cpp
+  ${kova_core}/constancia.cpp
   ${kova_core}/dialogo_arduide.cpp
   ${kova_core}/ini.cpp
   ${kova_core}/instalacion.cpp

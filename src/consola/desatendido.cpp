@@ -5,6 +5,7 @@
 #include <string>
 
 #include "configuracion.h"
+#include "constancia.h"
 #include "interfaz_consola.h"
 #include "plataforma/consola.h"
 #include "texto.h"
@@ -30,13 +31,20 @@ int InformarError(const std::string& mensaje) {
 
 }  // namespace
 
-int EjecutarDesatendido() {
+int EjecutarDesatendido(bool unaVez) {
   plataforma::PrepararSalidaEstandar();
-  InterfazConsola interfaz(stdout, stderr);
+  // Once per login, nothing may open a window, not even the IDE.
+  InterfazConsola interfaz(stdout, stderr, unaVez);
   InstalarInterfaz(&interfaz);
   int codigo;
   try {
-    codigo = CodigoDeSalida(instalacion::EjecutarInstalacion(configuracion::Leer()));
+    const configuracion::Configuracion ajustes = configuracion::Leer();
+    if (unaVez && constancia::SigueInstalado(ajustes)) {
+      interfaz.AgregarLinea(kYaInstalado);
+      codigo = kSalidaOk;
+    } else {
+      codigo = CodigoDeSalida(instalacion::EjecutarInstalacion(ajustes));
+    }
   } catch (const std::exception& e) {
     codigo = InformarError(e.what());
   } catch (...) {

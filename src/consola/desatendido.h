@@ -15,9 +15,15 @@ inline constexpr int kSalidaPostergada = 2; // "Deberá hacer esta instalación 
 
 int CodigoDeSalida(instalacion::Resultado resultado);
 
+// The one line a run with --una-vez writes when this package is already
+// installed for the user.
+inline constexpr const char* kYaInstalado = "KOVA Installer ya está instalado para este usuario.";
+
 // Reads the settings file, runs the install sequence once and returns the
-// exit status. An error that escapes the sequence is reported on standard
-// error as "Error: " and its text.
-int EjecutarDesatendido();
+// exit status. With `unaVez`, when the record of an earlier run says this
+// package is installed and the library and the tool are still there, the
+// sequence does not run: kYaInstalado, status 0. An error that escapes the
+// sequence is reported on standard error as "Error: " and its text.
+int EjecutarDesatendido(bool unaVez = false);
 
 }  // namespace kova::consola

@@ -14,7 +14,9 @@ class InterfazConsola : public Interfaz {
 public:
   // `log` takes the log lines (standard output), `avisos` the boxes and
   // dialogs (standard error).
-  InterfazConsola(std::FILE* log, std::FILE* avisos) : log_(log), avisos_(avisos) {}
+  // `sinVentanas`: not even the IDE may open a window (interfaz.h).
+  InterfazConsola(std::FILE* log, std::FILE* avisos, bool sinVentanas = false)
+      : log_(log), avisos_(avisos), sinVentanas_(sinVentanas) {}
 
   void LimpiarLog() override {}
   void AgregarLinea(const std::string& linea) override;
@@ -28,6 +30,7 @@ public:
   ResultadoModal MostrarFormArduIde() override;
   std::string CaminoEjecutable() const override { return ""; }
   bool Desatendida() const override { return true; }
+  bool SinVentanas() const override { return sinVentanas_; }
 
 private:
   void Escribir(std::FILE* destino, const std::string& linea);
@@ -35,6 +38,7 @@ private:
 
   std::FILE* log_;
   std::FILE* avisos_;
+  bool sinVentanas_;
 };
 
 }  // namespace kova::consola

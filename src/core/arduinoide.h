@@ -83,6 +83,14 @@ std::string SketchbookDeUnIdeModernoAdemas();
 void BuscarSketchbook();
 void GenerarPreferencias();
 
+// The classic IDE's preferences as it makes them at its first start, when
+// it must not be started: a file with only "sketchbook.path", naming the
+// folder the IDE would choose (Arduino in the home folder, in the Snap's
+// folder for a Snap, in Documents on Windows), in the first folder the IDE
+// looks in; preferencesFile then names it. The IDE completes the file when
+// it starts. False when it cannot be written.
+bool EscribirPreferenciasIniciales();
+
 // Puts every global of this module back to its value at program start.
 void Reiniciar();
 

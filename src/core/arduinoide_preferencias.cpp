@@ -143,6 +143,37 @@ void BuscarSketchbookModerno() {
   ide.sketchbookDir = sketchbook;
 }
 
+namespace {
+
+std::string SketchbookPredeterminado() {
+  if (sisop::sisOpActual != sisop::soLinux) {
+    const std::string documentos = plataforma::CarpetaDocumentos();
+    return documentos.empty() ? "" : documentos + "Arduino";
+  }
+  const std::string casa = plataforma::UsuarioDelProceso().casa;
+  if (ide.empaquetado == Empaquetado::Snap) return casa + "/snap/" + ide.nombrePaquete + "/current/Arduino";
+  return casa + "/Arduino";
+}
+
+}  // namespace
+
+bool EscribirPreferenciasIniciales() {
+  const Candidatos candidatos = CandidatosDelSistema();
+  const std::string sketchbook = SketchbookPredeterminado();
+  if (candidatos.carpetas.empty() || sketchbook.empty()) return false;
+  const std::string carpeta = candidatos.carpetas.front();
+  const std::string archivo = carpeta + candidatos.separador + "preferences.txt";
+  try {
+    plataforma::CrearCarpetas(carpeta);
+    plataforma::EscribirArchivo(archivo, kClaveSketchbook + "=" + sketchbook + kFinDeLineaDelSistema);
+  } catch (const plataforma::ErrorES& error) {
+    sisop::Depurar(plataforma::TextoErrorES(error));
+    return false;
+  }
+  ide.preferencesFile = archivo;
+  return true;
+}
+
 // Run once, the IDE writes its "preferences.txt" when it is missing; its
 // answer to the question is not needed. The program path is quoted so that
 // an IDE in a folder with blanks still starts.

@@ -14,6 +14,9 @@ Opciones LeerOpciones(int argc, const char* const* argv) {
   opciones.depuracion = es(1, "--debug");
   opciones.desatendido = es(1, "--desatendido") || (opciones.depuracion && es(2, "--desatendido"));
   if (es(1, "--desatendido") && es(2, "--debug")) opciones.depuracion = true;
+  if (opciones.desatendido) {
+    for (int i = opciones.depuracion ? 2 : 1; i < argc; ++i) opciones.unaVez = opciones.unaVez || es(i, "--una-vez");
+  }
   return opciones;
 }
 

@@ -5,6 +5,7 @@
 
 #include "arduinoide.h"
 #include "bitacora.h"
+#include "constancia.h"
 #include "componentes.h"
 #include "configuracion.h"
 #include "interfaz.h"
@@ -90,8 +91,10 @@ void AvisarArranqueDelIde() {
 }
 
 // Makes sure the IDE has written its preferences, starting it once if the
-// file does not show up.
+// file does not show up. A run that may open no window starts nothing and
+// waits for nothing: the preferences stage writes them for the IDE.
 void EsperarPreferencias() {
+  if (ui().SinVentanas()) return;
   CursorOcupadoMientras ocupado;
   ui().Repintar();
   ui().Esperar(500);
@@ -233,6 +236,18 @@ namespace {
 
 void LineaPreferencias() { Paso("-- OK preferencias ubicado en " + arduinoide::ide.preferencesFile); }
 
+// A run that may open no window writes the preferences the IDE would write
+// at its first start, naming the sketchbook it would choose.
+bool PreferenciasEscritasParaElIde() {
+  if (!arduinoide::EscribirPreferenciasIniciales()) {
+    Linea("-- Preferencias NO encontrado.");
+    return false;
+  }
+  Linea("-- Preferencias de Arduino IDE creadas con el sketchbook de siempre.");
+  LineaPreferencias();
+  return true;
+}
+
 // Finds "preferences.txt": the usual places, then after a run of the IDE,
 // then wherever the user points. False when it stays unknown.
 bool UbicarPreferencias() {
@@ -242,6 +257,7 @@ bool UbicarPreferencias() {
     LineaPreferencias();
     return true;
   }
+  if (ui().SinVentanas()) return PreferenciasEscritasParaElIde();
   AvisarArranqueDelIde();
   ui().Esperar(300);
   arduinoide::GenerarPreferencias();
@@ -449,6 +465,11 @@ Resultado EjecutarInstalacion(const Configuracion& ajustes) {
     throw;
   }
   bitacora::GuardarCorrida(logDeLaCorrida, "");
+  if (resultado == Resultado::Continuar) {
+    if (auto constancia = constancia::DeEstePaquete(ajustes, arduinoide::ide.sketchbookDir)) {
+      constancia::Guardar(*constancia);
+    }
+  }
   return resultado;
 }
 

@@ -82,6 +82,11 @@ public:
   // answers, both dialogs count as cancelled, and the install sequence
   // attempts nothing that would ask for a password.
   virtual bool Desatendida() const { return false; }
+
+  // True when no window may open at all, not even the IDE's (a run at
+  // every login): the IDE is never started to write its preferences, they
+  // are written for it.
+  virtual bool SinVentanas() const { return false; }
 };
 
 // The backend in use: each front end installs its own at start-up, tests

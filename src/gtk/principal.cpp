@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     kova::sisop::modoDepuracion = opciones.depuracion;
     kova::arranque::IrALaCarpetaDelPaquete();
     // Without a window the toolkit is never started, so no display is needed.
-    if (opciones.desatendido) return kova::consola::EjecutarDesatendido();
+    if (opciones.desatendido) return kova::consola::EjecutarDesatendido(opciones.unaVez);
 
     gtk_init(&argc, &argv);
     conVentanas = true;

@@ -105,7 +105,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (opciones.desatendido) {
       AbrirSalidaDeConsola(false);
       kova::arranque::IrALaCarpetaDelPaquete();
-      return kova::consola::EjecutarDesatendido();
+      return kova::consola::EjecutarDesatendido(opciones.unaVez);
     }
     if (opciones.depuracion) AbrirSalidaDeConsola(true);
     kova::arranque::IrALaCarpetaDelPaquete();

@@ -7,11 +7,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "arbol.h"
 #include "arranque.h"
 #include "desatendido.h"
 #include "entorno_prueba.h"
@@ -26,6 +29,8 @@
 #include "sisop.h"
 
 using namespace kova;
+using kova::prueba::Arbol;
+using kova::prueba::Instantanea;
 using kova::prueba::Leer;
 using kova::prueba::Lineas;
 using kova::prueba::PruebaKova;
@@ -33,10 +38,12 @@ using kova::prueba::Secuencia;
 
 namespace {
 
+// "--una-vez" counts only in an unattended run, after "--desatendido".
 TEST(LeerOpciones, DebugSoloPrimeroYDesatendidoPrimeroOTrasDebug) {
   struct Caso {
     std::vector<const char*> argumentos;  // after the program's name
     bool depuracion, desatendido;
+    bool unaVez = false;
   };
   const Caso casos[] = {
       {{}, false, false},
@@ -51,6 +58,14 @@ TEST(LeerOpciones, DebugSoloPrimeroYDesatendidoPrimeroOTrasDebug) {
       {{"--debug", "x", "--desatendido"}, true, false},
       {{"--desatendido", "x", "--debug"}, false, true},
       {{"--Desatendido"}, false, false},
+      {{"--desatendido", "--una-vez"}, false, true, true},
+      {{"--desatendido", "--debug", "--una-vez"}, true, true, true},
+      {{"--debug", "--desatendido", "--una-vez"}, true, true, true},
+      {{"--desatendido", "--una-vez", "--debug"}, false, true, true},
+      {{"--una-vez", "--desatendido"}, false, false},
+      {{"--una-vez"}, false, false},
+      {{"--debug", "--una-vez"}, true, false},
+      {{"--desatendido", "--UNA-VEZ"}, false, true},
   };
   for (const Caso& caso : casos) {
     std::vector<const char*> argv = {"kvainstaller"};
@@ -60,6 +75,7 @@ TEST(LeerOpciones, DebugSoloPrimeroYDesatendidoPrimeroOTrasDebug) {
     for (const char* a : caso.argumentos) linea += std::string(a) + " ";
     EXPECT_EQ(opciones.depuracion, caso.depuracion) << linea;
     EXPECT_EQ(opciones.desatendido, caso.desatendido) << linea;
+    EXPECT_EQ(opciones.unaVez, caso.unaVez) << linea;
   }
 }
 
@@ -364,6 +380,60 @@ TEST_F(Desatendido, ElCaminoCompletoLineaALinea) {
   EXPECT_EQ(Leer(sketchbook + "/libraries/Corvane/src/Corvane.h"), "// Corvane 1.3.1\n");
   EXPECT_EQ(Leer(sketchbook + "/ardublock_sandbox/ardublock_sandbox.ino"),
             "// Waiting code from Ardublock ...\n");
+}
+
+// Once per user: the first run installs and leaves its record beside the
+// saved log; the next ones only check, in a moment and touching nothing,
+// that this package's installation is still there. A library removed, or
+// another package, and the installation runs again.
+TEST_F(Desatendido, UnaVezInstalaLaPrimeraYDespuesSoloComprueba) {
+  const std::string estado = casa + "/.local/state/kova-installer";
+  const Salida primera = Correr({"--desatendido", "--una-vez"});
+  ASSERT_EQ(primera.estado, 0) << primera.avisos;
+  EXPECT_EQ(Lineas(primera.log).back(), "Instalación terminada OK.");
+  EXPECT_NE(Leer(estado + "/instalado.ini").find("Sketchbook=\"" + sketchbook + "\""), std::string::npos);
+
+  const Arbol sketchbookAntes = Instantanea(sketchbook), estadoAntes = Instantanea(estado);
+  const auto inicio = std::chrono::steady_clock::now();
+  const Salida segunda = Correr({"--desatendido", "--una-vez"});
+  const auto duracion = std::chrono::steady_clock::now() - inicio;
+  EXPECT_EQ(segunda.estado, 0) << segunda.avisos;
+  EXPECT_EQ(segunda.log, "KOVA Installer ya está instalado para este usuario.\n");
+  EXPECT_EQ(segunda.avisos, "");
+  EXPECT_EQ(Instantanea(sketchbook), sketchbookAntes);
+  EXPECT_EQ(Instantanea(estado), estadoAntes) << "not even the saved log is rotated";
+  EXPECT_LT(duracion, std::chrono::seconds(1));
+
+  // Without --una-vez the installation always runs.
+  EXPECT_EQ(Lineas(Correr({"--desatendido"}).log).back(), "Instalación terminada OK.");
+
+  plataforma::BorrarCarpeta(sketchbook + "/libraries/Corvane");
+  const Salida sinLibreria = Correr({"--desatendido", "--una-vez"});
+  EXPECT_EQ(Lineas(sinLibreria.log).back(), "Instalación terminada OK.");
+  EXPECT_EQ(Leer(sketchbook + "/libraries/Corvane/src/Corvane.h"), "// Corvane 1.3.1\n");
+
+  // The next term's package: same versions in the settings, another archive.
+  Comprimir("paquete/installer/cv/Corvane-Arduino-1.3.1.zip", {{"Corvane/src/Corvane.h", "// Corvane 1.3.1b\n"}});
+  const Salida otroPaquete = Correr({"--desatendido", "--una-vez"});
+  EXPECT_EQ(Lineas(otroPaquete.log).back(), "Instalación terminada OK.");
+  EXPECT_EQ(Leer(sketchbook + "/libraries/Corvane/src/Corvane.h"), "// Corvane 1.3.1b\n");
+  EXPECT_EQ(Correr({"--desatendido", "--una-vez"}).log, "KOVA Installer ya está instalado para este usuario.\n");
+}
+
+// At a login nothing may open a window, not even the IDE's: for a user
+// who never started the IDE, its preferences are written for it, naming
+// the sketchbook it would have chosen.
+TEST_F(Desatendido, UnaVezNoArrancaElIdeYLeEscribeSusPreferencias) {
+  plataforma::BorrarCarpeta(casa + "/.arduino15");
+  Variable("KOVA_IDE_ESCRIBE", "0");
+  const Salida salida = Correr({"--desatendido", "--una-vez"});
+  EXPECT_EQ(salida.estado, 0) << salida.log << salida.avisos;
+  EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("ide.log"))) << Leer(Ruta("ide.log"));
+  const auto lineas = Lineas(salida.log);
+  EXPECT_NE(std::find(lineas.begin(), lineas.end(), "-- Preferencias de Arduino IDE creadas con el sketchbook de siempre."),
+            lineas.end());
+  EXPECT_EQ(Leer(casa + "/.arduino15/preferences.txt"), "sketchbook.path=" + Casa() + "/Arduino\n");
+  EXPECT_EQ(Leer(casa + "/Arduino/libraries/Corvane/src/Corvane.h"), "// Corvane 1.3.1\n");
 }
 
 TEST_F(Desatendido, UnInformeDeErrorTerminaConUnoYLoDiceEnErrores) {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kova::plataforma {
@@ -100,6 +102,10 @@ bool EsCarpetaPrivada(const std::string& carpeta);
 // The names of the entries of the folder `carpeta` ("." and ".." left
 // out), in no particular order; empty when it cannot be read.
 std::vector<std::string> ListarCarpeta(const std::string& carpeta);
+
+// Reads the regular file `camino` from start to end in pieces, whatever
+// its size, handing each to `parte`. Throws ErrorES.
+void LeerPorPartes(const std::string& camino, const std::function<void(std::string_view)>& parte);
 
 // The platform's text for an error number (errno; on Windows a Win32
 // error code).

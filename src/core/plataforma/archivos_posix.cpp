@@ -63,11 +63,9 @@ Descriptor AbrirArchivoRegular(const std::string& camino, off_t& tamano) {
   return fd;
 }
 
-std::string LeerArchivo(const std::string& camino) {
+void LeerPorPartes(const std::string& camino, const std::function<void(std::string_view)>& parte) {
   off_t tamano = 0;
   Descriptor fd = AbrirArchivoRegular(RutaEnRaiz(camino), tamano);
-  if (static_cast<uint64_t>(tamano) > kLimiteLectura) throw ErrorES(kDemasiadoGrande);
-  std::string contenido;
   char bloque[65536];
   for (;;) {
     ssize_t leidos = ::read(fd.get(), bloque, sizeof bloque);
@@ -76,10 +74,18 @@ std::string LeerArchivo(const std::string& camino) {
       LanzarES(errno);
     }
     if (leidos == 0) break;
-    // Some files tell no size (those under /proc) or grow while read.
-    if (contenido.size() + static_cast<std::size_t>(leidos) > kLimiteLectura) throw ErrorES(kDemasiadoGrande);
-    contenido.append(bloque, static_cast<std::size_t>(leidos));
+    parte(std::string_view(bloque, static_cast<std::size_t>(leidos)));
   }
+}
+
+// Some files tell no size (those under /proc) or grow while read: the
+// bound holds for what is read, not for what the file says.
+std::string LeerArchivo(const std::string& camino) {
+  std::string contenido;
+  LeerPorPartes(camino, [&](std::string_view parte) {
+    if (contenido.size() + parte.size() > kLimiteLectura) throw ErrorES(kDemasiadoGrande);
+    contenido.append(parte);
+  });
   return contenido;
 }
 

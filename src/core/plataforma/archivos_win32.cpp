@@ -306,11 +306,9 @@ Manija AbrirArchivoRegular(const std::string& real, uint64_t& tamano) {
   return h;
 }
 
-std::string LeerArchivo(const std::string& camino) {
+void LeerPorPartes(const std::string& camino, const std::function<void(std::string_view)>& parte) {
   uint64_t tamano = 0;
   Manija h = AbrirArchivoRegular(RutaEnRaiz(camino), tamano);
-  if (tamano > kLimiteLectura) throw ErrorES(kDemasiadoGrande);
-  std::string contenido;
   std::vector<char> bloque(1 << 16);
   for (;;) {
     DWORD leidos = 0;
@@ -318,9 +316,16 @@ std::string LeerArchivo(const std::string& camino) {
       LanzarES(GetLastError());
     }
     if (leidos == 0) break;
-    if (contenido.size() + leidos > kLimiteLectura) throw ErrorES(kDemasiadoGrande);
-    contenido.append(bloque.data(), leidos);
+    parte(std::string_view(bloque.data(), leidos));
   }
+}
+
+std::string LeerArchivo(const std::string& camino) {
+  std::string contenido;
+  LeerPorPartes(camino, [&](std::string_view parte) {
+    if (contenido.size() + parte.size() > kLimiteLectura) throw ErrorES(kDemasiadoGrande);
+    contenido.append(parte);
+  });
   return contenido;
 }
 
