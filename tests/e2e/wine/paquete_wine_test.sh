@@ -44,7 +44,7 @@ grep -q "kvainstaller.exe" "$PAQUETE/LEEME.txt" || fallar "LEEME.txt no dice có
 # What the user's machine must have: Windows' own libraries, nothing else.
 "$OBJDUMP" -h "$INSTALADOR" | grep -q '\.debug' && fallar "kvainstaller.exe lleva sus símbolos de depuración"
 bibliotecas=$("$OBJDUMP" -p "$INSTALADOR" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
-ajenas=$(grep -v -x -E '(kernel32|user32|gdi32|comctl32|comdlg32|shell32|ole32|oleaut32|advapi32|msvcrt|ntdll|msimg32|uxtheme|windowscodecs)\.dll' <<<"$bibliotecas")
+ajenas=$(grep -v -x -E '(kernel32|user32|gdi32|comctl32|comdlg32|shell32|ole32|oleaut32|advapi32|msvcrt|ntdll|msimg32|uxtheme|windowscodecs|bcrypt)\.dll' <<<"$bibliotecas")
 [ -z "$ajenas" ] || fallar "kvainstaller.exe necesita bibliotecas que Windows no trae: $ajenas"
 
 recorrer_instalacion_wine
