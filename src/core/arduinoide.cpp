@@ -385,6 +385,10 @@ bool EsCarpetaModerna(const std::string& carpeta) {
   return !carpeta.empty() && plataforma::ExisteArchivo(PaqueteJson(carpeta));
 }
 
+void EncontradoModernoEnWindows(IdeArduino& hallado, const std::string& carpeta) {
+  EncontradoModerno(hallado, carpeta, carpeta + kProgramaModernoWindows);
+}
+
 std::string ConBarraFinal(std::string carpeta) {
   if (!carpeta.empty() && carpeta.back() != '\\' && carpeta.back() != '/') carpeta += '\\';
   return carpeta;
@@ -417,14 +421,14 @@ const char* const kDesinstalacionModerna =
 // machine's), then in the folders its installers use: the user's programs,
 // the machine's (64-bit first), the MSI's. Its version from its
 // package.json, else from the entry.
-IdeArduino ModernoEnWindows() {
+IdeArduino ModernoInstaladoEnWindows() {
   IdeArduino hallado;
   const plataforma::Registro& registro = plataforma::RegistroActual();
   for (auto raiz : {plataforma::RaizRegistro::Usuario, plataforma::RaizRegistro::Maquina}) {
     const std::string carpeta = ConBarraFinal(registro.Valor(raiz, kDesinstalacionModerna, "InstallLocation"));
     if (!EsCarpetaModerna(carpeta)) continue;
     Depurar("Found: IDE 2 by its uninstall entry in " + carpeta);
-    EncontradoModerno(hallado, carpeta, carpeta + kProgramaModernoWindows);
+    EncontradoModernoEnWindows(hallado, carpeta);
     const std::string version = registro.Valor(raiz, kDesinstalacionModerna, "DisplayVersion");
     if (hallado.arduinoVersion == "0.0.0" && !version.empty()) hallado.arduinoVersion = version;
     return hallado;
@@ -442,7 +446,7 @@ IdeArduino ModernoEnWindows() {
   for (const std::string& carpeta : carpetas) {
     if (!EsCarpetaModerna(carpeta)) continue;
     Depurar("Found: IDE 2 in " + carpeta);
-    EncontradoModerno(hallado, carpeta, carpeta + kProgramaModernoWindows);
+    EncontradoModernoEnWindows(hallado, carpeta);
     return hallado;
   }
   return hallado;
@@ -460,7 +464,7 @@ std::string ComandoDeLaAsociacion() {
 IdeArduino EnWindows() {
   IdeArduino hallado;
   const std::string comando = ComandoDeLaAsociacion();
-  if (comando.empty()) return ModernoEnWindows();
+  if (comando.empty()) return ModernoInstaladoEnWindows();
   const std::string carpeta = plataforma::CarpetaDe(comando);
   if (!EsCarpetaModerna(carpeta)) {
     Encontrado(hallado, carpeta);
@@ -468,8 +472,18 @@ IdeArduino EnWindows() {
     Depurar("Found: classic IDE behind IDE 2's association in " + clasico);
     Encontrado(hallado, clasico);
   } else {
-    EncontradoModerno(hallado, carpeta, carpeta + kProgramaModernoWindows);
+    EncontradoModernoEnWindows(hallado, carpeta);
   }
+  return hallado;
+}
+
+// IDE 2 on Windows whatever the association leads to: there when it is
+// IDE 2's, otherwise where it installs itself.
+IdeArduino ModernoEnWindows() {
+  const std::string carpeta = plataforma::CarpetaDe(ComandoDeLaAsociacion());
+  if (!EsCarpetaModerna(carpeta)) return ModernoInstaladoEnWindows();
+  IdeArduino hallado;
+  EncontradoModernoEnWindows(hallado, carpeta);
   return hallado;
 }
 
@@ -533,13 +547,7 @@ IdeArduino BuscarIdeModerno() {
   switch (sisop::sisOpActual) {
     case sisop::soLinux: return ModernoEnLinux();
     case sisop::soWindows:
-    case sisop::soWine: {
-      const std::string carpeta = plataforma::CarpetaDe(ComandoDeLaAsociacion());
-      if (!EsCarpetaModerna(carpeta)) return ModernoEnWindows();
-      IdeArduino hallado;
-      EncontradoModerno(hallado, carpeta, carpeta + kProgramaModernoWindows);
-      return hallado;
-    }
+    case sisop::soWine: return ModernoEnWindows();
     case sisop::soMacOS:
     case sisop::soUnknown: break;
   }

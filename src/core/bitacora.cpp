@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <exception>
+#include <functional>
 #include <random>
 
 #include "version.h"
@@ -57,6 +58,21 @@ void ConservarAnterior(const std::string& archivo, const std::string& anterior) 
   }
 }
 
+// `texto` written complete under a name of its own, then put in place of
+// `archivo` in one rename, `antes` run just before it; a failed write
+// leaves the old file and no leftover.
+void Reemplazar(const std::string& archivo, const std::string& texto, const std::function<void()>& antes) {
+  const std::string nuevo = NombreDeTransito(archivo);
+  try {
+    plataforma::EscribirArchivo(nuevo, texto);
+    if (antes) antes();
+    plataforma::RenombrarArchivo(nuevo, archivo);
+  } catch (...) {
+    plataforma::BorrarArchivo(nuevo);
+    throw;
+  }
+}
+
 }  // namespace
 
 std::string MotivoParaNoUsar(const std::string& carpeta) {
@@ -74,15 +90,26 @@ bool Guardar(const std::string& carpeta, const std::string& texto) {
     return false;
   }
   const std::string archivo = carpeta + kArchivo;
-  const std::string nuevo = NombreDeTransito(archivo);
   try {
-    plataforma::EscribirArchivo(nuevo, texto);
-    ConservarAnterior(archivo, carpeta + kArchivoAnterior);
-    plataforma::RenombrarArchivo(nuevo, archivo);
+    Reemplazar(archivo, texto, [&] { ConservarAnterior(archivo, carpeta + kArchivoAnterior); });
     return true;
   } catch (const std::exception& e) {
-    plataforma::BorrarArchivo(nuevo);
     sisop::Depurar("Log not saved in " + archivo + ": " + e.what());
+    return false;
+  }
+}
+
+bool GuardarEnEstado(const std::string& nombre, const std::string& texto) {
+  try {
+    const std::string carpeta = plataforma::CarpetaEstadoInstalador();
+    if (const std::string motivo = MotivoParaNoUsar(carpeta); !motivo.empty()) {
+      sisop::Depurar(nombre + " not saved: " + motivo);
+      return false;
+    }
+    Reemplazar(carpeta + nombre, texto, {});
+    return true;
+  } catch (const std::exception& e) {
+    sisop::Depurar(nombre + " not saved: " + e.what());
     return false;
   }
 }

@@ -33,6 +33,11 @@ std::string MotivoParaNoUsar(const std::string& carpeta);
 // Never throws: a failure is one diagnostic line and false.
 bool Guardar(const std::string& carpeta, const std::string& texto);
 
+// Writes `texto` as the file `nombre` of the platform's state folder (see
+// MotivoParaNoUsar), replacing the earlier one in a single rename. Never
+// throws: a failure is one diagnostic line and false.
+bool GuardarEnEstado(const std::string& nombre, const std::string& texto);
+
 // Saves the log of the run that just ended in the platform's state folder,
 // dated now. `error` is the error report's text, "" when the run ended
 // with a closing line.

@@ -1,7 +1,5 @@
 #include "constancia.h"
 
-#include <random>
-
 #include "bitacora.h"
 #include "componentes.h"
 #include "depuracion.h"
@@ -49,26 +47,7 @@ std::optional<Constancia> DesdeTexto(const std::string& texto) {
   return c;
 }
 
-void Guardar(const Constancia& constancia) {
-  try {
-    const std::string carpeta = plataforma::CarpetaEstadoInstalador();
-    if (const std::string motivo = bitacora::MotivoParaNoUsar(carpeta); !motivo.empty()) {
-      sisop::Depurar("Record not saved: " + motivo);
-      return;
-    }
-    const std::string archivo = carpeta + kArchivo;
-    const std::string nuevo = archivo + ".nuevo-" + std::to_string(std::random_device{}());
-    try {
-      plataforma::EscribirArchivo(nuevo, Texto(constancia));
-      plataforma::RenombrarArchivo(nuevo, archivo);
-    } catch (...) {
-      plataforma::BorrarArchivo(nuevo);
-      throw;
-    }
-  } catch (const std::exception& e) {
-    sisop::Depurar(std::string("Record not saved: ") + e.what());
-  }
-}
+void Guardar(const Constancia& constancia) { bitacora::GuardarEnEstado(kArchivo, Texto(constancia)); }
 
 bool SigueInstalado(const configuracion::Configuracion& ajustes) {
   try {

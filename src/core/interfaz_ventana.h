@@ -60,4 +60,22 @@ private:
   Pantalla& pantalla_;
 };
 
+namespace detalle {
+// Holds the port before the seam that uses it is built.
+template <typename P>
+struct ConPantalla {
+  P pantalla;
+};
+}  // namespace detalle
+
+// The seam over a toolkit's port `P`, which it owns; built from the
+// arguments of P's constructor.
+template <typename P>
+class InterfazSobre : private detalle::ConPantalla<P>, public InterfazDeVentana {
+public:
+  template <typename... Argumentos>
+  explicit InterfazSobre(Argumentos&... argumentos)
+      : detalle::ConPantalla<P>{P(argumentos...)}, InterfazDeVentana(this->pantalla) {}
+};
+
 }  // namespace kova

@@ -32,14 +32,6 @@ private:
   TFormArduIde& formArduIde_;
 };
 
-class InterfazGtk : public InterfazDeVentana {
-public:
-  // The port is bound here and built just after; nothing reaches it before.
-  InterfazGtk(TFormMain& formMain, TFormArduIde& formArduIde)
-      : InterfazDeVentana(pantalla_), pantalla_(formMain, formArduIde) {}
-
-private:
-  PantallaGtk pantalla_;
-};
+using InterfazGtk = InterfazSobre<PantallaGtk>;
 
 }  // namespace kova::gui

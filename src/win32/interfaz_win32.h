@@ -34,15 +34,7 @@ private:
   TFormArduIde& formArduIde_;
 };
 
-class InterfazWin32 : public InterfazDeVentana {
-public:
-  // The port is bound here and built just after; nothing reaches it before.
-  InterfazWin32(TFormMain& formMain, TFormArduIde& formArduIde)
-      : InterfazDeVentana(pantalla_), pantalla_(formMain, formArduIde) {}
-
-private:
-  PantallaWin32 pantalla_;
-};
+using InterfazWin32 = InterfazSobre<PantallaWin32>;
 
 // Caption and identifier of each button of a message box.
 struct DatosBoton {

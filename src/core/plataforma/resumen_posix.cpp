@@ -8,8 +8,6 @@
 
 namespace kova::plataforma {
 
-std::string Hexadecimal(const unsigned char* bytes, std::size_t cuantos);
-
 std::string Sha256DeArchivo(const std::string& camino) {
   sha256_ctx contexto;
   sha256_init(&contexto);

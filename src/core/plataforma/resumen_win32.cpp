@@ -10,8 +10,6 @@
 
 namespace kova::plataforma {
 
-std::string Hexadecimal(const unsigned char* bytes, std::size_t cuantos);
-
 namespace {
 
 // The provider and the hash object, let go of in reverse order.

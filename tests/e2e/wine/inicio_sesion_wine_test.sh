@@ -10,11 +10,7 @@
 iniciar_x
 preparar_wine
 
-IDE2_WIN="$DATOS_LOCALES\\Programs\\Arduino IDE"
-IDE2=$(unix "$IDE2_WIN")
-mkdir -p "$IDE2/resources/app"
-programa_que_anota "$IDE2/Arduino IDE.exe" "$TMP/ide2.log"
-printf '{"name": "arduino-ide", "version": "2.3.6"}\n' >"$IDE2/resources/app/package.json"
+ide2_del_usuario
 
 cp "$KOVA_SOURCE/despliegue/windows/kova-inicio-sesion.cmd" "$PAQUETE/"
 SCRIPT_WIN=$(winepath -w "$PAQUETE/kova-inicio-sesion.cmd" 2>/dev/null)

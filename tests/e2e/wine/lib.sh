@@ -52,3 +52,15 @@ programa_que_anota() {
   cp "$KOVA_ECO" "$1"
   printf 'guion=1\nregistro=Z:%s\n' "$2" >"${1%.exe}.guion"
 }
+
+# IDE 2.3.6 as its per-user installer leaves it in the prefix (call after
+# preparar_wine): "Arduino IDE.exe" (a fake that notes each run in
+# $TMP/ide2.log) beside resources\app\package.json, in IDE2_WIN (IDE2 as
+# a Unix path).
+ide2_del_usuario() {
+  IDE2_WIN="$DATOS_LOCALES\\Programs\\Arduino IDE"
+  IDE2=$(unix "$IDE2_WIN")
+  mkdir -p "$IDE2/resources/app"
+  programa_que_anota "$IDE2/Arduino IDE.exe" "$TMP/ide2.log"
+  printf '{"name": "arduino-ide", "version": "2.3.6"}\n' >"$IDE2/resources/app/package.json"
+}
