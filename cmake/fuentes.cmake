@@ -32,10 +32,12 @@ endif()
 # platform, then this platform's reading and staging.
 set(KOVA_ZIP_SOURCES
   ${kova_core}/zip/directorio.cpp
+  ${kova_core}/zip/inflador_${KOVA_PLATAFORMA}.cpp
   ${kova_core}/zip/nombres.cpp
   ${kova_core}/zip/plan.cpp
   ${kova_core}/zip/recorrido.cpp
   ${kova_core}/zip/restos.cpp
+  ${kova_core}/zip/tramo.cpp
   ${kova_core}/zip/lectura_${KOVA_PLATAFORMA}.cpp
   ${kova_core}/zip/staging_${KOVA_PLATAFORMA}.cpp)
 if(KOVA_PLATAFORMA STREQUAL "posix")

@@ -16,6 +16,17 @@ std::string Sustituir(std::string texto, const std::string& fuera) {
   return texto;
 }
 
+// Text that deflate compresses to about half, different all along, so
+// that damage anywhere in its compressed data shows.
+std::string TextoVariado(std::size_t largo) {
+  std::string texto;
+  for (unsigned semilla = 11; texto.size() < largo;) {
+    semilla = semilla * 1103515245u + 12345u;
+    texto += "dato" + std::to_string((semilla >> 16) % 5000) + (semilla % 7 ? " " : "\n");
+  }
+  return texto;
+}
+
 MiembroZip SinComprimir(MiembroZip m) {
   m.comprimir = false;
   return m;
@@ -45,6 +56,12 @@ std::vector<CasoHostil> CasosHostiles(std::size_t largoMaximo) {
       {"CRC erróneo",
        {ArchivoZip("bueno.txt", "x"), SinComprimir(ArchivoZip("dato.bin", relleno))}, "dato.bin", {},
        [](const std::string& z) { ASSERT_TRUE(CambiarBytes(z, "AAAAAAAA", "AAAABAAA")); }},
+      {"datos comprimidos dañados",
+       {ArchivoZip("bueno.txt", "x"), ArchivoZip("dato.txt", TextoVariado(64 << 10))}, "dato.txt", {},
+       [](const std::string& z) {
+         // The middle of the second member's data: the first is a few dozen bytes.
+         PonerCeros(z, LeerFinDeDirectorio(z).desde / 2, 4);
+       }},
       {"ruta muy profunda", {ArchivoZip(profundo, "x")}, "d/d/d/d/"},
       {"tamaño declarado distinto", {corto}, "corto.txt"},
       {"no es un zip", {}, "", {}, [](const std::string& z) {

@@ -18,19 +18,23 @@ namespace {
 // side can neither exhaust descriptors nor grow memory.
 constexpr std::size_t kPendientesMaximo = 64;
 
+// Writes all of `cuantos` bytes at `desde`, or throws.
+void Escribir(int fd, const char* p, std::size_t tam, int64_t desde) {
+  while (tam > 0) {
+    ssize_t w = pwrite(fd, p, tam, desde);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) throw FalloDatos{"no se puede escribir: " + TextoError(w < 0 ? errno : EIO), false};
+    p += w;
+    tam -= static_cast<size_t>(w);
+    desde += w;
+  }
+}
+
 // Streams the member's data block by block into `fd`, never past `tope`;
 // returns the file's length. Throws FalloDatos.
 int64_t Volcar(archive* a, int fd, std::optional<int64_t> tope) {
-  const std::optional<Copiado> copia = CopiarDatos(a, [fd](const char* p, std::size_t tam, int64_t desde) {
-    while (tam > 0) {
-      ssize_t w = pwrite(fd, p, tam, desde);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) throw FalloDatos{"no se puede escribir: " + TextoError(w < 0 ? errno : EIO), false};
-      p += w;
-      tam -= static_cast<size_t>(w);
-      desde += w;
-    }
-  }, tope);
+  const std::optional<Copiado> copia =
+      CopiarDatos(a, [fd](const char* p, std::size_t tam, int64_t desde) { Escribir(fd, p, tam, desde); }, tope);
   if (!copia) throw FalloDatos{"", true};
   if (copia->excedido) throw FalloDatos{kExcedido, false};
   if (copia->huecos && ftruncate(fd, copia->largo) != 0) throw FalloDatos{TextoError(errno), false};
@@ -54,9 +58,33 @@ LocaleUtf8::~LocaleUtf8() {
   freelocale(propia_);
 }
 
-void Rellenar(archive* a, const Relleno& r, Descriptor& fd, Omisiones& omisiones) {
-  int64_t escrito = Volcar(a, fd.get(), r.tamano);
-  if (r.tamano && escrito != *r.tamano) throw FalloDatos{"el tamaño declarado no coincide con los datos", false};
+bool LeerEn(int fd, unsigned char* destino, std::size_t cuantos, uint64_t desde) {
+  std::size_t hecho = 0;
+  while (hecho < cuantos) {
+    ssize_t r = pread(fd, destino + hecho, cuantos - hecho, static_cast<off_t>(desde + hecho));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    hecho += static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+void Rellenar(const Origen& origen, const Relleno& r, Descriptor& fd, Omisiones& omisiones) {
+  if (r.tramo) {
+    const int archivo = origen.archivo, destino = fd.get();
+    try {
+      origen.volcador.Volcar(
+          [archivo](uint64_t desde, unsigned char* datos, std::size_t cuantos) {
+            return LeerEn(archivo, datos, cuantos, desde);
+          },
+          *r.tramo, [destino](const char* p, std::size_t tam, int64_t desde) { Escribir(destino, p, tam, desde); });
+    } catch (const TramoDanado& d) {
+      throw FalloDatos{d.motivo, false};
+    }
+  } else {
+    const int64_t escrito = Volcar(origen.a, fd.get(), r.tamano);
+    if (r.tamano && escrito != *r.tamano) throw FalloDatos{"el tamaño declarado no coincide con los datos", false};
+  }
   if (r.modo && fchmod(fd.get(), *r.modo) != 0) omisiones.Anotar(errno);
   if (futimens(fd.get(), r.tiempos) != 0) omisiones.Anotar(errno);
   if (fd.cerrar() != 0) throw FalloDatos{TextoError(errno), false};
@@ -134,21 +162,27 @@ void Ayudante::Trabajar() {
     Descriptor fd(r->fd);
     if (fallo_) continue;
     try {
-      if (!listo) throw FalloDatos{"", true};
-      archive_entry* e = nullptr;
-      while (indice < r->indice) {
-        if (archive_read_next_header(a.get(), &e) != ARCHIVE_OK) throw FalloDatos{"", true};
-        ++indice;
-      }
-      const char* nombre = archive_entry_pathname(e);
-      if (!nombre || r->crudo != nombre) throw FalloDatos{"el índice del archivo es incoherente", false};
-      Rellenar(a.get(), *r, fd, omisiones_);
+      if (!r->tramo) IrA(a.get(), listo, indice, *r);
+      Rellenar({fuente_.fd, volcador_, a.get()}, *r, fd, omisiones_);
     } catch (const FalloDatos& f) {
       Registrar(r->miembro, f.deLibarchive ? FalloDatos{Texto(a.get()), true} : f);
     } catch (const std::exception& e) {
       Registrar(r->miembro, FalloDatos{e.what(), false});
     }
   }
+}
+
+// Walks the helper's own reader to the member of `r`, whose data libarchive
+// then reads.
+void Ayudante::IrA(archive* a, bool listo, int64_t& indice, const Relleno& r) {
+  if (!listo) throw FalloDatos{"", true};
+  archive_entry* e = nullptr;
+  while (indice < r.indice) {
+    if (archive_read_next_header(a, &e) != ARCHIVE_OK) throw FalloDatos{"", true};
+    ++indice;
+  }
+  const char* nombre = e ? archive_entry_pathname(e) : nullptr;
+  if (!nombre || r.crudo != nombre) throw FalloDatos{"el índice del archivo es incoherente", false};
 }
 
 void Ayudante::Registrar(const std::string& miembro, FalloDatos f) {

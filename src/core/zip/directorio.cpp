@@ -1,12 +1,18 @@
 #include "directorio.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace kova::zip {
 
 namespace {
 
+constexpr uint32_t kCabeceraLocal = 0x04034b50;
+constexpr std::size_t kLargoLocal = 30;
+// Traditional and strong encryption.
+constexpr uint16_t kCifrado = 0x0001 | 0x0040;
+constexpr uint16_t kGuardado = 0, kDesinflado = 8;
 constexpr uint32_t kFinDirectorio = 0x06054b50, kLocalizador64 = 0x07064b50,
                    kFinDirectorio64 = 0x06064b50, kCabeceraCentral = 0x02014b50;
 constexpr std::size_t kLargoFin = 22, kLargoCabecera = 46;
@@ -109,17 +115,17 @@ const unsigned char* Extra(const unsigned char* p, std::size_t& largo, uint16_t 
 bool TieneExtra(const unsigned char* p, std::size_t largo, uint16_t id) { return Extra(p, largo, id) != nullptr; }
 
 struct Tamanos {
-  uint64_t expandido, comprimido;
+  uint64_t expandido, comprimido, cabecera;
 };
 
-// A member's sizes; the full 32-bit fields send to the ZIP64 record, which
-// holds the expanded size first, then the compressed one. Without that
+// A member's sizes and where its local header is; the full 32-bit fields
+// send to the ZIP64 record, which holds them in that order. Without that
 // record they stay full, as large as they can be.
 Tamanos TamanosDe(const unsigned char* c, const unsigned char* extra, std::size_t largoExtra) {
-  Tamanos t{Le32(c + 24), Le32(c + 20)};
+  Tamanos t{Le32(c + 24), Le32(c + 20), Le32(c + 42)};
   const unsigned char* zip64 = Extra(extra, largoExtra, kExtraZip64);
   std::size_t usado = 0;
-  for (uint64_t* campo : {&t.expandido, &t.comprimido}) {
+  for (uint64_t* campo : {&t.expandido, &t.comprimido, &t.cabecera}) {
     if (*campo != kLleno) continue;
     if (!zip64 || usado + 8 > largoExtra) break;
     *campo = Le64(zip64 + usado);
@@ -163,8 +169,12 @@ Directorio LeerDirectorio(const LectorEn& leer, uint64_t tamano, const Limites& 
   uint64_t total = 0;
   Flujo flujo(leer, fin.finDirectorio - fin.tamanoDirectorio, fin.finDirectorio);
   while (directorio.miembros < fin.miembros) {
-    const unsigned char* c = flujo.Tomar(kLargoCabecera);
-    if (!c || Le32(c) != kCabeceraCentral) break;
+    // Copied out: taking the name or the extra field may refill the block
+    // the record lies in.
+    unsigned char c[kLargoCabecera];
+    const unsigned char* registro = flujo.Tomar(kLargoCabecera);
+    if (!registro || Le32(registro) != kCabeceraCentral) break;
+    std::memcpy(c, registro, kLargoCabecera);
     const std::size_t largoNombre = Le16(c + 28), largoExtra = Le16(c + 30), largoComentario = Le16(c + 32);
     const bool hechoEnUnix = (Le16(c + 4) >> 8) == 3;
     const bool utf8 = (Le16(c + 8) & kNombreUtf8) != 0;
@@ -190,8 +200,13 @@ Directorio LeerDirectorio(const LectorEn& leer, uint64_t tamano, const Limites& 
     } else if (!hechoEnUnix && (atributos & kSoloLecturaDos) != 0) {
       directorio.soloLecturaDos.insert(std::move(nombre));
     }
+    directorio.datos.push_back({tamanos.cabecera, tamanos.comprimido, tamanos.expandido, Le32(c + 16),
+                                Le16(c + 10), Le16(c + 8), crudo});
     ++directorio.miembros;
   }
+  // In the order libarchive's seekable reader walks the members.
+  std::stable_sort(directorio.datos.begin(), directorio.datos.end(),
+                   [](const DatosMiembro& a, const DatosMiembro& b) { return a.cabecera < b.cabecera; });
   for (const std::string& crudo : conMarca) {
     if (directorio.cp437.count(crudo)) Danado("un nombre aparece con la marca UTF-8 y sin ella");
   }
@@ -200,6 +215,27 @@ Directorio LeerDirectorio(const LectorEn& leer, uint64_t tamano, const Limites& 
            std::to_string(fin.miembros) + " anunciados");
   }
   return directorio;
+}
+
+std::optional<Tramo> TramoDe(const LectorEn& leer, const DatosMiembro& d, uint64_t tamano) {
+  if ((d.marcas & kCifrado) != 0 || (d.metodo != kGuardado && d.metodo != kDesinflado)) return std::nullopt;
+  if (d.metodo == kGuardado && d.comprimido != d.expandido) return std::nullopt;
+  unsigned char local[kLargoLocal];
+  if (d.cabecera > tamano || tamano - d.cabecera < kLargoLocal || !leer(d.cabecera, local, kLargoLocal)) {
+    return std::nullopt;
+  }
+  if (Le32(local) != kCabeceraLocal || Le16(local + 8) != d.metodo || (Le16(local + 6) & kCifrado) != 0) {
+    return std::nullopt;
+  }
+  const std::size_t largoNombre = Le16(local + 26), largoExtra = Le16(local + 28);
+  const uint64_t desde = d.cabecera + kLargoLocal + largoNombre + largoExtra;
+  if (largoNombre != d.crudo.size() || desde > tamano || d.comprimido > tamano - desde) return std::nullopt;
+  std::string nombre(largoNombre, '\0');
+  if (!leer(d.cabecera + kLargoLocal, reinterpret_cast<unsigned char*>(nombre.data()), largoNombre) ||
+      nombre != d.crudo) {
+    return std::nullopt;
+  }
+  return Tramo{desde, d.comprimido, d.expandido, d.crc, d.metodo == kDesinflado};
 }
 
 }  // namespace kova::zip

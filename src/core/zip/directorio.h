@@ -13,14 +13,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "nombres.h"
 #include "zip.h"
 
 namespace kova::zip {
+
+// Where a member's data lies and what it must inflate to, as the central
+// directory records it.
+struct DatosMiembro {
+  uint64_t cabecera;  // offset of its local header
+  uint64_t comprimido, expandido;
+  uint32_t crc;
+  uint16_t metodo, marcas;
+  std::string crudo;  // its name's bytes
+};
 
 struct Directorio {
   uint64_t miembros = 0;
@@ -36,6 +48,8 @@ struct Directorio {
   // Members recorded elsewhere that carry the DOS read-only attribute, by
   // name without a trailing "/".
   std::unordered_set<std::string> soloLecturaDos;
+  // Every member, by the offset of its local header.
+  std::vector<DatosMiembro> datos;
 };
 
 // The name a member is read by, from its stored bytes (see cp437).
@@ -47,5 +61,21 @@ using LectorEn = std::function<bool(uint64_t desde, unsigned char* destino, std:
 
 // Throws Rechazo naming the damage, or the member beyond `limites`.
 Directorio LeerDirectorio(const LectorEn& leer, uint64_t tamano, const Limites& limites);
+
+// A member's data as it lies in the archive, for the extractor to read
+// itself.
+struct Tramo {
+  uint64_t desde;  // its first byte in the archive
+  uint64_t comprimido, expandido;
+  uint32_t crc;
+  bool desinflar;  // deflated, or else stored
+};
+
+// The data of `d`, once its local header (read through `leer`) agrees
+// with the central directory: the same name and method, not encrypted,
+// inside the archive's `tamano` bytes. nullopt for anything else (another
+// method, a disagreement, a header that cannot be read): libarchive then
+// reads that member, with its own checks and messages.
+std::optional<Tramo> TramoDe(const LectorEn& leer, const DatosMiembro& d, uint64_t tamano);
 
 }  // namespace kova::zip

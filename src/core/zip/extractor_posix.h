@@ -27,6 +27,7 @@
 #include "nombres.h"
 #include "plan.h"
 #include "recorrido.h"
+#include "tramo.h"
 
 namespace kova::zip {
 
@@ -82,11 +83,23 @@ struct Relleno {
   std::optional<mode_t> modo;
   timespec tiempos[2];
   std::optional<int64_t> tamano;
+  std::optional<Tramo> tramo;  // where its data lies, when the extractor reads it itself
+};
+
+// Where a file's data comes from: its tramo, read from the archive's
+// descriptor through `volcador`, or else the reader `a` standing on it.
+struct Origen {
+  int archivo;
+  Volcador& volcador;
+  archive* a;
 };
 
 // Gives data, mode and times to a made file, then closes it; a refused
 // mode or time goes to `omisiones`. Throws FalloDatos.
-void Rellenar(archive* a, const Relleno& r, Descriptor& fd, Omisiones& omisiones);
+void Rellenar(const Origen& origen, const Relleno& r, Descriptor& fd, Omisiones& omisiones);
+
+// Reads exactly `cuantos` bytes at `desde`; false when the file cannot give them.
+bool LeerEn(int fd, unsigned char* destino, std::size_t cuantos, uint64_t desde);
 
 // The helper's view of the archive: pread(2) on the main thread's
 // descriptor with an offset of its own, so both readers share one opened
@@ -120,10 +133,12 @@ public:
 
 private:
   void Trabajar();
+  static void IrA(archive* a, bool listo, int64_t& indice, const Relleno& r);
   void Registrar(const std::string& miembro, FalloDatos f);
   std::optional<Relleno> Siguiente();
 
   FuentePread fuente_;
+  Volcador volcador_;
   Omisiones& omisiones_;
   std::mutex mutex_;
   std::condition_variable hay_;    // work or the end for the helper

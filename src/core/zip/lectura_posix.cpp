@@ -3,7 +3,9 @@
 // staging (every folder, link and file, so every check stays in one place).
 // Files are filled here or, in a large archive, by the helper thread,
 // whichever has less work so far, counted in bytes: a single member can be
-// a third of a whole package.
+// a third of a whole package. A file's data is read and inflated by the
+// extractor itself (tramo.h) when its local header agrees with the central
+// directory, and by libarchive otherwise.
 //
 // Choices worth knowing:
 // - Names are taken as the archive's bytes when the archive says they are
@@ -41,17 +43,6 @@ constexpr int64_t kCostoCrear = 16 << 10;
 // Modes of what is made before its own mode is known: never writable for
 // everyone, whatever the umask.
 constexpr mode_t kModoArchivo = 0664, kModoCarpeta = 0775;
-
-bool LeerEn(int fd, unsigned char* destino, std::size_t cuantos, uint64_t desde) {
-  std::size_t hecho = 0;
-  while (hecho < cuantos) {
-    ssize_t r = pread(fd, destino + hecho, cuantos - hecho, static_cast<off_t>(desde + hecho));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    hecho += static_cast<std::size_t>(r);
-  }
-  return true;
-}
 
 // The process's umask, read without changing it even for a moment, as
 // another thread may be making files meanwhile.
@@ -96,6 +87,7 @@ public:
       Fallar(r.motivo);
     }
     extraido_ = staging->extraido();
+    descriptorArchivo_ = fd.get();
     Extraer(fd.get(), tamano >= kTamanoParalelo ? static_cast<int64_t>(tamano) : -1);
     ComprobarLeidos();
     AjustarCarpetas();
@@ -231,7 +223,7 @@ private:
     Descriptor fd(::open(EnStaging(rel).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kModoArchivo));
     if (fd.get() < 0) throw Rechazo{"no se puede crear: " + TextoError(errno)};
     Relleno relleno{static_cast<int64_t>(leidos_) - 1, archive_entry_pathname(e), miembro_, fd.get(), ModoDe(false),
-                    {}, std::nullopt};
+                    {}, std::nullopt, TramoActual(e)};
     Tiempos(MomentosDe(e), relleno.tiempos);
     if (archive_entry_size_is_set(e)) relleno.tamano = archive_entry_size(e);
     if (ayudante_) cargaPrincipal_ += kCostoCrear;
@@ -244,7 +236,7 @@ private:
     }
     cargaPrincipal_ += peso;
     try {
-      Rellenar(a, relleno, fd, omisiones_);
+      Rellenar({descriptorArchivo_, volcador_, a}, relleno, fd, omisiones_);
     } catch (const FalloDatos& f) {
       FallarDatos(f, a);
     }
@@ -270,6 +262,8 @@ private:
   std::string extraido_;      // the folder in staging the members go to
   bool destinoExiste_ = false;
   Omisiones omisiones_;
+  int descriptorArchivo_ = -1;           // the archive, opened once
+  Volcador volcador_;             // the main thread's, for the files it fills
   Ayudante* ayudante_ = nullptr;  // while a helper fills files
   int64_t cargaPrincipal_ = 0;    // bytes each thread was given to fill
   int64_t cargaAyudante_ = 0;

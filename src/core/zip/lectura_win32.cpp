@@ -1,6 +1,8 @@
 // Reading the archive on Windows: libarchive's seekable reader walks the
 // members in archive order, the shared walk checks each one
-// (recorrido.h), and it is made in staging with the wide calls.
+// (recorrido.h), and it is made in staging with the wide calls. A file's
+// data is read and inflated by the extractor itself (tramo.h) when its
+// local header agrees with the central directory, by libarchive otherwise.
 //
 // Choices worth knowing:
 // - Names are taken as UTF-8 when the archive says so, otherwise as code
@@ -25,6 +27,7 @@
 #include "plataforma/comun_win32.h"
 #include "plataforma/raiz.h"
 #include "extractor_win32.h"
+#include "tramo.h"
 
 namespace kova::zip {
 
@@ -56,6 +59,23 @@ bool LeerTodoEn(HANDLE h, unsigned char* destino, std::size_t cuantos, uint64_t 
     hecho += leidos;
   }
   return true;
+}
+
+// Writes all of `cuantos` bytes at `desde`, or throws.
+void EscribirEn(HANDLE h, const char* p, std::size_t cuantos, int64_t desde) {
+  while (cuantos > 0) {
+    OVERLAPPED en{};
+    en.Offset = static_cast<DWORD>(desde);
+    en.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(desde) >> 32);
+    DWORD hecho = 0;
+    const DWORD parte = static_cast<DWORD>(std::min<std::size_t>(cuantos, 1u << 30));
+    if (!WriteFile(h, p, parte, &hecho, &en) || hecho == 0) {
+      throw Rechazo{"no se puede escribir: " + TextoUltimoError()};
+    }
+    p += hecho;
+    cuantos -= hecho;
+    desde += hecho;
+  }
 }
 
 // libarchive's view of the archive: reads at an offset of its own through
@@ -293,11 +313,21 @@ private:
     Manija h(CreateFileW(EnStaging(rel).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                          nullptr));
     if (!h) throw Rechazo{"no se puede crear: " + TextoUltimoError()};
-    const std::optional<int64_t> declarado =
-        archive_entry_size_is_set(e) ? std::optional<int64_t>(archive_entry_size(e)) : std::nullopt;
-    const int64_t escrito = Volcar(a, h.get(), declarado);
-    if (archive_entry_size_is_set(e) && escrito != archive_entry_size(e)) {
-      throw Rechazo{"el tamaño declarado no coincide con los datos"};
+    if (const std::optional<Tramo> tramo = TramoActual(e)) {
+      try {
+        volcador_.Volcar(Lector(), *tramo, [&h](const char* p, std::size_t tam, int64_t desde) {
+          EscribirEn(h.get(), p, tam, desde);
+        });
+      } catch (const TramoDanado& d) {
+        throw Rechazo{d.motivo};
+      }
+    } else {
+      const std::optional<int64_t> declarado =
+          archive_entry_size_is_set(e) ? std::optional<int64_t>(archive_entry_size(e)) : std::nullopt;
+      const int64_t escrito = Volcar(a, h.get(), declarado);
+      if (archive_entry_size_is_set(e) && escrito != archive_entry_size(e)) {
+        throw Rechazo{"el tamaño declarado no coincide con los datos"};
+      }
     }
     const DWORD atributos = SoloLectura() ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
     if (!DarTiempos(h.get(), MomentosDe(e), atributos) && omision_ == 0) omision_ = GetLastError();
@@ -307,21 +337,8 @@ private:
   // Streams the member's data block by block into the file, never past
   // `tope`; returns the file's length.
   int64_t Volcar(archive* a, HANDLE h, std::optional<int64_t> tope) const {
-    const std::optional<Copiado> copia = CopiarDatos(a, [h](const char* p, std::size_t tam, int64_t desde) {
-      while (tam > 0) {
-        OVERLAPPED en{};
-        en.Offset = static_cast<DWORD>(desde);
-        en.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(desde) >> 32);
-        DWORD hecho = 0;
-        const DWORD parte = static_cast<DWORD>(std::min<std::size_t>(tam, 1u << 30));
-        if (!WriteFile(h, p, parte, &hecho, &en) || hecho == 0) {
-          throw Rechazo{"no se puede escribir: " + TextoUltimoError()};
-        }
-        p += hecho;
-        tam -= hecho;
-        desde += hecho;
-      }
-    }, tope);
+    const std::optional<Copiado> copia = CopiarDatos(
+        a, [h](const char* p, std::size_t tam, int64_t desde) { EscribirEn(h, p, tam, desde); }, tope);
     if (!copia) FallarLibarchive(a);
     if (copia->excedido) throw Rechazo{kExcedido};
     LARGE_INTEGER fin;
@@ -364,6 +381,7 @@ private:
   std::wstring extraido_;      // the folder in staging the members go to
   bool destinoExiste_ = false;
   DWORD omision_ = 0;  // the first time or attribute the file system refused
+  Volcador volcador_;   // reads and inflates each file's data
 };
 
 }  // namespace

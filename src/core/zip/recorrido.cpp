@@ -59,6 +59,21 @@ void Recorrido::LeerIndice(const LectorEn& leer, uint64_t tamano) {
   } catch (const Rechazo& r) {
     Fallar(r.motivo);
   }
+  lector_ = leer;
+  tamano_ = tamano;
+}
+
+// libarchive's seekable reader gives the members in the order of their
+// local headers, as the directory's records are sorted.
+std::optional<Tramo> Recorrido::TramoActual(archive_entry* e) const {
+  if (!lector_ || leidos_ == 0 || leidos_ > directorio_.datos.size()) return std::nullopt;
+  const DatosMiembro& d = directorio_.datos[leidos_ - 1];
+  const char* crudo = archive_entry_pathname(e);
+  if (!crudo || d.crudo != crudo || !archive_entry_size_is_set(e) ||
+      static_cast<uint64_t>(archive_entry_size(e)) != d.expandido) {
+    return std::nullopt;
+  }
+  return TramoDe(lector_, d, tamano_);
 }
 
 void Recorrido::Recorrer(archive* a) {

@@ -92,7 +92,15 @@ protected:
   [[noreturn]] void FallarPor(const Rechazo& r) const;
 
   // Reads and checks the central directory before anything is made.
+  // `leer` must stay usable for the whole walk (see TramoActual).
   void LeerIndice(const LectorEn& leer, uint64_t tamano);
+
+  // The current member's data for the extractor to read itself, when the
+  // member libarchive gives is the one the directory records at this place
+  // (the same name and size) and its local header agrees (TramoDe).
+  std::optional<Tramo> TramoActual(archive_entry* e) const;
+  // The archive's reader that LeerIndice was given.
+  const LectorEn& Lector() const { return lector_; }
 
   // Walks every member of the opened reader and makes it in staging
   // through the hooks below, until the archive ends or Detener says so.
@@ -136,6 +144,8 @@ private:
   void LiberarSitio(const std::string& rel);
 
   std::map<std::string, AtributosCarpeta> carpetas_;  // folder members
+  LectorEn lector_;
+  uint64_t tamano_ = 0;
 };
 
 }  // namespace kova::zip

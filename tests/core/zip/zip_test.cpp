@@ -252,6 +252,32 @@ TEST_F(ZipComun, UnaBombaSeRechazaPorSuDirectorioSinDescomprimirla) {
   }
 }
 
+// The central directory is read in blocks of 64 KiB: a record whose fixed
+// part ends a block and whose name begins the next is still read whole,
+// here a bomb's, which must be refused for its own sizes.
+TEST_F(ZipComun, UnRegistroEntreDosBloquesDelDirectorioSeLeeEntero) {
+  std::vector<ArchivoCrudo> archivos;
+  auto relleno = [&archivos](int i, std::size_t largo) {
+    std::string nombre = "Corvane/r" + std::to_string(10000 + i) + "_";
+    archivos.push_back({nombre + std::string(largo - nombre.size(), 'x'), "x"});
+  };
+  // Records of 46 bytes and the name: 654 of 100 and one of 80 end at
+  // 65,480, so the bomb's fixed part ends at 65,526 and its name crosses.
+  for (int i = 0; i < 654; ++i) relleno(i, 54);
+  relleno(654, 34);
+  archivos.push_back({"Corvane/bomba.bin", "x", 3000000000u});
+  // Enough after it that the next block overwrites where its record lay.
+  for (int i = 655; i < 1400; ++i) relleno(i, 54);
+  CrearZipCrudo(Ruta("a.zip"), archivos, false);
+  try {
+    ExtraerZip(Ruta("a.zip"), Ruta("dest"), zip::kLimitesComponente);
+    ADD_FAILURE() << "extracted";
+  } catch (const zip::ErrorZip& e) {
+    EXPECT_NE(std::string(e.what()).find("\"Corvane/bomba.bin\" se expande"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(plataforma::ExisteCarpeta(Ruta("dest")));
+}
+
 // A name is always taken below the target, so a letter and ":" at its
 // start are a drive only when a separator or nothing follows; otherwise
 // ":" asks Windows for an alternate data stream, and the message says so.
