@@ -24,7 +24,8 @@ NOMBRE="kova-installer-$VERSION-linux-$ARQ"
 # One folder, holding exactly this.
 esperado=$(printf '%s\n' "$NOMBRE/" "$NOMBRE/LEEME.txt" "$NOMBRE/installer/" "$NOMBRE/installer/cv/" \
   "$NOMBRE/installer/cv/Corvane-Ardublock-2.0.1.zip" "$NOMBRE/installer/cv/Corvane-Arduino-1.3.1.zip" \
-  "$NOMBRE/kovaInstaller.ini" "$NOMBRE/kvainstaller" "$NOMBRE/licencias/" "$NOMBRE/licencias/libarchive.txt")
+  "$NOMBRE/kovaInstaller.ini" "$NOMBRE/kvainstaller" "$NOMBRE/licencias/" "$NOMBRE/licencias/isa-l.txt" \
+  "$NOMBRE/licencias/libarchive.txt")
 contenido=$(tar tzf "$SALIDA/$NOMBRE.tar.gz" | LC_ALL=C sort)
 [ "$contenido" = "$esperado" ] ||
   fallar "el paquete tiene otros archivos:"$'\n'"$(diff <(echo "$esperado") <(echo "$contenido"))"

@@ -38,7 +38,7 @@ namespace {
 constexpr off_t kTamanoParalelo = 8 << 20;
 // The main thread's own work for each file it makes, counted as bytes of
 // data when sharing the files between the threads.
-constexpr int64_t kCostoCrear = 16 << 10;
+constexpr int64_t kCostoCrear = 8 << 10;
 
 // Modes of what is made before its own mode is known: never writable for
 // everyone, whatever the umask.
