@@ -10,7 +10,7 @@
 set -euo pipefail
 source "$(dirname "$0")/scripts/preparar.sh"
 rondas="${1:-5}"
-figuras="${2:-1,2,3,4,5}"
+figuras="${2:-1,2,3,4,5,6}"
 
 instalar_dependencias
 # What only the benchmark needs beyond the build's own packages.
@@ -29,5 +29,16 @@ cmake -S "$raiz" -B "$raiz/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKO
 cmake --build "$raiz/build-bench" --target bench
 "$raiz/bench/preparar_archivo.sh" "$cache"
 
+# Figure 6, the Windows extractor under Wine, once the Windows libraries
+# are built (./test.sh windows builds them).
+windows=()
+if command -v wine64 >/dev/null &&
+   cmake -S "$raiz" -B "$raiz/build-bench-win64" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOVA_TESTS=OFF \
+     -DCMAKE_TOOLCHAIN_FILE="$raiz/cmake/mingw-w64-x86_64.cmake" >/dev/null 2>&1 &&
+   cmake --build "$raiz/build-bench-win64" --target kova_bench_extraer >/dev/null; then
+  windows=(--windows "$raiz/build-bench-win64")
+fi
+
 echo "uptime: $(uptime)"
-exec python3 "$raiz/bench/bench.py" --build "$raiz/build-bench" --cache "$cache" --rondas "$rondas" --solo "$figuras"
+exec python3 "$raiz/bench/bench.py" --build "$raiz/build-bench" --cache "$cache" --rondas "$rondas" --solo "$figuras" \
+  "${windows[@]}"

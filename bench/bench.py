@@ -4,7 +4,7 @@ references measured in the same run. Contenders are interleaved round by
 round (the order rotates), so that a noisy moment hits all of them.
 
 Usage: bench.py --build <build folder> --cache <cache folder> [--rondas N]
-                [--solo 1,2,...]"""
+                [--solo 1,2,...] [--windows <Windows build folder>]"""
 import argparse
 import os
 import re
@@ -100,12 +100,56 @@ def figura_extraccion(args, bench):
     print(f"  ours: peak resident memory (VmHWM) {max(memoria['ours']) / 1024:.1f} MiB at most")
     registrar("1 IDE package", "ours", "unzip -q -o", tiempos["ours"], tiempos["unzip"], 0.62)
     registrar("1 IDE package", "ours", "bsdtar -xpf", tiempos["ours"], tiempos["bsdtar"], 1.05)
-    registrar("1 IDE package", "ours", "cp -a (floor)", tiempos["ours"], tiempos["cp -a"], None)
-    registrar("1 IDE package", "ours (stretch)", "unzip -q -o", tiempos["ours"], tiempos["unzip"], 0.45)
+    registrar("1 IDE package", "ours", "cp -a (floor)", tiempos["ours"], tiempos["cp -a"], 1.5)
+    registrar("1 IDE package", "ours (stretch)", "unzip -q -o", tiempos["ours"], tiempos["unzip"], 0.25)
     registrar("1 IDE package", "ours (stretch)", "bsdtar -xpf", tiempos["ours"], tiempos["bsdtar"], 0.75)
     pico = max(memoria["ours"]) / 1024
     filas.append(("1 IDE package", "ours peak RSS", "16 MiB", f"{pico:.1f} MiB", f"{pico:.1f} MiB",
                   "<= 16 MiB", "yes" if pico <= 16 else "NO", ""))
+
+
+# ---- 6. The Windows extractor under Wine --------------------------------------
+
+def figura_wine(args, bench):
+    """The same driver cross-built for Windows, under Wine, beside the Linux
+    one, on the tree without links. For information: Wine's file system is
+    slower than Windows' own."""
+    if not args.windows:
+        print("  no Windows build given (--windows): skipped")
+        return
+    zip_ = os.path.join(args.cache, "arduino-1.8.15-sin-enlaces.zip")
+    trabajo = os.path.join(args.cache, "trabajo-wine")
+    vaciar(trabajo)
+    os.makedirs(trabajo)
+    wine = os.path.join(args.windows, "wine.sh")  # the build's own prefix
+    exe = os.path.join(args.windows, "bench", "kova_bench_extraer.exe")
+    unidad_z = lambda camino: "Z:" + camino.replace("/", "\\")
+    contendientes = {
+        "ours (Linux)": lambda d: [os.path.join(bench, "kova_bench_extraer"), zip_, d],
+        "ours (Wine)": lambda d: [wine, exe, unidad_z(zip_), unidad_z(d)],
+        "cp -a": lambda d: ["cp", "-a", os.path.join(args.cache, "arbol", "arduino-1.8.15"), d + "/"],
+    }
+    # Wine's server and prefix started before the first measured round.
+    correr(contendientes["ours (Wine)"](os.path.join(trabajo, "calentar")))
+    vaciar(os.path.join(trabajo, "calentar"))
+    nombres = list(contendientes)
+    tiempos = {n: [] for n in nombres}
+    for ronda in range(args.rondas):
+        orden = nombres[ronda % len(nombres):] + nombres[:ronda % len(nombres)]
+        for nombre in orden:
+            destino = os.path.join(trabajo, re.sub(r"[^a-z]", "", nombre) + "-" + str(ronda))
+            if nombre == "cp -a":
+                os.makedirs(destino)
+            subprocess.run(["sync"], check=True)
+            segundos, _, _ = correr(contendientes[nombre](destino), salida=None)
+            tiempos[nombre].append(segundos)
+            vaciar(destino)
+    vaciar(trabajo)
+    for nombre in nombres:
+        print(f"  {nombre:12s} {ms(tiempos[nombre])}")
+    registrar("6 under Wine", "ours (Wine)", "ours (Linux)", tiempos["ours (Wine)"], tiempos["ours (Linux)"], None,
+              "no goal: Wine's file system")
+    registrar("6 under Wine", "ours (Wine)", "cp -a (floor)", tiempos["ours (Wine)"], tiempos["cp -a"], None)
 
 
 # ---- 2. Small archives under callgrind -----------------------------------------
@@ -242,7 +286,8 @@ def main():
     p.add_argument("--build", required=True)
     p.add_argument("--cache", required=True)
     p.add_argument("--rondas", type=int, default=5)
-    p.add_argument("--solo", default="1,2,3,4,5")
+    p.add_argument("--solo", default="1,2,3,4,5,6")
+    p.add_argument("--windows", help="a Release Windows build holding bench/kova_bench_extraer.exe")
     args = p.parse_args()
     build = os.path.abspath(args.build)
     bench = os.path.join(build, "bench")
@@ -253,6 +298,7 @@ def main():
         ("3", "Install sequence overhead, scripted backend", lambda: figura_secuencia(args, bench)),
         ("4", "Start-up to the first mapped window, under Xvfb", lambda: figura_arranque(args, bench, build)),
         ("5", "Command runner against cat into a read loop", lambda: figura_ejecutar(args, bench)),
+        ("6", "The Windows extractor under Wine, beside Linux's", lambda: figura_wine(args, bench)),
     ]
     for clave, titulo, figura in figuras:
         if clave in solo:

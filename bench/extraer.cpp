@@ -6,23 +6,13 @@
 // Usage: kova_bench_extraer archive.zip bin-folder
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
+#include "memoria.h"
 #include "plataforma/archivos.h"
 #include "zip/zip.h"
 
 using namespace kova;
-
-// The peak resident memory of this program since its exec. getrusage()
-// would not do: its maximum also counts the parent it was forked from.
-long PicoMemoriaKib() {
-  std::ifstream estado("/proc/self/status");
-  for (std::string linea; std::getline(estado, linea);) {
-    if (linea.starts_with("VmHWM:")) return std::stol(linea.substr(6));
-  }
-  return -1;
-}
 
 int main(int argc, char** argv) {
   if (argc < 3) {

@@ -4,6 +4,7 @@
 #   <cache>/debs/                        the downloaded .deb files
 #   <cache>/arbol/arduino-1.8.15/        every package unpacked, plus install.sh
 #   <cache>/arduino-1.8.15-linux64.zip   zip -r -y -X of that tree
+#   <cache>/arduino-1.8.15-sin-enlaces.zip   that tree without its links
 #   <cache>/libreria.zip, herramienta.zip   the small archives (about 1 and 2 MB)
 # Usage: preparar_archivo.sh <cache folder>
 set -euo pipefail
@@ -44,6 +45,12 @@ comprimir() {
   if [[ ! -f "$zip" ]]; then
     echo "Zipping the IDE-sized archive"
     (cd "$cache/arbol" && zip -q -r -y -X "$zip.part" arduino-1.8.15 && mv "$zip.part" "$zip")
+  fi
+  # The same tree without its links, for the Windows extractor under Wine,
+  # where symbolic links cannot be made (a Windows IDE has none).
+  local sin="$cache/arduino-1.8.15-sin-enlaces.zip"
+  if [[ ! -f "$sin" ]]; then
+    (cd "$cache/arbol" && find arduino-1.8.15 ! -type l | LC_ALL=C sort | zip -q -X -@ "$sin.part" && mv "$sin.part" "$sin")
   fi
   # The small archives, cut from the same tree: a library (the AVR core,
   # its libraries and the C library's headers, about 1 MB) and a tool (one
