@@ -20,7 +20,7 @@ set(KOVA_PLATAFORMA_SOURCES
   ${kova_core}/plataforma/registro.cpp
   ${kova_core}/plataforma/resumen.cpp
   ${kova_core}/plataforma/usuario.cpp)
-foreach(seam archivos carpetas cerrojo consola entorno proceso programa raiz registro resumen sistema usuario)
+foreach(seam archivos carpetas cerrojo consola entorno proceso programa raiz registro resumen serie sistema usuario)
   list(APPEND KOVA_PLATAFORMA_SOURCES ${kova_core}/plataforma/${seam}_${KOVA_PLATAFORMA}.cpp)
 endforeach()
 if(KOVA_PLATAFORMA STREQUAL "win32")
@@ -68,6 +68,7 @@ set(KOVA_CORE_SOURCES
   ${kova_core}/modulos.cpp
   ${kova_core}/ejecutor.cpp
   ${kova_core}/sisop_deteccion.cpp
+  ${kova_core}/sisop_puertos.cpp
   ${kova_core}/sisop_verificaciones.cpp
   ${kova_core}/ventana.cpp)
 unset(kova_core)

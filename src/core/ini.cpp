@@ -7,13 +7,6 @@ namespace kova {
 
 namespace {
 
-std::string Minusculas(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
-
 std::string SinComillas(const std::string& valor) {
   if (valor.size() >= 2 && (valor.front() == '"' || valor.front() == '\'') &&
       valor.back() == valor.front()) {

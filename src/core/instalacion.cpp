@@ -1,5 +1,6 @@
 #include "instalacion.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -395,8 +396,109 @@ Resultado EtapaSketchbook(const Configuracion& ajustes) {
     Paso("Realizando links a puertos seriales en Wine ...");
     componentes::EnlazarPuertosWine();
   }
+  VerificarPuertoSerie();
   Linea("Instalación terminada OK.");
   return Resultado::Continuar;
+}
+
+namespace {
+
+void LineaSinPlaca() {
+  Linea("-- No hay ninguna placa conectada: al conectarla aparecerá en el menú Herramientas > Puerto de "
+        "Arduino IDE.");
+}
+
+// "CP2102", "CP2102 y CH340", "CP2102, CH340 y PL2303".
+std::string Enumerar(const std::vector<std::string>& nombres) {
+  std::string texto;
+  for (std::size_t i = 0; i < nombres.size(); ++i) {
+    if (i > 0) texto += i + 1 == nombres.size() ? " y " : ", ";
+    texto += nombres[i];
+  }
+  return texto;
+}
+
+// brltty keeps its rules for real braille displays: only the entries of
+// the kit's chips are commented out, in a copy that udev reads in place
+// of the packaged file. The copy is kept in the state folder either way,
+// so that the command in the log can be run later.
+void QuitarReclamoDeBrltty(const sisop::ReglasQueReclaman& reglas, const std::string& brltty) {
+  const std::string chips = Enumerar(reglas.chips);
+  Linea("-- " + brltty + " toma los adaptadores " + chips +
+        " por líneas braille: con ellos la placa no tendrá puerto serie.");
+  if (!bitacora::GuardarEnEstado(reglas.nombre, reglas.sustituto)) {
+    Linea("-- Para que brltty no tome la placa, un administrador debe copiar " + reglas.archivo +
+          " en /etc/udev/rules.d/ y comentar en la copia las entradas de " + chips + ".");
+    return;
+  }
+  const std::string copia = plataforma::CarpetaEstadoInstalador() + reglas.nombre;
+  // Unattended nobody could type the password: the log names the command.
+  const Boton respuesta = ui().Desatendida() ? Boton::Cancel : ui().MessageDlg(
+      "Puerto serie",
+      "brltty, el programa de las líneas braille, toma los adaptadores USB-serie de la placa (" + chips +
+          ") como si fueran líneas braille, y Arduino IDE no puede usarlos.\r"
+          "Se puede hacer que brltty deje de tomar solo esos adaptadores: las líneas braille siguen "
+          "funcionando.\rA continuación se pedirá el password.\r¿ Desea hacerlo ahora ?",
+      TipoMensaje::Confirmacion, {Boton::Ok, Boton::Cancel}, Boton::Cancel);
+  if (respuesta == Boton::Ok && sisop::SustituirReglas(copia, reglas)) {
+    Linea("-- OK brltty ya no toma los adaptadores de la placa. Desconecte y vuelva a conectar la placa.");
+    return;
+  }
+  Linea("-- Para que brltty no tome la placa, un administrador debe ejecutar: " +
+        sisop::OrdenSustituirReglas(copia, reglas.nombre));
+}
+
+void PuertoSerieEnLinux() {
+  const std::vector<sisop::ReglasQueReclaman> reclamos = sisop::ReglasDeBrlttyQueReclaman();
+  if (!reclamos.empty()) {
+    const std::string version = sisop::VersionDeBrltty();
+    for (const auto& reglas : reclamos) QuitarReclamoDeBrltty(reglas, version.empty() ? "brltty" : "brltty " + version);
+  }
+  const sisop::DialoutDelUsuario dialout = sisop::GrupoDialoutDelUsuario();
+  if (dialout.cuenta && !dialout.sesion) {
+    Linea("-- El grupo dialout vale desde el próximo inicio de sesión: cierre la sesión y vuelva a entrar "
+          "para usar la placa.");
+  }
+  const std::vector<sisop::PuertoDeLaPlaca> puertos = sisop::PuertosDeLaPlaca();
+  for (const auto& puerto : puertos) {
+    if (puerto.usable) {
+      Linea("-- OK placa conectada en " + puerto.nombre);
+    } else {
+      Linea("-- Placa conectada en " + puerto.nombre + ", pero este usuario todavía no puede usarla: " +
+            (dialout.cuenta ? "cierre la sesión y vuelva a entrar." : "debe pertenecer al grupo dialout."));
+    }
+  }
+  const std::vector<std::string> sinPuerto = sisop::ChipsSinPuerto();
+  for (const std::string& chip : sinPuerto) {
+    const bool tomado = std::any_of(reclamos.begin(), reclamos.end(), [&](const auto& reglas) {
+      return std::find(reglas.chips.begin(), reglas.chips.end(), chip) != reglas.chips.end();
+    });
+    Linea("-- Hay un adaptador " + chip + " conectado sin puerto serie" +
+          (tomado ? ": brltty lo tomó." : ": desconéctelo y vuelva a conectarlo."));
+  }
+  if (puertos.empty() && sinPuerto.empty()) LineaSinPlaca();
+}
+
+void PuertoSerieEnWindows() {
+  const std::vector<sisop::PuertoDeLaPlaca> puertos = sisop::PuertosDeLaPlaca();
+  for (const auto& puerto : puertos) Linea("-- OK placa conectada en " + puerto.nombre);
+  const std::vector<std::string> sinDriver = sisop::ChipsSinPuerto();
+  for (const std::string& chip : sinDriver) {
+    Linea("-- Windows conoce una placa con " + chip +
+          " que no tiene driver: instale los drivers USB y vuelva a conectarla.");
+  }
+  if (puertos.empty() && sinDriver.empty()) LineaSinPlaca();
+}
+
+}  // namespace
+
+void VerificarPuertoSerie() {
+  Paso("Verificando el puerto serie de la placa ...");
+  if (sisop::sisOpActual == sisop::soLinux) {
+    PuertoSerieEnLinux();
+  } else if (sisop::sisOpActual == sisop::soWindows || sisop::sisOpActual == sisop::soWine) {
+    PuertoSerieEnWindows();
+  }
 }
 
 namespace {

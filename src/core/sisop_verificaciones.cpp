@@ -1,6 +1,7 @@
 // Host checks: a running Arduino IDE, and membership of the serial-port
 // group "dialout" on Linux.
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -159,6 +160,35 @@ void VerificarGrupoDialout() {
   EjecutarComando(herramienta + " \"usermod -aG dialout " + usuario + "\"", true);
 }
 
+// "id" alone answers for this process, which keeps the groups of the
+// login it comes from; "id <user>" answers from the group database.
+DialoutDelUsuario GrupoDialoutDelUsuario() {
+  DialoutDelUsuario dialout;
+  dialout.sesion = EnGrupoDialout(EjecutarYLeer("/usr/bin/id").salida);
+  const std::string usuario = plataforma::UsuarioDelProceso().nombre;
+  dialout.cuenta = NombreDeUsuarioValido(usuario)
+                       ? EnGrupoDialout(EjecutarYLeer("/usr/bin/id " + CitarArgumento(usuario)).salida)
+                       : dialout.sesion;
+  return dialout;
+}
+
+std::vector<unsigned long> GruposDeLaSesion() {
+  // "uid=1000(ana) gid=1000(ana) groups=1000(ana),20(dialout)" in any
+  // language: every number before a "(" after the first is a group.
+  std::vector<unsigned long> grupos;
+  const std::string texto = EjecutarYLeer("/usr/bin/id").salida;
+  bool primero = true;
+  for (std::size_t i = 0; (i = texto.find('(', i)) != std::string::npos; ++i) {
+    std::size_t inicio = i;
+    while (inicio > 0 && texto[inicio - 1] >= '0' && texto[inicio - 1] <= '9') --inicio;
+    if (inicio == i) continue;
+    const unsigned long numero = std::strtoul(texto.c_str() + inicio, nullptr, 10);
+    if (!primero) grupos.push_back(numero);
+    primero = false;
+  }
+  return grupos;
+}
+
 // As for the privilege tool, the name is the login name of the process's
 // own user, whatever USER says.
 std::string OrdenPendienteGrupoDialout() {
@@ -218,6 +248,41 @@ void ConectarRawUsb(const std::string& snap) {
     return;
   }
   ui().ShowMessage("Debe ejecutar como administrador:\r" + orden);
+}
+
+namespace {
+
+// One item of a shell line, whatever it holds.
+std::string CitarParaShell(const std::string& item) {
+  std::string citado = "'";
+  for (char c : item) citado += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return citado + "'";
+}
+
+const char* const kReglasUdevPropias = "/etc/udev/rules.d/";
+
+}  // namespace
+
+std::string DestinoDelSustituto(const std::string& nombre) { return kReglasUdevPropias + nombre; }
+
+std::string OrdenSustituirReglas(const std::string& copia, const std::string& nombre) {
+  return "install -m 0644 " + CitarParaShell(copia) + " " + CitarParaShell(DestinoDelSustituto(nombre)) +
+         " && udevadm control --reload-rules";
+}
+
+// The paths travel as arguments of their own, never inside the script.
+bool SustituirReglas(const std::string& copia, const ReglasQueReclaman& reglas) {
+  if (!plataforma::ExisteArchivo(kPkexec)) return false;
+  const std::string destino = DestinoDelSustituto(reglas.nombre);
+  EjecutarComando(std::string(kPkexec) + " /bin/sh -c " +
+                      CitarArgumento("install -m 0644 \"$1\" \"$2\" && udevadm control --reload-rules") + " sh " +
+                      CitarArgumento(copia) + " " + CitarArgumento(destino),
+                  true);
+  try {
+    return plataforma::LeerArchivo(destino) == reglas.sustituto;
+  } catch (const plataforma::ErrorES&) {
+    return false;
+  }
 }
 
 }  // namespace kova::sisop

@@ -55,4 +55,11 @@ std::string TextoEnUnaLinea(const std::string& texto) {
   return linea;
 }
 
+std::string Minusculas(std::string texto) {
+  for (char& c : texto) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return texto;
+}
+
 }  // namespace kova

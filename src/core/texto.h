@@ -35,4 +35,7 @@ std::string TextoEnUnaLinea(const std::string& texto);
 // including the blank) at either end; bytes of other encodings are kept.
 std::string Recortar(const std::string& texto);
 
+// `texto` with the ASCII capitals in lower case; every other byte kept.
+std::string Minusculas(std::string texto);
+
 }  // namespace kova

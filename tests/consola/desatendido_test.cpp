@@ -374,7 +374,12 @@ TEST_F(Desatendido, ElCaminoCompletoLineaALinea) {
                    "Buscando ubicación sketchbook de Arduino IDE ...",
                    "-- OK sketchbook ubicado en " + sketchbook, "Instalando librería Corvane ...",
                    "-- OK librería de Corvane en sketchbook.", "Instalando herramienta Ardublock ...",
-                   "-- OK herramienta Ardublock en sketchbook.", "Instalación terminada OK."});
+                   "-- OK herramienta Ardublock en sketchbook.",
+                   // The test machines have no board plugged in.
+                   "Verificando el puerto serie de la placa ...",
+                   "-- No hay ninguna placa conectada: al conectarla aparecerá en el menú Herramientas > Puerto "
+                   "de Arduino IDE.",
+                   "Instalación terminada OK."});
   EXPECT_EQ(Lineas(salida.log), esperado);
   EXPECT_EQ(salida.avisos, "");
   EXPECT_EQ(Leer(sketchbook + "/libraries/Corvane/src/Corvane.h"), "// Corvane 1.3.1\n");

@@ -41,6 +41,11 @@ Lineas Encontrado(const std::string& version = "1.8.15") {
 }
 
 const Lineas kDialout = {"-- Verificando que el usuario pertenezca al grupo dialout ..."};
+// The serial check and the closing line of a run with no board plugged in.
+const Lineas kCierre = {"Verificando el puerto serie de la placa ...",
+                        "-- No hay ninguna placa conectada: al conectarla aparecerá en el menú Herramientas > "
+                        "Puerto de Arduino IDE.",
+                        "Instalación terminada OK."};
 const Lineas kArranque = {"-- Intentando arrancar Arduino IDE en background ...",
                           "-- Debe cerrar la ventana de Arduino que aparecerá ..."};
 const Lineas kActualizacion = {"-- Instalando Arduino 1.8.15 ...",
@@ -126,7 +131,7 @@ auto Sin() {
 Lineas LinuxCompleto(Secuencia& s, const Lineas& ide = Encontrado()) {
   return Sistema() + ide + kDialout +
          Preferencias(s.Casa() + "/.arduino15/preferences.txt") + Componentes(s.sketchbook) +
-         Lineas{"Instalación terminada OK."};
+         kCierre;
 }
 
 // 500 + 1000 + 500: the IDE's preferences are found at the first look.
@@ -207,7 +212,7 @@ Lineas DriversInstalados(Secuencia& s) {
   return WindowsInicio(s, "Windows") +
          Lineas{"-- Se consulta al usuario si desea instalar drivers ...", "Instalando drivers USB ...",
                 "-- Instalando driver CP2102 ...", "-- Instalando driver PL2303 ...",
-                "-- Instalando driver CH340 ...", "Instalación terminada OK."};
+                "-- Instalando driver CH340 ..."} + kCierre;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -344,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](Secuencia& s) {
                  return Sistema() + Encontrado() + kDialout + kArranque +
                         Preferencias(s.Casa() + "/.arduino15/preferences.txt") +
-                        Componentes(s.sketchbook) + Lineas{"Instalación terminada OK."};
+                        Componentes(s.sketchbook) + kCierre;
                },
                // The first look waits 1000 ms and fails; the IDE's own run
                // writes the file, found by the next look.
@@ -371,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_EQ(Leer(s.Ruta("ide.log")), "\n") << "the launcher runs once, without arguments";
                  return Sistema() + Encontrado("1.8.19") + kDialout + kArranque +
                         Preferencias(s.Casa() + "/.arduino15/preferences.txt") +
-                        Componentes(s.sketchbook) + Lineas{"Instalación terminada OK."};
+                        Componentes(s.sketchbook) + kCierre;
                },
                Sin(), 500 + 11 * 1000 + 1000 + 500, true},
 
@@ -389,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "-- Debe indicar la ubicación del archivo \"preferences.txt\" :",
                                "-- Buscar en " + s.Ruta("otras/prefs.txt"),
                                "-- OK preferencias ubicado en " + s.Ruta("otras/prefs.txt")} +
-                        Componentes(s.sketchbook) + Lineas{"Instalación terminada OK."};
+                        Componentes(s.sketchbook) + kCierre;
                },
                Sin(), kEsperaSinPreferencias, true},
 
@@ -519,8 +524,7 @@ INSTANTIATE_TEST_SUITE_P(
                },
                [](Secuencia& s) {
                  return WindowsInicio(s, "Windows") +
-                        Lineas{"-- Se consulta al usuario si desea instalar drivers ...",
-                               "Instalación terminada OK."};
+                        Lineas{"-- Se consulta al usuario si desea instalar drivers ..."} + kCierre;
                },
                [](Secuencia&) { return std::vector<Caja>{kCajaDrivers}; },
                kEsperaPreferencias, true},
@@ -533,8 +537,7 @@ INSTANTIATE_TEST_SUITE_P(
                },
                [](Secuencia& s) {
                  return WindowsInicio(s, "Wine") +
-                        Lineas{"Realizando links a puertos seriales en Wine ...",
-                               "Instalación terminada OK."};
+                        Lineas{"Realizando links a puertos seriales en Wine ..."} + kCierre;
                },
                Sin(), kEsperaPreferencias + 1000, true},
 
@@ -571,7 +574,7 @@ INSTANTIATE_TEST_SUITE_P(
                         Lineas{"-- El usuario debe pertenecer al grupo dialout. Un administrador debe "
                                "ejecutar: usermod -aG dialout usuario"} +
                         Preferencias(s.Casa() + "/.arduino15/preferences.txt") +
-                        Componentes(s.sketchbook) + Lineas{"Instalación terminada OK."};
+                        Componentes(s.sketchbook) + kCierre;
                },
                Sin(), kEsperaPreferencias, true},
 

@@ -12,6 +12,7 @@
 #include "arduinoide.h"
 #include "bitacora.h"
 #include "entorno_prueba.h"
+#include "instalacion.h"
 #include "plataforma/archivos.h"
 #include "plataforma/carpetas.h"
 #include "plataforma/entorno.h"
@@ -114,6 +115,49 @@ TEST_F(PrefijoPropio, LosValoresConNombreDeCadaArbol) {
   }
   QuitarClase(".ino");
   EXPECT_EQ(registro.Valor(plataforma::RaizRegistro::Maquina, clave, "DisplayVersion"), "");
+}
+
+// A CH340 board as Windows records it once its driver is in: the device
+// instance with its service and the COM port the driver gave it, and that
+// port among those present now; a CP2102 seen once without a driver.
+TEST_F(PrefijoPropio, LaPlacaDelRegistroDeDispositivos) {
+  const std::wstring ch340 = L"SYSTEM\\CurrentControlSet\\Enum\\USB\\VID_1A86&PID_7523\\5&2c9a4e1f&0&3";
+  const std::wstring cp2102 = L"SYSTEM\\CurrentControlSet\\Enum\\USB\\VID_10C4&PID_EA60\\0001";
+  auto escribir = [](const std::wstring& clave, const wchar_t* nombre, const std::wstring& valor) {
+    HKEY h = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, clave.c_str(), 0, nullptr, 0, KEY_WRITE | KEY_WOW64_64KEY,
+                              nullptr, &h, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(h, nombre, 0, REG_SZ, reinterpret_cast<const BYTE*>(valor.c_str()),
+                             static_cast<DWORD>((valor.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    RegCloseKey(h);
+  };
+  escribir(ch340, L"Service", L"CH341SER_A64");
+  escribir(ch340 + L"\\Device Parameters", L"PortName", L"COM7");
+  escribir(cp2102, L"DeviceDesc", L"CP2102 USB to UART Bridge Controller");
+  escribir(L"HARDWARE\\DEVICEMAP\\SERIALCOMM", L"\\Device\\KovaPrueba0", L"COM7");
+
+  sisop::sisOpActual = sisop::soWine;
+  guion.log.clear();
+  instalacion::VerificarPuertoSerie();
+  EXPECT_EQ(guion.log, (std::vector<std::string>{
+                           "Verificando el puerto serie de la placa ...", "-- OK placa conectada en COM7",
+                           "-- Windows conoce una placa con CP2102 que no tiene driver: instale los drivers USB y "
+                           "vuelva a conectarla."}));
+
+  HKEY maquina = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, &maquina) == ERROR_SUCCESS) {
+    RegDeleteTreeW(maquina, L"SYSTEM\\CurrentControlSet\\Enum\\USB\\VID_1A86&PID_7523");
+    RegDeleteTreeW(maquina, L"SYSTEM\\CurrentControlSet\\Enum\\USB\\VID_10C4&PID_EA60");
+    RegDeleteKeyValueW(maquina, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", L"\\Device\\KovaPrueba0");
+    RegCloseKey(maquina);
+  }
+  guion.log.clear();
+  instalacion::VerificarPuertoSerie();
+  EXPECT_EQ(guion.log.back(),
+            "-- No hay ninguna placa conectada: al conectarla aparecerá en el menú Herramientas > Puerto de Arduino "
+            "IDE.");
 }
 
 // The ten places a Windows IDE keeps "preferences.txt" in, each found on

@@ -13,16 +13,8 @@
 # /usr/bin an overlay, so the machine's users, homes and programs are never
 # touched.
 set -u
-SALTAR=77
 
-if [ -z "${KOVA_E2E_ESPACIO_PROPIO:-}" ]; then
-  [ "$(id -u)" -eq 0 ] ||
-    { echo "hace falta root para crear un usuario nuevo en un espacio de montaje propio: prueba omitida"; exit $SALTAR; }
-  for programa in unshare setpriv useradd usermod; do
-    command -v "$programa" >/dev/null || { echo "FALLO: falta $programa" >&2; exit 1; }
-  done
-  exec unshare --mount --propagation private env KOVA_E2E_ESPACIO_PROPIO=1 bash "$0" "$@"
-fi
+. "$(dirname "$0")/espacio_propio.sh" "crear un usuario nuevo en un espacio de montaje propio" setpriv useradd usermod
 
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/instalacion_completa.sh"

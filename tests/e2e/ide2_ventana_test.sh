@@ -66,12 +66,13 @@ for respuesta in escape return; do
   esperar_cierre 30
   case $respuesta in
     escape)
-      comprobar_log "${INICIO[@]}" "-- Ardublock necesita Arduino IDE 1.8.15: no se instaló." "$CIERRE_OK"
+      comprobar_log "${INICIO[@]}" "-- Ardublock necesita Arduino IDE 1.8.15: no se instaló." \
+        "${LINEAS_SIN_PLACA[@]}" "$CIERRE_OK"
       [ ! -e "$CASA/bin" ] || fallar "[escape] se instaló algo en $CASA/bin: $(ls -A "$CASA/bin")"
       [ ! -e "$CASA/.arduino15" ] || fallar "[escape] se escribieron preferencias del IDE clásico" ;;
     return)
       comprobar_log "${INICIO[@]}" "-- Instalando Arduino 1.8.15 ..." "-- Instalación de Arduino finalizada." \
-        "$CIERRE_OK"
+        "${LINEAS_SIN_PLACA[@]}" "$CIERRE_OK"
       [ -f "$CASA/bin/arduino-1.8.15/lib/version.txt" ] || fallar "[return] no se desempaquetó el IDE clásico"
       [ -e "$TMP/install-corrio" ] || fallar "[return] no corrió el install.sh del IDE clásico"
       grep -qxF "sketchbook.path=$PROYECTOS" "$CASA/.arduino15/preferences.txt" ||

@@ -12,14 +12,8 @@
 # /var/lib/snapd empty tmpfs, /usr/bin an overlay holding the fake "snap"
 # and "xdg-mime" programs, so the machine's own are never touched.
 set -u
-SALTAR=77
 
-if [ -z "${KOVA_E2E_ESPACIO_PROPIO:-}" ]; then
-  [ "$(id -u)" -eq 0 ] ||
-    { echo "hace falta root para montar /snap y /var/lib/flatpak propios: prueba omitida"; exit $SALTAR; }
-  command -v unshare >/dev/null || { echo "FALLO: falta unshare" >&2; exit 1; }
-  exec unshare --mount --propagation private env KOVA_E2E_ESPACIO_PROPIO=1 bash "$0" "$@"
-fi
+. "$(dirname "$0")/espacio_propio.sh" "montar /snap y /var/lib/flatpak propios"
 
 . "$(dirname "$0")/lib.sh"
 requiere_arquitectura_conocida

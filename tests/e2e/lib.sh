@@ -252,6 +252,9 @@ requiere_arquitectura_conocida() {
 
 # The three lines that can end the log of a finished run.
 CIERRE_OK="Instalación terminada OK."
+# The serial check's lines before it on a machine with no board plugged in.
+LINEAS_SIN_PLACA=("Verificando el puerto serie de la placa ..."
+  "-- No hay ninguna placa conectada: al conectarla aparecerá en el menú Herramientas > Puerto de Arduino IDE.")
 CIERRE_POSTERGADA="Deberá hacer esta instalación en otro momento."
 CIERRE_FALLO="ERROR : La instalación ha fallado."
 
@@ -412,5 +415,6 @@ comprobar_log_completo() {
     "-- OK librería de Corvane en sketchbook." \
     "Instalando herramienta Ardublock ..." \
     "-- OK herramienta Ardublock en sketchbook." \
+    "${LINEAS_SIN_PLACA[@]}" \
     "$CIERRE_OK"
 }

@@ -11,16 +11,8 @@
 # /etc a copy with the new student, so the machine's users and homes are
 # never touched.
 set -u
-SALTAR=77
 
-if [ -z "${KOVA_E2E_ESPACIO_PROPIO:-}" ]; then
-  [ "$(id -u)" -eq 0 ] ||
-    { echo "hace falta root para ser root con el USER de otro usuario: prueba omitida"; exit $SALTAR; }
-  for programa in unshare useradd; do
-    command -v "$programa" >/dev/null || { echo "FALLO: falta $programa" >&2; exit 1; }
-  done
-  exec unshare --mount --propagation private env KOVA_E2E_ESPACIO_PROPIO=1 bash "$0" "$@"
-fi
+. "$(dirname "$0")/espacio_propio.sh" "ser root con el USER de otro usuario" useradd
 
 . "$(dirname "$0")/lib.sh"
 requiere_arquitectura_conocida

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,29 @@ public:
     leidas.push_back(nombre);
     auto it = valores.find(nombre);
     return it == valores.end() ? "" : it->second;
+  }
+
+  // The keys named below `clave` by the values' names.
+  std::vector<std::string> Subclaves(plataforma::RaizRegistro raiz, const std::string& clave) const override {
+    const std::string prefijo = Nombre(raiz, clave, "") + "\\";
+    std::set<std::string> nombres;
+    for (const auto& [nombre, valor] : valores) {
+      if (!nombre.starts_with(prefijo)) continue;
+      std::string resto = nombre.substr(prefijo.size());
+      resto = resto.substr(0, resto.find_first_of("\\|"));
+      if (!resto.empty()) nombres.insert(resto);
+    }
+    return {nombres.begin(), nombres.end()};
+  }
+
+  std::vector<std::pair<std::string, std::string>> Valores(plataforma::RaizRegistro raiz,
+                                                           const std::string& clave) const override {
+    const std::string prefijo = Nombre(raiz, clave, "") + "|";
+    std::vector<std::pair<std::string, std::string>> encontrados;
+    for (const auto& [nombre, valor] : valores) {
+      if (nombre.starts_with(prefijo)) encontrados.emplace_back(nombre.substr(prefijo.size()), valor);
+    }
+    return encontrados;
   }
 
   std::map<std::string, std::string> valores;

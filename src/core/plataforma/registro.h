@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kova::plataforma {
 
@@ -19,6 +21,15 @@ public:
   // cannot be opened or holds no text. Under the machine's tree the 64-bit
   // view is read, where 64-bit programs register themselves.
   virtual std::string Valor(RaizRegistro raiz, const std::string& clave, const std::string& nombre) const = 0;
+
+  // The names of the subkeys of `clave`, in no particular order; none when
+  // the key does not exist or cannot be opened.
+  virtual std::vector<std::string> Subclaves(RaizRegistro raiz, const std::string& clave) const = 0;
+
+  // The named text values of `clave` as (name, text) pairs, in no
+  // particular order; values of other kinds are left out.
+  virtual std::vector<std::pair<std::string, std::string>> Valores(RaizRegistro raiz,
+                                                                   const std::string& clave) const = 0;
 
   // The default value of a key under HKEY_CLASSES_ROOT.
   std::string ValorPorDefecto(const std::string& clave) const { return Valor(RaizRegistro::Clases, clave, ""); }

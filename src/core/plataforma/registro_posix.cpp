@@ -8,6 +8,10 @@ namespace {
 class RegistroVacio : public Registro {
 public:
   std::string Valor(RaizRegistro, const std::string&, const std::string&) const override { return ""; }
+  std::vector<std::string> Subclaves(RaizRegistro, const std::string&) const override { return {}; }
+  std::vector<std::pair<std::string, std::string>> Valores(RaizRegistro, const std::string&) const override {
+    return {};
+  }
 };
 
 }  // namespace

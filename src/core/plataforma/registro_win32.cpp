@@ -60,7 +60,37 @@ public:
     return "";
   }
 
+  std::vector<std::string> Subclaves() const {
+    // 255 characters: the longest key name the registry allows.
+    return Nombres(256, [this](DWORD i, wchar_t* nombre, DWORD* largo) {
+      return RegEnumKeyExW(clave_, i, nombre, largo, nullptr, nullptr, nullptr, nullptr);
+    });
+  }
+
+  std::vector<std::string> NombresDeValores() const {
+    // 16,383 characters: the longest value name the registry allows.
+    return Nombres(16384, [this](DWORD i, wchar_t* nombre, DWORD* largo) {
+      return RegEnumValueW(clave_, i, nombre, largo, nullptr, nullptr, nullptr, nullptr);
+    });
+  }
+
 private:
+  // Every name `enumerar` gives from index 0 on, until it says there are
+  // no more; the unnamed default value is left out.
+  template <typename Enumerar>
+  static std::vector<std::string> Nombres(std::size_t capacidad, Enumerar enumerar) {
+    std::vector<std::string> nombres;
+    std::vector<wchar_t> nombre(capacidad);
+    for (DWORD i = 0;; ++i) {
+      DWORD largo = static_cast<DWORD>(nombre.size());
+      const LONG r = enumerar(i, nombre.data(), &largo);
+      if (r == ERROR_NO_MORE_ITEMS) break;
+      if (r == ERROR_SUCCESS && largo > 0) nombres.push_back(Utf8(std::wstring(nombre.data(), largo)));
+      else if (r != ERROR_SUCCESS && r != ERROR_MORE_DATA) break;
+    }
+    return nombres;
+  }
+
   HKEY clave_ = nullptr;
 };
 
@@ -81,6 +111,23 @@ public:
     const REGSAM vista = raiz == RaizRegistro::Maquina ? KEY_WOW64_64KEY : 0;
     Clave clave(Manija(raiz), nombre, vista);
     return clave.Abierta() ? clave.Valor(valor) : "";
+  }
+
+  std::vector<std::string> Subclaves(RaizRegistro raiz, const std::string& nombre) const override {
+    Clave clave(Manija(raiz), nombre, raiz == RaizRegistro::Maquina ? KEY_WOW64_64KEY : 0);
+    return clave.Abierta() ? clave.Subclaves() : std::vector<std::string>{};
+  }
+
+  std::vector<std::pair<std::string, std::string>> Valores(RaizRegistro raiz,
+                                                           const std::string& nombre) const override {
+    Clave clave(Manija(raiz), nombre, raiz == RaizRegistro::Maquina ? KEY_WOW64_64KEY : 0);
+    std::vector<std::pair<std::string, std::string>> valores;
+    if (!clave.Abierta()) return valores;
+    for (const std::string& valor : clave.NombresDeValores()) {
+      std::string texto = clave.Valor(valor);
+      if (!texto.empty()) valores.emplace_back(valor, std::move(texto));
+    }
+    return valores;
   }
 };
 

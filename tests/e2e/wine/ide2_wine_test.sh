@@ -60,6 +60,7 @@ $(wine reg query "HKCU\\$ENTRADA" 2>&1 | tr -d '\r')"
     "-- OK herramienta Ardublock en sketchbook." \
     "-- Ardublock necesita Arduino IDE 1.8.15: no se instaló." \
     "Realizando links a puertos seriales en Wine ..." \
+    "${LINEAS_SIN_PLACA[@]}" \
     "$CIERRE_OK"
   [ -f "$PROYECTOS/libraries/Corvane/src/Corvane.h" ] || fallar "$1: la librería no está en el sketchbook del IDE 2"
   [ ! -e "$TMP/ide2.log" ] || fallar "$1: se arrancó el IDE 2: $(cat "$TMP/ide2.log")"

@@ -60,6 +60,7 @@ recorrer_instalacion_wine() {
     "Instalando herramienta Ardublock ..." \
     "-- OK herramienta Ardublock en sketchbook." \
     "Realizando links a puertos seriales en Wine ..." \
+    "${LINEAS_SIN_PLACA[@]}" \
     "$CIERRE_OK"
   comprobar_cajas
   [ ! -e "$TMP/ide.log" ] || fallar "se arrancó el IDE: $(cat "$TMP/ide.log")"
