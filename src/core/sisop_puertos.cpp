@@ -6,7 +6,6 @@
 #include <set>
 #include <string_view>
 
-#include "ejecutor.h"
 #include "plataforma/archivos.h"
 #include "plataforma/registro.h"
 #include "plataforma/serie.h"
