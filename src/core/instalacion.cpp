@@ -452,7 +452,8 @@ void PuertoSerieEnLinux() {
   const std::vector<sisop::ReglasQueReclaman> reclamos = sisop::ReglasDeBrlttyQueReclaman();
   if (!reclamos.empty()) {
     const std::string version = sisop::VersionDeBrltty();
-    for (const auto& reglas : reclamos) QuitarReclamoDeBrltty(reglas, version.empty() ? "brltty" : "brltty " + version);
+    const std::string brltty = version.empty() ? "brltty" : "brltty " + version;
+    for (const auto& reglas : reclamos) QuitarReclamoDeBrltty(reglas, brltty);
   }
   const sisop::DialoutDelUsuario dialout = sisop::GrupoDialoutDelUsuario();
   if (dialout.cuenta && !dialout.sesion) {
@@ -492,12 +493,18 @@ void PuertoSerieEnWindows() {
 
 }  // namespace
 
+// What it finds is advice: a failure to look is a diagnostic line, never
+// the run's error.
 void VerificarPuertoSerie() {
   Paso("Verificando el puerto serie de la placa ...");
-  if (sisop::sisOpActual == sisop::soLinux) {
-    PuertoSerieEnLinux();
-  } else if (sisop::sisOpActual == sisop::soWindows || sisop::sisOpActual == sisop::soWine) {
-    PuertoSerieEnWindows();
+  try {
+    if (sisop::sisOpActual == sisop::soLinux) {
+      PuertoSerieEnLinux();
+    } else if (sisop::sisOpActual == sisop::soWindows || sisop::sisOpActual == sisop::soWine) {
+      PuertoSerieEnWindows();
+    }
+  } catch (const std::exception& e) {
+    sisop::Depurar(std::string("Serial port check stopped: ") + e.what());
   }
 }
 
