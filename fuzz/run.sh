@@ -25,7 +25,7 @@ fi
 construccion="${KOVA_FUZZ_BUILD:-$raiz/build-fuzz}"
 
 source "$raiz/scripts/preparar.sh"
-instalar_dependencias clang libclang-rt-14-dev cmake ninja-build libarchive-dev nasm
+instalar_dependencias clang libclang-rt-14-dev cmake ninja-build libarchive-dev make nasm
 
 cmake -S "$raiz/fuzz" -B "$construccion" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
