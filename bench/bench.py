@@ -41,6 +41,14 @@ def correr(orden, cwd=None, salida=subprocess.DEVNULL, entorno=None):
     return segundos, uso.ru_maxrss, texto
 
 
+def intercalados(nombres, rondas):
+    """(round, name) for every round, the order rotating from round to round,
+    so that a noisy moment hits every contender."""
+    for ronda in range(rondas):
+        for nombre in nombres[ronda % len(nombres):] + nombres[:ronda % len(nombres)]:
+            yield ronda, nombre
+
+
 def vaciar(carpeta):
     if os.path.lexists(carpeta):
         subprocess.run(["rm", "-rf", carpeta], check=True)
@@ -67,19 +75,17 @@ def figura_extraccion(args, bench):
     nombres = list(contendientes)
     tiempos = {n: [] for n in nombres}
     memoria = {n: [] for n in nombres}
-    for ronda in range(args.rondas):
-        orden = nombres[ronda % len(nombres):] + nombres[:ronda % len(nombres)]
-        for nombre in orden:
-            destino = os.path.join(trabajo, nombre.replace(" ", "") + "-" + str(ronda))
-            if nombre != "ours":  # ours makes its own bin folder, as the installer does
-                os.makedirs(destino)
-            subprocess.run(["sync"], check=True)  # the previous writer's data is not ours to flush
-            segundos, _, texto = correr(contendientes[nombre](destino), salida=None)
-            tiempos[nombre].append(segundos)
-            if nombre == "ours":
-                memoria[nombre].append(int(texto.split()[1]))
-            if ronda != args.rondas - 1:
-                vaciar(destino)
+    for ronda, nombre in intercalados(nombres, args.rondas):
+        destino = os.path.join(trabajo, nombre.replace(" ", "") + "-" + str(ronda))
+        if nombre != "ours":  # ours makes its own bin folder, as the installer does
+            os.makedirs(destino)
+        subprocess.run(["sync"], check=True)  # the previous writer's data is not ours to flush
+        segundos, _, texto = correr(contendientes[nombre](destino), salida=None)
+        tiempos[nombre].append(segundos)
+        if nombre == "ours":
+            memoria[nombre].append(int(texto.split()[1]))
+        if ronda != args.rondas - 1:
+            vaciar(destino)
     ultima = str(args.rondas - 1)
     nuestro = os.path.join(trabajo, "ours-" + ultima, "arduino-1.8.15")
     verificaciones = [
@@ -134,16 +140,14 @@ def figura_wine(args, bench):
     vaciar(os.path.join(trabajo, "calentar"))
     nombres = list(contendientes)
     tiempos = {n: [] for n in nombres}
-    for ronda in range(args.rondas):
-        orden = nombres[ronda % len(nombres):] + nombres[:ronda % len(nombres)]
-        for nombre in orden:
-            destino = os.path.join(trabajo, re.sub(r"[^a-z]", "", nombre) + "-" + str(ronda))
-            if nombre == "cp -a":
-                os.makedirs(destino)
-            subprocess.run(["sync"], check=True)
-            segundos, _, _ = correr(contendientes[nombre](destino), salida=None)
-            tiempos[nombre].append(segundos)
-            vaciar(destino)
+    for ronda, nombre in intercalados(nombres, args.rondas):
+        destino = os.path.join(trabajo, re.sub(r"[^a-z]", "", nombre) + "-" + str(ronda))
+        if nombre == "cp -a":
+            os.makedirs(destino)
+        subprocess.run(["sync"], check=True)
+        segundos, _, _ = correr(contendientes[nombre](destino), salida=None)
+        tiempos[nombre].append(segundos)
+        vaciar(destino)
     vaciar(trabajo)
     for nombre in nombres:
         print(f"  {nombre:12s} {ms(tiempos[nombre])}")
@@ -234,11 +238,10 @@ def figura_arranque(args, bench, build):
             correr(orden, cwd=cwd, salida=None, entorno=entorno)
         tiempos = {n: [] for n in contendientes}
         nombres = list(contendientes)
-        for ronda in range(max(args.rondas, 5) * 2):
-            for nombre in nombres[ronda % 3:] + nombres[:ronda % 3]:
-                orden, cwd = contendientes[nombre]
-                _, _, texto = correr(orden, cwd=cwd, salida=None, entorno=entorno)
-                tiempos[nombre].append(int(texto.split()[0]) / 1e6)
+        for _, nombre in intercalados(nombres, max(args.rondas, 5) * 2):
+            orden, cwd = contendientes[nombre]
+            _, _, texto = correr(orden, cwd=cwd, salida=None, entorno=entorno)
+            tiempos[nombre].append(int(texto.split()[0]) / 1e6)
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -259,10 +262,9 @@ def figura_ejecutar(args, bench):
             subprocess.run([programa, "generar", archivo, str(mib)], check=True)
         modos = ["nuestro", "cat", "guardar"]
         tiempos = {m: [] for m in modos}
-        for ronda in range(args.rondas):
-            for modo in modos[ronda % 3:] + modos[:ronda % 3]:
-                _, _, texto = correr([programa, modo, archivo], salida=None)
-                tiempos[modo].append(int(texto.split()[0]) / 1e6)
+        for _, modo in intercalados(modos, args.rondas):
+            _, _, texto = correr([programa, modo, archivo], salida=None)
+            tiempos[modo].append(int(texto.split()[0]) / 1e6)
         print(f"  {mib} MiB: EjecutarYLeer {ms(tiempos['nuestro'])}"
               f" ({statistics.median(tiempos['nuestro']) * 1e3 / mib:.1f} ms/MiB);"
               f" cat into a read loop {ms(tiempos['cat'])}; the same loop keeping the bytes {ms(tiempos['guardar'])}")

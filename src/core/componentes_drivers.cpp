@@ -9,6 +9,7 @@
 #include "ejecutor.h"
 #include "depuracion.h"
 #include "sisop.h"
+#include "texto.h"
 
 namespace kova::componentes {
 
@@ -50,13 +51,7 @@ void AvisarDriverManual(const std::string& programa, const std::string& nombre,
 // The prefix as one shell word; "~/.wine" stays unquoted so that the shell
 // expands the tilde.
 std::string PrefijoParaShell(const std::string& prefijo) {
-  if (prefijo.empty()) return "~/.wine";
-  std::string palabra = "'";
-  for (char c : prefijo) {
-    if (c == '\'') palabra += "'\\''";
-    else palabra += c;
-  }
-  return palabra + "'";
+  return prefijo.empty() ? "~/.wine" : CitarParaShell(prefijo);
 }
 
 std::string ScriptEnlaces(const std::string& prefijo) {

@@ -460,8 +460,8 @@ void PuertoSerieEnLinux() {
     Linea("-- El grupo dialout vale desde el próximo inicio de sesión: cierre la sesión y vuelva a entrar "
           "para usar la placa.");
   }
-  const std::vector<sisop::PuertoDeLaPlaca> puertos = sisop::PuertosDeLaPlaca();
-  for (const auto& puerto : puertos) {
+  const sisop::PlacasConectadas placas = sisop::BuscarPlacas();
+  for (const auto& puerto : placas.puertos) {
     if (puerto.usable) {
       Linea("-- OK placa conectada en " + puerto.nombre);
     } else {
@@ -469,26 +469,24 @@ void PuertoSerieEnLinux() {
             (dialout.cuenta ? "cierre la sesión y vuelva a entrar." : "debe pertenecer al grupo dialout."));
     }
   }
-  const std::vector<std::string> sinPuerto = sisop::ChipsSinPuerto();
-  for (const std::string& chip : sinPuerto) {
+  for (const std::string& chip : placas.chipsSinPuerto) {
     const bool tomado = std::any_of(reclamos.begin(), reclamos.end(), [&](const auto& reglas) {
       return std::find(reglas.chips.begin(), reglas.chips.end(), chip) != reglas.chips.end();
     });
     Linea("-- Hay un adaptador " + chip + " conectado sin puerto serie" +
           (tomado ? ": brltty lo tomó." : ": desconéctelo y vuelva a conectarlo."));
   }
-  if (puertos.empty() && sinPuerto.empty()) LineaSinPlaca();
+  if (placas.puertos.empty() && placas.chipsSinPuerto.empty()) LineaSinPlaca();
 }
 
 void PuertoSerieEnWindows() {
-  const std::vector<sisop::PuertoDeLaPlaca> puertos = sisop::PuertosDeLaPlaca();
-  for (const auto& puerto : puertos) Linea("-- OK placa conectada en " + puerto.nombre);
-  const std::vector<std::string> sinDriver = sisop::ChipsSinPuerto();
-  for (const std::string& chip : sinDriver) {
+  const sisop::PlacasConectadas placas = sisop::BuscarPlacas();
+  for (const auto& puerto : placas.puertos) Linea("-- OK placa conectada en " + puerto.nombre);
+  for (const std::string& chip : placas.chipsSinPuerto) {
     Linea("-- Windows conoce una placa con " + chip +
           " que no tiene driver: instale los drivers USB y vuelva a conectarla.");
   }
-  if (puertos.empty() && sinDriver.empty()) LineaSinPlaca();
+  if (placas.puertos.empty() && placas.chipsSinPuerto.empty()) LineaSinPlaca();
 }
 
 }  // namespace

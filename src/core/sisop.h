@@ -94,13 +94,16 @@ DialoutDelUsuario GrupoDialoutDelUsuario();
 // The group ids of this session, as "id" lists them.
 std::vector<unsigned long> GruposDeLaSesion();
 
-// Linux: /dev/ttyUSB* and /dev/ttyACM*. Windows: the kit's chips whose
-// driver gave them a COM port that is there now.
-std::vector<PuertoDeLaPlaca> PuertosDeLaPlaca();
-
-// The kit's chips plugged in without a serial port: on Linux without a
-// tty (brltty took it, or no driver); on Windows without a driver.
-std::vector<std::string> ChipsSinPuerto();
+// The boards as the system shows them now, in one look.
+struct PlacasConectadas {
+  // Linux: /dev/ttyUSB* and /dev/ttyACM*. Windows: the kit's chips whose
+  // driver gave them a COM port that is there now.
+  std::vector<PuertoDeLaPlaca> puertos;
+  // The kit's chips plugged in without a serial port: on Linux without a
+  // tty (brltty took it, or no driver); on Windows without a driver.
+  std::vector<std::string> chipsSinPuerto;
+};
+PlacasConectadas BuscarPlacas();
 
 // Where a substitute for brltty's rules file `nombre` goes.
 std::string DestinoDelSustituto(const std::string& nombre);

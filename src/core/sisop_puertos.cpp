@@ -1,6 +1,7 @@
 // The serial side of the kit's boards: brltty's udev rules that take their
 // USB-serial adapters for braille displays, and the ports the boards got.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -35,6 +36,15 @@ const Chip* ChipDe(unsigned long vid, unsigned long pid) {
 const Chip* ChipDe(const plataforma::IdUsb& id) {
   if (id.vid.empty() || id.pid.empty()) return nullptr;
   return ChipDe(std::strtoul(id.vid.c_str(), nullptr, 16), std::strtoul(id.pid.c_str(), nullptr, 16));
+}
+
+// The chips' names in the kit's order.
+std::vector<std::string> Nombres(const std::set<const Chip*>& chips) {
+  std::vector<std::string> nombres;
+  for (const Chip& chip : kChips) {
+    if (chips.count(&chip)) nombres.push_back(chip.nombre);
+  }
+  return nombres;
 }
 
 // The chip whose ids an udev rule line hands to brltty, or nullptr. The
@@ -72,16 +82,11 @@ std::string LeerSiSePuede(const std::string& camino) {
 
 const char* const kClaveRegistroUsb = "SYSTEM\\CurrentControlSet\\Enum\\USB\\";
 
-std::string Hex4(unsigned long n) {
-  static const char digitos[] = "0123456789ABCDEF";
-  std::string texto(4, '0');
-  for (int i = 3; i >= 0; --i, n >>= 4) texto[static_cast<std::size_t>(i)] = digitos[n & 0xF];
-  return texto;
-}
-
 // The registry key of a chip's device instances ("VID_1A86&PID_7523").
 std::string ClaveDelChip(const Chip& chip) {
-  return kClaveRegistroUsb + ("VID_" + Hex4(chip.vid) + "&PID_" + Hex4(chip.pid));
+  char ids[18];
+  std::snprintf(ids, sizeof ids, "VID_%04lX&PID_%04lX", chip.vid, chip.pid);
+  return kClaveRegistroUsb + std::string(ids);
 }
 
 bool EnWindows() { return sisOpActual == soWindows || sisOpActual == soWine; }
@@ -134,11 +139,7 @@ std::vector<std::string> ChipsReclamados(const std::string& reglas) {
   for (const std::string& linea : DividirLineas(reglas)) {
     if (const Chip* chip = ChipReclamadoPor(linea)) reclamados.insert(chip);
   }
-  std::vector<std::string> nombres;
-  for (const Chip& chip : kChips) {
-    if (reclamados.count(&chip)) nombres.push_back(chip.nombre);
-  }
-  return nombres;
+  return Nombres(reclamados);
 }
 
 std::string ReglasSinLosChips(const std::string& reglas, const std::string& origen) {
@@ -207,45 +208,34 @@ std::string VersionDeBrltty() {
   return hallada;
 }
 
-std::vector<PuertoDeLaPlaca> PuertosDeLaPlaca() {
-  std::vector<PuertoDeLaPlaca> puertos;
+PlacasConectadas BuscarPlacas() {
+  PlacasConectadas placas;
+  std::set<const Chip*> sinPuerto;
   if (EnWindows()) {
     const std::set<std::string> presentes = PuertosComPresentes();
     for (const Instancia& instancia : InstanciasEnWindows()) {
-      if (!instancia.servicio.empty() && presentes.count(Minusculas(instancia.puerto))) {
-        puertos.push_back({instancia.puerto, instancia.chip->nombre, true});
+      if (instancia.servicio.empty()) {
+        sinPuerto.insert(instancia.chip);
+      } else if (presentes.count(Minusculas(instancia.puerto))) {
+        placas.puertos.push_back({instancia.puerto, instancia.chip->nombre, true});
       }
     }
-    return puertos;
-  }
-  const std::string uid = plataforma::UsuarioDelProceso().id;
-  const std::vector<unsigned long> grupos = GruposDeLaSesion();
-  for (const plataforma::NodoSerie& nodo : plataforma::NodosSerieUsb()) {
-    const Chip* chip = ChipDe(nodo.usb);
-    puertos.push_back({nodo.dispositivo, chip ? chip->nombre : "", Usable(nodo, uid, grupos)});
-  }
-  return puertos;
-}
-
-std::vector<std::string> ChipsSinPuerto() {
-  std::set<const Chip*> sinPuerto;
-  if (EnWindows()) {
-    for (const Instancia& instancia : InstanciasEnWindows()) {
-      if (instancia.servicio.empty()) sinPuerto.insert(instancia.chip);
-    }
   } else {
+    const std::string uid = plataforma::UsuarioDelProceso().id;
+    const std::vector<unsigned long> grupos = GruposDeLaSesion();
     std::vector<plataforma::IdUsb> conPuerto;
-    for (const plataforma::NodoSerie& nodo : plataforma::NodosSerieUsb()) conPuerto.push_back(nodo.usb);
+    for (const plataforma::NodoSerie& nodo : plataforma::NodosSerieUsb()) {
+      const Chip* chip = ChipDe(nodo.usb);
+      placas.puertos.push_back({nodo.dispositivo, chip ? chip->nombre : "", Usable(nodo, uid, grupos)});
+      conPuerto.push_back(nodo.usb);
+    }
     for (const plataforma::IdUsb& id : plataforma::DispositivosUsb()) {
       const Chip* chip = ChipDe(id);
       if (chip && std::find(conPuerto.begin(), conPuerto.end(), id) == conPuerto.end()) sinPuerto.insert(chip);
     }
   }
-  std::vector<std::string> nombres;
-  for (const Chip& chip : kChips) {
-    if (sinPuerto.count(&chip)) nombres.push_back(chip.nombre);
-  }
-  return nombres;
+  placas.chipsSinPuerto = Nombres(sinPuerto);
+  return placas;
 }
 
 }  // namespace kova::sisop

@@ -252,13 +252,6 @@ void ConectarRawUsb(const std::string& snap) {
 
 namespace {
 
-// One item of a shell line, whatever it holds.
-std::string CitarParaShell(const std::string& item) {
-  std::string citado = "'";
-  for (char c : item) citado += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return citado + "'";
-}
-
 const char* const kReglasUdevPropias = "/etc/udev/rules.d/";
 
 }  // namespace

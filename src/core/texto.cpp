@@ -55,6 +55,15 @@ std::string TextoEnUnaLinea(const std::string& texto) {
   return linea;
 }
 
+std::string CitarParaShell(const std::string& item) {
+  std::string citado = "'";
+  for (char c : item) {
+    if (c == '\'') citado += "'\\''";
+    else citado += c;
+  }
+  return citado + "'";
+}
+
 std::string Minusculas(std::string texto) {
   for (char& c : texto) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

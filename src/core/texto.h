@@ -35,6 +35,10 @@ std::string TextoEnUnaLinea(const std::string& texto);
 // including the blank) at either end; bytes of other encodings are kept.
 std::string Recortar(const std::string& texto);
 
+// `item` as one word of a POSIX shell line, whatever it holds: in single
+// quotes, each of its own quotes written as '\''.
+std::string CitarParaShell(const std::string& item);
+
 // `texto` with the ASCII capitals in lower case; every other byte kept.
 std::string Minusculas(std::string texto);
 

@@ -268,7 +268,7 @@ TEST_F(PuertoSerie, LaPlacaConectadaSeNombraConSuPuerto) {
   Sesion({grupoDelNodo_}, {grupoDelNodo_});
   EXPECT_EQ(Verificar(), (std::vector<std::string>{kTitulo, "-- OK placa conectada en /dev/ttyACM0",
                                                    "-- OK placa conectada en /dev/ttyUSB0"}));
-  const std::vector<sisop::PuertoDeLaPlaca> puertos = sisop::PuertosDeLaPlaca();
+  const std::vector<sisop::PuertoDeLaPlaca> puertos = sisop::BuscarPlacas().puertos;
   ASSERT_EQ(puertos.size(), 2u);
   EXPECT_EQ(puertos[1].chip, "CH340");
   EXPECT_EQ(puertos[0].chip, "");

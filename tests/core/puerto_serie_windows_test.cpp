@@ -51,7 +51,7 @@ TEST_F(PuertoSerieWindows, LaPlacaConDriverSeNombraConSuCom) {
   for (const sisop::nameSisOp sistema : {sisop::soWindows, sisop::soWine}) {
     EXPECT_EQ(Verificar(sistema), (std::vector<std::string>{kTitulo, "-- OK placa conectada en COM3"}));
   }
-  const std::vector<sisop::PuertoDeLaPlaca> puertos = sisop::PuertosDeLaPlaca();
+  const std::vector<sisop::PuertoDeLaPlaca> puertos = sisop::BuscarPlacas().puertos;
   ASSERT_EQ(puertos.size(), 1u);
   EXPECT_EQ(puertos[0].chip, "CH340");
 }
