@@ -35,17 +35,21 @@ void Volcador::Volcar(const LectorEn& leer, const Tramo& t, const Escritor& escr
     const unsigned char* entrada = nullptr;
     std::size_t quedan = 0;
     for (Inflador::Paso paso = Inflador::Paso::Sigue; paso != Inflador::Paso::Fin;) {
-      if (quedan == 0) {
-        if (leido == t.comprimido) throw TramoDanado{"archivo ZIP dañado: los datos comprimidos se acaban antes de tiempo"};
+      if (quedan == 0 && leido < t.comprimido) {
         quedan = leerBloque();
         entrada = entrada_.data();
       }
+      // Once the last input is taken, the inflater may still hold the end
+      // of the data when the output block filled first: it is asked again
+      // with no input until it ends or gives nothing more.
       const std::size_t antes = quedan;
       std::size_t producido = 0;
       paso = inflador_.Inflar(entrada, quedan, salida_.data(), salida_.size(), producido);
+      if (paso == Inflador::Paso::Danado) throw TramoDanado{"archivo ZIP dañado: los datos comprimidos no son válidos"};
       // A stream that neither takes input nor gives output would spin.
-      if (paso == Inflador::Paso::Danado || (paso == Inflador::Paso::Sigue && producido == 0 && quedan == antes)) {
-        throw TramoDanado{"archivo ZIP dañado: los datos comprimidos no son válidos"};
+      if (paso == Inflador::Paso::Sigue && producido == 0 && quedan == antes) {
+        throw TramoDanado{quedan == 0 ? "archivo ZIP dañado: los datos comprimidos se acaban antes de tiempo"
+                                      : "archivo ZIP dañado: los datos comprimidos no son válidos"};
       }
       if (producido > 0) escribirBloque(salida_.data(), producido);
     }

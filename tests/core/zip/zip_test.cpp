@@ -3,6 +3,8 @@
 // maker's archives may hold.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -276,6 +278,29 @@ TEST_F(ZipComun, UnRegistroEntreDosBloquesDelDirectorioSeLeeEntero) {
     EXPECT_NE(std::string(e.what()).find("\"Corvane/bomba.bin\" se expande"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(plataforma::ExisteCarpeta(Ruta("dest")));
+}
+
+// Data is inflated into blocks of 1 MiB. A member a few bytes longer than
+// whole blocks leaves its last bytes inside the inflater once the last of
+// the compressed input is taken: that is a sound member, not data that
+// ends early. Sizes on each side of one and two blocks, in data that
+// compresses well and in data that barely does.
+TEST_F(ZipComun, LosMiembrosQueCruzanUnBloqueDeSalidaSeExtraenEnteros) {
+  std::string texto;
+  for (int i = 0; texto.size() < (2u << 20) + 64; ++i) texto += "linea " + std::to_string(i * 7919 % 100003) + "\n";
+  const std::size_t largos[] = {(1u << 20) - 1, 1u << 20, (1u << 20) + 1, (1u << 20) + 12, (2u << 20) + 5};
+  std::vector<MiembroZip> miembros;
+  for (std::size_t largo : largos) {
+    miembros.push_back(ArchivoZip("Corvane/ceros" + std::to_string(largo), std::string(largo, '\0')));
+    miembros.push_back(ArchivoZip("Corvane/texto" + std::to_string(largo), texto.substr(0, largo)));
+  }
+  CrearZip(Ruta("a.zip"), miembros);
+  ASSERT_NO_THROW(ExtraerZip(Ruta("a.zip"), Ruta("dest")));
+  for (const MiembroZip& m : miembros) {
+    std::ifstream leido(Ruta("dest/" + m.nombre), std::ios::binary);
+    const std::string datos((std::istreambuf_iterator<char>(leido)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(datos == m.contenido) << m.nombre << ": " << datos.size() << " bytes";
+  }
 }
 
 // A name is always taken below the target, so a letter and ":" at its
