@@ -114,7 +114,7 @@ la_int64_t FuentePread::Buscar(archive*, void* dato, la_int64_t desde, int donde
 }
 
 Ayudante::Ayudante(int fd, int64_t tamano, Omisiones& omisiones)
-    : fuente_{fd, 0, tamano}, omisiones_(omisiones), hilo_([this] { Trabajar(); }) {}
+    : fuente_{fd, 0, tamano, {}}, omisiones_(omisiones), hilo_([this] { Trabajar(); }) {}
 
 Ayudante::~Ayudante() {
   {
@@ -127,13 +127,41 @@ Ayudante::~Ayudante() {
   for (const Relleno& r : cola_) ::close(r.fd);
 }
 
-void Ayudante::Encargar(Relleno r) {
+std::optional<Relleno> Ayudante::Encargar(Relleno r) {
+  std::optional<Relleno> propio;
   {
     std::unique_lock<std::mutex> l(mutex_);
-    hueco_.wait(l, [this] { return cola_.size() < kPendientesMaximo; });
-    cola_.push_back(std::move(r));
+    if (cola_.size() >= kPendientesMaximo) {
+      cola_.push_back(std::move(r));
+      propio = TomarUltimoPropio();
+      if (!propio) {
+        // Only files the helper's reader must fill: room comes as it does.
+        hueco_.wait(l, [this] { return cola_.size() <= kPendientesMaximo; });
+      }
+    } else {
+      cola_.push_back(std::move(r));
+    }
   }
   hay_.notify_one();
+  return propio;
+}
+
+std::optional<Relleno> Ayudante::Sobrante() {
+  std::lock_guard<std::mutex> l(mutex_);
+  return TomarUltimoPropio();
+}
+
+// The newest, so that the two threads meet only at the end of the queue
+// and the helper keeps the archive order its own reader walks in.
+std::optional<Relleno> Ayudante::TomarUltimoPropio() {
+  for (auto i = cola_.rbegin(); i != cola_.rend(); ++i) {
+    if (!i->tramo) continue;
+    Relleno r = std::move(*i);
+    cola_.erase(std::next(i).base());
+    hueco_.notify_one();
+    return r;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::pair<std::string, FalloDatos>> Ayudante::Terminar() {
@@ -149,12 +177,19 @@ std::optional<std::pair<std::string, FalloDatos>> Ayudante::Terminar() {
 
 void Ayudante::Trabajar() {
   LocaleUtf8 locale;
-  Lectura a(archive_read_new());
-  bool listo = a && archive_read_support_format_zip_seekable(a.get()) == ARCHIVE_OK &&
-               archive_read_set_read_callback(a.get(), &FuentePread::Leer) == ARCHIVE_OK &&
-               archive_read_set_seek_callback(a.get(), &FuentePread::Buscar) == ARCHIVE_OK &&
-               archive_read_set_callback_data(a.get(), &fuente_) == ARCHIVE_OK &&
-               archive_read_open1(a.get()) == ARCHIVE_OK;
+  // The helper's own reader, opened for the first file whose data only
+  // libarchive reads: most archives have none.
+  Lectura a;
+  bool listo = false;
+  const auto abrir = [&] {
+    a.reset(archive_read_new());
+    fuente_.bloque.resize(kBloqueLectura);
+    listo = a && archive_read_support_format_zip_seekable(a.get()) == ARCHIVE_OK &&
+            archive_read_set_read_callback(a.get(), &FuentePread::Leer) == ARCHIVE_OK &&
+            archive_read_set_seek_callback(a.get(), &FuentePread::Buscar) == ARCHIVE_OK &&
+            archive_read_set_callback_data(a.get(), &fuente_) == ARCHIVE_OK &&
+            archive_read_open1(a.get()) == ARCHIVE_OK;
+  };
   int64_t indice = -1;
   for (;;) {
     std::optional<Relleno> r = Siguiente();
@@ -162,7 +197,10 @@ void Ayudante::Trabajar() {
     Descriptor fd(r->fd);
     if (fallo_) continue;
     try {
-      if (!r->tramo) IrA(a.get(), listo, indice, *r);
+      if (!r->tramo) {
+        if (!a) abrir();
+        IrA(a.get(), listo, indice, *r);
+      }
       Rellenar({fuente_.fd, volcador_, a.get()}, *r, fd, omisiones_);
     } catch (const FalloDatos& f) {
       Registrar(r->miembro, f.deLibarchive ? FalloDatos{Texto(a.get()), true} : f);

@@ -220,19 +220,20 @@ Directorio LeerDirectorio(const LectorEn& leer, uint64_t tamano, const Limites& 
 std::optional<Tramo> TramoDe(const LectorEn& leer, const DatosMiembro& d, uint64_t tamano) {
   if ((d.marcas & kCifrado) != 0 || (d.metodo != kGuardado && d.metodo != kDesinflado)) return std::nullopt;
   if (d.metodo == kGuardado && d.comprimido != d.expandido) return std::nullopt;
-  unsigned char local[kLargoLocal];
-  if (d.cabecera > tamano || tamano - d.cabecera < kLargoLocal || !leer(d.cabecera, local, kLargoLocal)) {
+  // The fixed part and the name the directory gives, in one read: a
+  // sound local header names the member the same way.
+  const std::size_t largo = kLargoLocal + d.crudo.size();
+  if (d.cabecera > tamano || tamano - d.cabecera < largo) return std::nullopt;
+  std::string local(largo, '\0');
+  auto* bytes = reinterpret_cast<unsigned char*>(local.data());
+  if (!leer(d.cabecera, bytes, largo)) return std::nullopt;
+  if (Le32(bytes) != kCabeceraLocal || Le16(bytes + 8) != d.metodo || (Le16(bytes + 6) & kCifrado) != 0) {
     return std::nullopt;
   }
-  if (Le32(local) != kCabeceraLocal || Le16(local + 8) != d.metodo || (Le16(local + 6) & kCifrado) != 0) {
-    return std::nullopt;
-  }
-  const std::size_t largoNombre = Le16(local + 26), largoExtra = Le16(local + 28);
+  const std::size_t largoNombre = Le16(bytes + 26), largoExtra = Le16(bytes + 28);
   const uint64_t desde = d.cabecera + kLargoLocal + largoNombre + largoExtra;
-  if (largoNombre != d.crudo.size() || desde > tamano || d.comprimido > tamano - desde) return std::nullopt;
-  std::string nombre(largoNombre, '\0');
-  if (!leer(d.cabecera + kLargoLocal, reinterpret_cast<unsigned char*>(nombre.data()), largoNombre) ||
-      nombre != d.crudo) {
+  if (largoNombre != d.crudo.size() || desde > tamano || d.comprimido > tamano - desde ||
+      local.compare(kLargoLocal, largoNombre, d.crudo) != 0) {
     return std::nullopt;
   }
   return Tramo{desde, d.comprimido, d.expandido, d.crc, d.metodo == kDesinflado};

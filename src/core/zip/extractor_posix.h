@@ -108,15 +108,19 @@ struct FuentePread {
   int fd;
   int64_t posicion = 0;
   int64_t tamano;
-  std::vector<unsigned char> bloque = std::vector<unsigned char>(kBloqueLectura);
+  std::vector<unsigned char> bloque;  // kBloqueLectura, once a reader needs it
 
   static la_ssize_t Leer(archive* a, void* dato, const void** buf);
   static la_int64_t Buscar(archive*, void* dato, la_int64_t desde, int donde);
 };
 
-// The second thread: walks the archive with its own reader and fills the
-// files handed to it, in archive order. The first failure is kept and the
-// rest of the work only closes descriptors.
+// The second thread: fills the files handed to it, oldest first, walking
+// the archive with its own reader for those whose data libarchive must
+// read. The main thread, which makes every file, hands each one over and
+// fills files itself only when the queue is full, and again at the end:
+// a single member can be a third of a whole package, and whichever thread
+// takes it, the other keeps finding work. The first failure is kept and
+// the rest of the work only closes descriptors.
 class Ayudante {
 public:
   Ayudante(int fd, int64_t tamano, Omisiones& omisiones);
@@ -124,7 +128,13 @@ public:
   Ayudante& operator=(const Ayudante&) = delete;
   ~Ayudante();
 
-  void Encargar(Relleno r);
+  // Queues `r`. While the queue is full, returns instead the newest file
+  // the main thread can fill itself (its data read by the extractor); with
+  // none such, waits for room.
+  [[nodiscard]] std::optional<Relleno> Encargar(Relleno r);
+  // The newest queued file the main thread can fill itself, if any: the
+  // main thread's share of what is left once every file is made.
+  [[nodiscard]] std::optional<Relleno> Sobrante();
   bool Fallo() const { return fallo_.load(std::memory_order_relaxed); }
 
   // Waits for every file handed over; returns the failure, if any, as
@@ -136,6 +146,7 @@ private:
   static void IrA(archive* a, bool listo, int64_t& indice, const Relleno& r);
   void Registrar(const std::string& miembro, FalloDatos f);
   std::optional<Relleno> Siguiente();
+  std::optional<Relleno> TomarUltimoPropio();  // with mutex_ held
 
   FuentePread fuente_;
   Volcador volcador_;

@@ -1,9 +1,8 @@
 // Reading the archive: libarchive's seekable reader walks the members in
 // archive order, and the main thread checks each one and makes it in
 // staging (every folder, link and file, so every check stays in one place).
-// Files are filled here or, in a large archive, by the helper thread,
-// whichever has less work so far, counted in bytes: a single member can be
-// a third of a whole package. A file's data is read and inflated by the
+// Files are filled here or, in a large archive, mostly by the helper
+// thread (see Ayudante). A file's data is read and inflated by the
 // extractor itself (tramo.h) when its local header agrees with the central
 // directory, and by libarchive otherwise.
 //
@@ -36,9 +35,9 @@ namespace {
 // From this size on, a second thread inflates files; below it a thread and
 // a second reader cost more than they save.
 constexpr off_t kTamanoParalelo = 8 << 20;
-// The main thread's own work for each file it makes, counted as bytes of
-// data when sharing the files between the threads.
-constexpr int64_t kCostoCrear = 8 << 10;
+// libarchive's own reads: it walks the headers and skips the data the
+// extractor reads itself, so large blocks would copy that data once more.
+constexpr std::size_t kBloqueCabeceras = 64 << 10;
 
 // Modes of what is made before its own mode is known: never writable for
 // everyone, whatever the umask.
@@ -193,16 +192,20 @@ private:
     Lectura a(archive_read_new());
     if (!a) Fallar("sin memoria");
     archive_read_support_format_zip_seekable(a.get());
-    if (archive_read_open_fd(a.get(), fd, kBloqueLectura) != ARCHIVE_OK) FallarLibarchive(a.get());
+    if (archive_read_open_fd(a.get(), fd, kBloqueCabeceras) != ARCHIVE_OK) FallarLibarchive(a.get());
     // Declared after the reader, so that it is stopped and joined first,
     // and always before staging is removed.
     std::optional<Ayudante> ayudante;
     if (paralelo >= 0) ayudante.emplace(fd, paralelo, omisiones_);
     ayudante_ = ayudante ? &*ayudante : nullptr;
-    cargaPrincipal_ = cargaAyudante_ = 0;
     Recorrer(a.get());
     ayudante_ = nullptr;
     if (!ayudante) return;
+    while (!ayudante->Fallo()) {
+      std::optional<Relleno> propio = ayudante->Sobrante();
+      if (!propio) break;
+      RellenarAqui(*propio);
+    }
     if (auto fallo = ayudante->Terminar()) {
       miembro_ = fallo->first;
       FallarDatos(fallo->second, nullptr);
@@ -226,19 +229,28 @@ private:
                     {}, std::nullopt, TramoActual(e)};
     Tiempos(MomentosDe(e), relleno.tiempos);
     if (archive_entry_size_is_set(e)) relleno.tamano = archive_entry_size(e);
-    if (ayudante_) cargaPrincipal_ += kCostoCrear;
-    const int64_t peso = relleno.tamano.value_or(0);
-    if (ayudante_ && cargaAyudante_ < cargaPrincipal_) {
-      cargaAyudante_ += peso;
-      ayudante_->Encargar(std::move(relleno));
-      fd.soltar();  // the helper closes it now
+    if (ayudante_) {
+      fd.soltar();  // the queue holds it now
+      if (std::optional<Relleno> propio = ayudante_->Encargar(std::move(relleno))) RellenarAqui(*propio);
       return;
     }
-    cargaPrincipal_ += peso;
     try {
       Rellenar({descriptorArchivo_, volcador_, a}, relleno, fd, omisiones_);
     } catch (const FalloDatos& f) {
       FallarDatos(f, a);
+    }
+  }
+
+  // A file the helper was given and the main thread fills instead: its
+  // data is read by the extractor, never by the main thread's reader,
+  // which stands on another member.
+  void RellenarAqui(const Relleno& r) {
+    Descriptor fd(r.fd);
+    try {
+      Rellenar({descriptorArchivo_, volcador_, nullptr}, r, fd, omisiones_);
+    } catch (const FalloDatos& f) {
+      miembro_ = r.miembro;
+      FallarDatos(f, nullptr);
     }
   }
 
@@ -265,8 +277,6 @@ private:
   int descriptorArchivo_ = -1;           // the archive, opened once
   Volcador volcador_;             // the main thread's, for the files it fills
   Ayudante* ayudante_ = nullptr;  // while a helper fills files
-  int64_t cargaPrincipal_ = 0;    // bytes each thread was given to fill
-  int64_t cargaAyudante_ = 0;
 };
 
 }  // namespace

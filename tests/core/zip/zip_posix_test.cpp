@@ -681,6 +681,61 @@ TEST_F(ExtraccionZip, ArchivoGrandeDanadoEnCualquierHiloNoCambiaNada) {
   }
 }
 
+// Files are queued for the helper; while it fills a large one the queue
+// fills up and the main thread fills the newest ones itself, and at the end
+// both empty it. Many small members after large ones take that road: each
+// must arrive whole with its mode and time, and a damaged one is named
+// whichever thread met it.
+std::vector<MiembroZip> MuchosTrasLosGrandes() {
+  std::vector<MiembroZip> miembros = MiembrosGrandes(10, 1u << 20);
+  miembros.push_back(CarpetaZip("pequenos/", 0755));
+  for (int i = 0; i < 400; ++i) {
+    const std::string marca = "<<PEQUENO-" + std::to_string(1000 + i) + ">>";
+    MiembroZip m = ArchivoZip("pequenos/p" + std::to_string(i) + ".txt", marca + std::string(i % 7 * 300, 'a' + i % 26),
+                              i % 3 ? 0644 : 0755, kFechaZip + i * 2);
+    m.comprimir = i % 2 == 0;
+    miembros.push_back(m);
+  }
+  return miembros;
+}
+
+TEST_F(ExtraccionZip, MuchosMiembrosTrasLosGrandesLleganEnterosLosLleneQuienLosLlene) {
+  const auto miembros = MuchosTrasLosGrandes();
+  CrearZip(Ruta("a.zip"), miembros);
+  ExtraerZip(Ruta("a.zip"), Ruta("dest"));
+  for (const MiembroZip& m : miembros) {
+    if (m.tipo != MiembroZip::Tipo::Archivo) continue;
+    SCOPED_TRACE(m.nombre);
+    const std::string camino = Ruta("dest/" + m.nombre);
+    EXPECT_TRUE(Leer(camino) == m.contenido);
+    EXPECT_EQ(Lstat(camino).modo(), m.modo);
+    EXPECT_EQ(Lstat(camino).st.st_mtime, m.mtime);
+  }
+  EXPECT_TRUE(Temporales(Ruta()).empty());
+
+  for (int danado : {1001, 1201, 1399}) {  // stored ones, whose marker shows
+    SCOPED_TRACE(danado);
+    const std::string base = Ruta("caso" + std::to_string(danado)), zip = base + "/a.zip";
+    Escribir(base + "/dest/pequenos/viejo.txt", "viejo");
+    CrearZip(zip, miembros);
+    const std::string marca = "<<PEQUENO-" + std::to_string(danado) + ">>";
+    std::string danada = marca;
+    danada[2] = 'X';
+    ASSERT_TRUE(CambiarBytes(zip, marca, danada));
+    const auto antes = Instantanea(base);
+    try {
+      ExtraerZip(zip, base + "/dest");
+      ADD_FAILURE() << "extracted without error";
+    } catch (const ErrorZip& e) {
+      EXPECT_NE(std::string(e.what()).find("pequenos/p" + std::to_string(danado - 1000) + ".txt"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(Instantanea(base), antes);
+    EXPECT_TRUE(Temporales(base).empty());
+  }
+}
+
 // A member whose records declare 1 KiB and whose data inflate to 64 MiB:
 // the copy stops at what the member declares, the archive is refused, and
 // the extraction never writes more (a larger file would kill the child).
