@@ -71,6 +71,17 @@ public:
     } catch (const ErrorES& e) {
       Fallar(e.what());
     }
+    // libarchive's seekable reader reads the whole central directory before
+    // it gives the first member: it does so on a thread of its own while
+    // this one reads the index and makes staging.
+    Apertura apertura;
+    std::thread abridor([&apertura, descriptor = fd.get()] { apertura = Abrir(descriptor); });
+    struct Unir {
+      std::thread& hilo;
+      ~Unir() {
+        if (hilo.joinable()) hilo.join();
+      }
+    } unir{abridor};
     LeerIndice(
         [&fd](uint64_t desde, unsigned char* destino, std::size_t cuantos) {
           return LeerEn(fd.get(), destino, cuantos, desde);
@@ -87,7 +98,9 @@ public:
     }
     extraido_ = staging->extraido();
     descriptorArchivo_ = fd.get();
-    Extraer(fd.get(), tamano >= kTamanoParalelo ? static_cast<int64_t>(tamano) : -1);
+    abridor.join();
+    abridor = std::thread();  // nothing left for Unir
+    Extraer(apertura, fd.get(), tamano >= kTamanoParalelo ? static_cast<int64_t>(tamano) : -1);
     ComprobarLeidos();
     AjustarCarpetas();
     if (!destinoExiste_ && mkdir(base_.c_str(), kModoCarpeta) != 0 && errno != EEXIST)
@@ -185,20 +198,38 @@ private:
 
   bool Detener() override { return ayudante_ != nullptr && ayudante_->Fallo(); }
 
+  // The main reader, opened, with the first member's header read.
+  struct Apertura {
+    Lectura a;
+    bool abierta = false;
+    Adelantada primera{ARCHIVE_FATAL, nullptr};
+  };
+
+  static Apertura Abrir(int fd) {
+    LocaleUtf8 locale;
+    Apertura apertura;
+    apertura.a.reset(archive_read_new());
+    if (!apertura.a) return apertura;
+    archive* a = apertura.a.get();
+    archive_read_support_format_zip_seekable(a);
+    apertura.abierta = archive_read_open_fd(a, fd, kBloqueCabeceras) == ARCHIVE_OK;
+    if (apertura.abierta) apertura.primera.resultado = archive_read_next_header(a, &apertura.primera.entrada);
+    return apertura;
+  }
+
   // `paralelo`: the archive's size when a helper thread is to fill files,
   // -1 for one thread only.
-  void Extraer(int fd, int64_t paralelo) {
+  void Extraer(Apertura& apertura, int fd, int64_t paralelo) {
     LocaleUtf8 locale;
-    Lectura a(archive_read_new());
-    if (!a) Fallar("sin memoria");
-    archive_read_support_format_zip_seekable(a.get());
-    if (archive_read_open_fd(a.get(), fd, kBloqueCabeceras) != ARCHIVE_OK) FallarLibarchive(a.get());
+    if (!apertura.a) Fallar("sin memoria");
+    archive* a = apertura.a.get();
+    if (!apertura.abierta) FallarLibarchive(a);
     // Declared after the reader, so that it is stopped and joined first,
     // and always before staging is removed.
     std::optional<Ayudante> ayudante;
     if (paralelo >= 0) ayudante.emplace(fd, paralelo, omisiones_);
     ayudante_ = ayudante ? &*ayudante : nullptr;
-    Recorrer(a.get());
+    Recorrer(a, apertura.primera);
     ayudante_ = nullptr;
     if (!ayudante) return;
     while (!ayudante->Fallo()) {

@@ -76,12 +76,19 @@ std::optional<Tramo> Recorrido::TramoActual(archive_entry* e) const {
   return TramoDe(lector_, d, tamano_);
 }
 
-void Recorrido::Recorrer(archive* a) {
+void Recorrido::Recorrer(archive* a, std::optional<Adelantada> primera) {
   for (;;) {
     archive_entry* e = nullptr;
     miembro_.clear();
     if (Detener()) break;
-    int r = archive_read_next_header(a, &e);
+    int r = ARCHIVE_FATAL;
+    if (primera) {
+      r = primera->resultado;
+      e = primera->entrada;
+      primera.reset();
+    } else {
+      r = archive_read_next_header(a, &e);
+    }
     if (r == ARCHIVE_EOF) break;
     ++leidos_;
     const std::optional<std::string> nombre = e ? Nombre(e) : std::nullopt;

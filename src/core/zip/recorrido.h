@@ -102,9 +102,17 @@ protected:
   // The archive's reader that LeerIndice was given.
   const LectorEn& Lector() const { return lector_; }
 
-  // Walks every member of the opened reader and makes it in staging
-  // through the hooks below, until the archive ends or Detener says so.
-  void Recorrer(archive* a);
+  // A member's header read before the walk began: what
+  // archive_read_next_header returned, and the entry it gave.
+  struct Adelantada {
+    int resultado;
+    archive_entry* entrada;
+  };
+
+  // Walks every member of the opened reader, starting with `primera` when
+  // given, and makes it in staging through the hooks below, until the
+  // archive ends or Detener says so.
+  void Recorrer(archive* a, std::optional<Adelantada> primera = std::nullopt);
 
   // After the walk: every member the directory announced was read.
   void ComprobarLeidos() const;
