@@ -96,4 +96,23 @@ private:
   BuclePtr bucle_;
 };
 
+// The dialog, built over `padre` the first time it is asked for: most runs
+// find an IDE and never show it, and building it with the main window
+// would only delay that window.
+class TFormArduIdeDiferido {
+public:
+  explicit TFormArduIdeDiferido(GtkWindow* padre) : padre_(padre) {}
+
+  TFormArduIde& Dialogo() {
+    if (!dialogo_) dialogo_.emplace(padre_);
+    return *dialogo_;
+  }
+  // The executable chosen with "Buscar"; "" when the dialog never opened.
+  std::string CaminoEjecutable() const { return dialogo_ ? dialogo_->CaminoEjecutable() : std::string(); }
+
+private:
+  GtkWindow* padre_;
+  std::optional<TFormArduIde> dialogo_;
+};
+
 }  // namespace kova::gui

@@ -86,8 +86,8 @@ std::optional<std::string> PantallaGtk::ElegirArchivo(const std::string& filtro)
   return gui::ElegirArchivo(formMain_.Ventana(), filtro);
 }
 
-ResultadoModal PantallaGtk::DialogoArduIde() { return formArduIde_.ShowModal(); }
+ResultadoModal PantallaGtk::DialogoArduIde() { return dialogo_().ShowModal(); }
 
-std::string PantallaGtk::CaminoDelDialogo() const { return formArduIde_.CaminoEjecutable(); }
+std::string PantallaGtk::CaminoDelDialogo() const { return camino_(); }
 
 }  // namespace kova::gui

@@ -5,6 +5,9 @@
 // pings.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "farduide.h"
 #include "fmain.h"
 #include "interfaz_ventana.h"
@@ -13,7 +16,12 @@ namespace kova::gui {
 
 class PantallaGtk : public Pantalla {
 public:
-  PantallaGtk(TFormMain& formMain, TFormArduIde& formArduIde) : formMain_(formMain), formArduIde_(formArduIde) {}
+  PantallaGtk(TFormMain& formMain, TFormArduIdeDiferido& formArduIde)
+      : formMain_(formMain), dialogo_([&formArduIde]() -> TFormArduIde& { return formArduIde.Dialogo(); }),
+        camino_([&formArduIde] { return formArduIde.CaminoEjecutable(); }) {}
+  PantallaGtk(TFormMain& formMain, TFormArduIde& formArduIde)
+      : formMain_(formMain), dialogo_([&formArduIde]() -> TFormArduIde& { return formArduIde; }),
+        camino_([&formArduIde] { return formArduIde.CaminoEjecutable(); }) {}
 
   void VaciarLog() override;
   void AnadirAlLog(const std::string& linea) override;
@@ -29,7 +37,8 @@ public:
 
 private:
   TFormMain& formMain_;
-  TFormArduIde& formArduIde_;
+  std::function<TFormArduIde&()> dialogo_;
+  std::function<std::string()> camino_;
 };
 
 using InterfazGtk = InterfazSobre<PantallaGtk>;

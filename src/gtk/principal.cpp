@@ -26,7 +26,7 @@ namespace {
 int Ejecutar() {
   kova::gui::TFormMain formMain;
   g_signal_connect(formMain.Ventana(), "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  kova::gui::TFormArduIde formArduIde(formMain.Ventana());
+  kova::gui::TFormArduIdeDiferido formArduIde(formMain.Ventana());
   kova::gui::InterfazGtk interfaz(formMain, formArduIde);
   kova::InstalarInterfaz(&interfaz);
   struct Desinstalar {
