@@ -10,6 +10,7 @@
 
 #include "memoria.h"
 #include "plataforma/archivos.h"
+#include "plataforma/entorno.h"
 #include "zip/zip.h"
 
 using namespace kova;
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s archive.zip bin-folder\n", argv[0]);
     return 2;
   }
+  // The process as the installer's start-up leaves it.
+  plataforma::LeerZonaHorariaUnaVez();
   const std::string archivo = argv[1], bin = argv[2];
   auto inicio = std::chrono::steady_clock::now();
   try {

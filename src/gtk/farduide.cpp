@@ -3,6 +3,7 @@
 #include <gdk/gdkkeysyms.h>
 
 #include "diseno_ventanas.h"
+#include "plataforma/entorno.h"
 #include "informe_error.h"
 #include "textos_ventanas.h"
 
@@ -67,8 +68,14 @@ Enlace CrearEnlace(GtkFixed* fijo, const std::string& direccion, const DatosEnla
 
 void AbrirEnNavegador(const std::string& direccion) {
   // The desktop decides what opens the address; its answer is not checked.
+  // As gtk_show_uri does, with the process's own TZ left out: the browser
+  // gets the user's environment.
+  GObjectPtr<GdkAppLaunchContext> contexto(gdk_app_launch_context_new());
+  gdk_app_launch_context_set_screen(contexto.get(), gdk_screen_get_default());
+  gdk_app_launch_context_set_timestamp(contexto.get(), GDK_CURRENT_TIME);
+  if (plataforma::ZonaHorariaPropia()) g_app_launch_context_unsetenv(G_APP_LAUNCH_CONTEXT(contexto.get()), "TZ");
   GError* crudo = nullptr;
-  gtk_show_uri(nullptr, direccion.c_str(), GDK_CURRENT_TIME, &crudo);
+  g_app_info_launch_default_for_uri(direccion.c_str(), G_APP_LAUNCH_CONTEXT(contexto.get()), &crudo);
   GErrorPtr descartado(crudo);
 }
 

@@ -14,6 +14,7 @@
 #include "interfaz_gtk.h"
 #include "modulos.h"
 #include "plataforma/consola.h"
+#include "plataforma/entorno.h"
 #include "depuracion.h"
 
 namespace {
@@ -54,6 +55,7 @@ int Informar(const char* mensaje, bool conVentanas) noexcept {
 }  // namespace
 
 int main(int argc, char** argv) {
+  kova::plataforma::LeerZonaHorariaUnaVez();  // before any thread
   kova::plataforma::AbrirFlujosEstandarCerrados();
   bool conVentanas = false;
   try {

@@ -11,15 +11,20 @@
 #include <thread>
 
 #include "entorno_prueba.h"
+#include "montaje.h"
 #include "plataforma/archivos.h"
+#include "plataforma/entorno.h"
 #include "plataforma/proceso.h"
 #include "ejecutor.h"
 #include "depuracion.h"
 #include "sisop.h"
 
 using namespace kova;
+using kova::prueba::EnHijo;
+using kova::prueba::Fallas;
 using kova::prueba::Leer;
 using kova::prueba::PruebaKova;
+using kova::prueba::QuePaso;
 
 // How many more processes may be made before fork fails with EAGAIN, -1
 // without a limit. A child inherits the count, so 1 lets only the runner's
@@ -68,6 +73,38 @@ TEST_F(Ejecutor, PasaLosArgumentosTalCualYCortaEnElPrimerVacio) {
     const std::string& salida = ejecucion.salida;
     EXPECT_EQ(salida.substr(salida.find('\n') + 1), "[" + eco + "]\n" + c.salida) << c.argumentos;
     EXPECT_EQ(ejecucion.ultimoCodigo, 0);
+  }
+}
+
+// The process reads its local zone once (TZ=":/etc/localtime" when the
+// user set none); the programs it starts get the user's environment as it
+// was, without that value.
+TEST_F(Ejecutor, LosProgramasNoHeredanLaZonaHorariaDelProceso) {
+  struct Caso {
+    const char* delUsuario;  // nullptr: unset
+    const char* enElProceso;
+    std::string enElHijo;
+  };
+  const Caso casos[] = {
+      {nullptr, ":/etc/localtime", "TZ sin valor\n"},
+      {"Europe/Madrid", "Europe/Madrid", "TZ=Europe/Madrid\n"},
+      {":/etc/localtime", ":/etc/localtime", "TZ=:/etc/localtime\n"},
+  };
+  for (const Caso& c : casos) {
+    const int fallas = EnHijo([&] {
+      if (c.delUsuario) {
+        setenv("TZ", c.delUsuario, 1);
+      } else {
+        unsetenv("TZ");
+      }
+      setenv("KOVA_ECO_MODO", "variable:TZ", 1);
+      plataforma::LeerZonaHorariaUnaVez();
+      const char* propia = std::getenv("TZ");
+      const std::string salida = sisop::EjecutarYLeer(eco).salida;
+      std::fprintf(stderr, "%s\n", salida.c_str());
+      return Fallas({propia != nullptr && std::string(propia) == c.enElProceso, salida == c.enElHijo});
+    });
+    EXPECT_EQ(fallas, 0) << (c.delUsuario ? c.delUsuario : "(unset)") << ": " << QuePaso(fallas);
   }
 }
 

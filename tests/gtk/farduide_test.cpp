@@ -2,6 +2,12 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "montaje.h"
+#include "plataforma/entorno.h"
 #include "prueba_gui.h"
 #include "sondas.h"
 #include "textos_ventanas.h"
@@ -241,6 +247,37 @@ TEST_F(FormArduIdePrueba, ElPunteroPintaLosEnlacesDeAzulYElMarcoLosDevuelveARojo
                                      {"#0000FF", "#FF0000"},
                                      {"#0000FF", "#0000FF"},
                                      {"#FF0000", "#FF0000"}}));
+}
+
+// A link opens in the desktop's handler for web addresses, which gets the
+// user's environment: not the TZ the installer set for itself.
+class Navegador : public PruebaKova {};
+
+TEST_F(Navegador, ElManejadorDeDireccionesRecibeElEntornoDelUsuario) {
+  const std::string marca = Ruta("recibido.txt");
+  const std::string manejador =
+      Escribir("navegador.sh", "#!/bin/sh\nprintf '%s|%s' \"${TZ-sin valor}\" \"$1\" > '" + marca + "'\n", 0755);
+  Escribir("datos/applications/kova-navegador.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Navegador\nExec=" + manejador +
+                      " %u\nMimeType=x-scheme-handler/https;\n");
+  Escribir("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/https=kova-navegador.desktop\n");
+  const int fallas = EnHijo([&] {
+    setenv("XDG_DATA_HOME", Ruta("datos").c_str(), 1);
+    setenv("XDG_DATA_DIRS", Ruta("ninguno").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", Ruta("config").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", Ruta("ninguno").c_str(), 1);
+    unsetenv("TZ");
+    plataforma::LeerZonaHorariaUnaVez();
+    gui::AbrirEnNavegador("https://example.org/kova");
+    std::string recibido;
+    for (int i = 0; i < 500 && recibido.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      recibido = Leer(marca);
+    }
+    std::fprintf(stderr, "received: %s\n", recibido.c_str());
+    return Fallas({recibido == "sin valor|https://example.org/kova"});
+  });
+  EXPECT_EQ(fallas, 0) << QuePaso(fallas);
 }
 
 }  // namespace

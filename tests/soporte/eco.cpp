@@ -16,6 +16,7 @@
 //                            ".agotada" instead
 //   KOVA_ECO_MODO=utf16      print a UTF-16LE text with its byte-order mark
 //   KOVA_ECO_MODO=leer       read standard input to its end, print "leidos=N"
+//   KOVA_ECO_MODO=variable:V print "V=value", or "V sin valor" when unset
 //   KOVA_ECO_CODIGO=N        end with status N
 // Texts are UTF-8; on Windows arguments and paths come in as UTF-16.
 #include <algorithm>
@@ -178,6 +179,16 @@ int ComoEco(const std::vector<std::string>& args) {
     long total = 0;
     while (std::fgetc(stdin) != EOF) ++total;
     std::printf("leidos=%ld\n", total);
+    return 0;
+  }
+  if (m.starts_with("variable:")) {
+    const std::string nombre = m.substr(9);
+    const char* valor = std::getenv(nombre.c_str());
+    if (valor) {
+      std::printf("%s=%s\n", nombre.c_str(), valor);
+    } else {
+      std::printf("%s sin valor\n", nombre.c_str());
+    }
     return 0;
   }
   if (m.starts_with("salida:")) {

@@ -20,6 +20,13 @@ std::string LeerVariable(const std::string& nombre) {
   }
 }
 
+// Windows converts local times without looking at a file each time.
+void LeerZonaHorariaUnaVez() {}
+
+bool ZonaHorariaPropia() { return false; }
+
+std::vector<std::string> EntornoDeLosHijos() { return {}; }
+
 bool WineDeLaPlataforma() {
   HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
   return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;

@@ -55,6 +55,7 @@ private:
 // makes async-signal-safe calls.
 struct ImagenHijo {
   std::vector<char*> argv;
+  std::vector<char*> entorno;
   const char* programa;
   const char* directorio;
   int salida;  // -1: inherit standard output and standard error
@@ -71,7 +72,7 @@ struct ImagenHijo {
   // An unattended run ignores SIGPIPE for itself; the program gets the
   // usual default, as ignored signals would stay ignored across exec.
   signal(SIGPIPE, SIG_DFL);
-  execv(imagen.programa, imagen.argv.data());
+  execve(imagen.programa, imagen.argv.data(), imagen.entorno.data());
   _exit(127);
 }
 
@@ -243,6 +244,9 @@ ResultadoProceso Lanzar(const Arranque& arranque) {
   ImagenHijo imagen{};
   for (const auto& a : arranque.argumentos) imagen.argv.push_back(const_cast<char*>(a.c_str()));
   imagen.argv.push_back(nullptr);
+  std::vector<std::string> entorno = EntornoDeLosHijos();
+  for (auto& v : entorno) imagen.entorno.push_back(v.data());
+  imagen.entorno.push_back(nullptr);
   // The file checked is the file started: a link swapped in between would
   // lead elsewhere.
   const std::optional<std::string> programa = ProgramaDeConfianza(RutaEnRaiz(arranque.programa));
