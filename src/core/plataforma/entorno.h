@@ -28,7 +28,8 @@ void LeerZonaHorariaUnaVez();
 bool ZonaHorariaPropia();
 
 // The environment a started program gets: the process's own, without the
-// TZ that LeerZonaHorariaUnaVez set.
+// TZ that LeerZonaHorariaUnaVez set. Empty on Windows, where programs start
+// with the process's own and nothing asks for it.
 std::vector<std::string> EntornoDeLosHijos();
 
 // This platform's own answer to BajoWine (entorno_posix.cpp,

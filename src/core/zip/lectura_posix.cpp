@@ -261,8 +261,9 @@ private:
     Tiempos(MomentosDe(e), relleno.tiempos);
     if (archive_entry_size_is_set(e)) relleno.tamano = archive_entry_size(e);
     if (ayudante_) {
+      std::optional<Relleno> propio = ayudante_->Encargar(std::move(relleno));
       fd.soltar();  // the queue holds it now
-      if (std::optional<Relleno> propio = ayudante_->Encargar(std::move(relleno))) RellenarAqui(*propio);
+      if (propio) RellenarAqui(*propio);
       return;
     }
     try {
