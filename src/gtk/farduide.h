@@ -101,17 +101,24 @@ private:
 // would only delay that window.
 class TFormArduIdeDiferido {
 public:
-  explicit TFormArduIdeDiferido(GtkWindow* padre) : padre_(padre) {}
+  // The arguments TFormArduIde's own constructor takes.
+  explicit TFormArduIdeDiferido(GtkWindow* padre, AbridorEnlaces abrirEnlace = AbrirEnNavegador,
+                                SelectorArchivo elegirArchivo = ElegirEjecutable)
+      : padre_(padre), abrirEnlace_(std::move(abrirEnlace)), elegirArchivo_(std::move(elegirArchivo)) {}
 
   TFormArduIde& Dialogo() {
-    if (!dialogo_) dialogo_.emplace(padre_);
+    if (!dialogo_) dialogo_.emplace(padre_, abrirEnlace_, elegirArchivo_);
     return *dialogo_;
   }
+  // A dialog not built yet is not showing.
+  bool Visible() const { return dialogo_ && dialogo_->Visible(); }
   // The executable chosen with "Buscar"; "" when the dialog never opened.
   std::string CaminoEjecutable() const { return dialogo_ ? dialogo_->CaminoEjecutable() : std::string(); }
 
 private:
   GtkWindow* padre_;
+  AbridorEnlaces abrirEnlace_;
+  SelectorArchivo elegirArchivo_;
   std::optional<TFormArduIde> dialogo_;
 };
 

@@ -86,8 +86,8 @@ std::optional<std::string> PantallaGtk::ElegirArchivo(const std::string& filtro)
   return gui::ElegirArchivo(formMain_.Ventana(), filtro);
 }
 
-ResultadoModal PantallaGtk::DialogoArduIde() { return dialogo_().ShowModal(); }
+ResultadoModal PantallaGtk::DialogoArduIde() { return formArduIde_.Dialogo().ShowModal(); }
 
-std::string PantallaGtk::CaminoDelDialogo() const { return camino_(); }
+std::string PantallaGtk::CaminoDelDialogo() const { return formArduIde_.CaminoEjecutable(); }
 
 }  // namespace kova::gui

@@ -5,9 +5,6 @@
 // pings.
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "farduide.h"
 #include "fmain.h"
 #include "interfaz_ventana.h"
@@ -16,12 +13,7 @@ namespace kova::gui {
 
 class PantallaGtk : public Pantalla {
 public:
-  PantallaGtk(TFormMain& formMain, TFormArduIdeDiferido& formArduIde)
-      : formMain_(formMain), dialogo_([&formArduIde]() -> TFormArduIde& { return formArduIde.Dialogo(); }),
-        camino_([&formArduIde] { return formArduIde.CaminoEjecutable(); }) {}
-  PantallaGtk(TFormMain& formMain, TFormArduIde& formArduIde)
-      : formMain_(formMain), dialogo_([&formArduIde]() -> TFormArduIde& { return formArduIde; }),
-        camino_([&formArduIde] { return formArduIde.CaminoEjecutable(); }) {}
+  PantallaGtk(TFormMain& formMain, TFormArduIdeDiferido& formArduIde) : formMain_(formMain), formArduIde_(formArduIde) {}
 
   void VaciarLog() override;
   void AnadirAlLog(const std::string& linea) override;
@@ -37,8 +29,7 @@ public:
 
 private:
   TFormMain& formMain_;
-  std::function<TFormArduIde&()> dialogo_;
-  std::function<std::string()> camino_;
+  TFormArduIdeDiferido& formArduIde_;
 };
 
 using InterfazGtk = InterfazSobre<PantallaGtk>;

@@ -19,7 +19,7 @@ namespace kova::prueba {
 
 struct ConductorGtk {
   using Forma = gui::TFormMain;
-  using Dialogo = gui::TFormArduIde;
+  using Dialogo = gui::TFormArduIdeDiferido;  // as the program holds it
   using Interfaz = gui::InterfazGtk;
   using Manija = GtkWindow*;
   using Contestador = prueba::Contestador;
@@ -104,7 +104,9 @@ struct ConductorGtk {
     return std::make_unique<Dialogo>(forma.Ventana(), [](const std::string&) {},
                                      [selector](GtkWindow*) { return selector(); });
   }
-  static void BuscarEnDialogo(Dialogo& dialogo) { gtk_button_clicked(GTK_BUTTON(Sonda(dialogo).BotonBuscar)); }
+  static void BuscarEnDialogo(Dialogo& dialogo) {
+    gtk_button_clicked(GTK_BUTTON(Sonda(dialogo.Dialogo()).BotonBuscar));
+  }
 
   static void Capturar(GtkWindow* ventana, const std::string& nombre) { Captura(ventana, "gui-" + nombre); }
 };

@@ -22,7 +22,8 @@ protected:
   gui::TFormMain forma;
   // What the dialog's file chooser answers; no link opens a browser.
   std::function<std::optional<std::string>()> elegir = [] { return std::nullopt; };
-  gui::TFormArduIde dialogo{forma.Ventana(), [](const std::string&) {}, [this](GtkWindow*) { return elegir(); }};
+  gui::TFormArduIdeDiferido dialogo{forma.Ventana(), [](const std::string&) {},
+                                    [this](GtkWindow*) { return elegir(); }};
   gui::InterfazGtk interfaz{forma, dialogo};
 };
 
@@ -212,8 +213,8 @@ TEST_F(InterfazGtkPrueba, AbrirArchivoDevuelveElElegidoONadaYUsaElFiltro) {
 TEST_F(InterfazGtkPrueba, ElDialogoDeArduinoSeMuestraPorLaInterfazYGuardaElCamino) {
   elegir = [] { return std::optional<std::string>("/opt/arduino/arduino"); };
   Contestador contestador([&](GtkWindow*) {
-    gtk_button_clicked(GTK_BUTTON(Sonda(dialogo).BotonBuscar));
-    gtk_button_clicked(GTK_BUTTON(Sonda(dialogo).BotonContinuar));
+    gtk_button_clicked(GTK_BUTTON(Sonda(dialogo.Dialogo()).BotonBuscar));
+    gtk_button_clicked(GTK_BUTTON(Sonda(dialogo.Dialogo()).BotonContinuar));
   });
   EXPECT_EQ(interfaz.MostrarFormArduIde(), ResultadoModal::Retry);
   EXPECT_EQ(interfaz.CaminoEjecutable(), "/opt/arduino/arduino");

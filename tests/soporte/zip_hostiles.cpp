@@ -67,13 +67,14 @@ std::vector<CasoHostil> CasosHostiles(std::size_t largoMaximo) {
        [](const std::string& z) {
          // The only member's compressed size, in its central record, a few
          // bytes short of its stream: the data ends before its last block.
+         const auto campo = static_cast<std::streamoff>(LeerFinDeDirectorio(z).desde + 20);
          std::fstream f(z, std::ios::binary | std::ios::in | std::ios::out);
-         f.seekg(LeerFinDeDirectorio(z).desde + 20);
+         f.seekg(campo);
          unsigned char b[4];
          f.read(reinterpret_cast<char*>(b), 4);
          const uint32_t corto = (b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24) - 16;
          for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(corto >> (8 * i));
-         f.seekp(LeerFinDeDirectorio(z).desde + 20);
+         f.seekp(campo);
          f.write(reinterpret_cast<const char*>(b), 4);
        }},
       {"ruta muy profunda", {ArchivoZip(profundo, "x")}, "d/d/d/d/"},

@@ -3,8 +3,6 @@
 // maker's archives may hold.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -297,8 +295,7 @@ TEST_F(ZipComun, LosMiembrosQueCruzanUnBloqueDeSalidaSeExtraenEnteros) {
   CrearZip(Ruta("a.zip"), miembros);
   ASSERT_NO_THROW(ExtraerZip(Ruta("a.zip"), Ruta("dest")));
   for (const MiembroZip& m : miembros) {
-    std::ifstream leido(Ruta("dest/" + m.nombre), std::ios::binary);
-    const std::string datos((std::istreambuf_iterator<char>(leido)), std::istreambuf_iterator<char>());
+    const std::string datos = Leer(Ruta("dest/" + m.nombre));
     EXPECT_TRUE(datos == m.contenido) << m.nombre << ": " << datos.size() << " bytes";
   }
 }
