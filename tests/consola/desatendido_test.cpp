@@ -312,6 +312,17 @@ protected:
             "usermod -aG dialout " + plataforma::UsuarioDeLaPlataforma().nombre};
   }
 
+  // The serial check's lines for this machine, as the check itself reads
+  // it (its answers are tested on made-up machines elsewhere): the test
+  // machines have no board and no brltty, one that has either still runs
+  // this test.
+  std::vector<std::string> PuertoSerie() {
+    sisop::sisOpActual = sisop::soLinux;
+    guion.log.clear();
+    instalacion::VerificarPuertoSerie();
+    return guion.log;
+  }
+
 private:
   std::string instalador_;
 };
@@ -374,12 +385,10 @@ TEST_F(Desatendido, ElCaminoCompletoLineaALinea) {
                    "Buscando ubicación sketchbook de Arduino IDE ...",
                    "-- OK sketchbook ubicado en " + sketchbook, "Instalando librería Corvane ...",
                    "-- OK librería de Corvane en sketchbook.", "Instalando herramienta Ardublock ...",
-                   "-- OK herramienta Ardublock en sketchbook.",
-                   // The test machines have no board plugged in.
-                   "Verificando el puerto serie de la placa ...",
-                   "-- No hay ninguna placa conectada: al conectarla aparecerá en el menú Herramientas > Puerto "
-                   "de Arduino IDE.",
-                   "Instalación terminada OK."});
+                   "-- OK herramienta Ardublock en sketchbook."});
+  const auto puertoSerie = PuertoSerie();
+  esperado.insert(esperado.end(), puertoSerie.begin(), puertoSerie.end());
+  esperado.push_back("Instalación terminada OK.");
   EXPECT_EQ(Lineas(salida.log), esperado);
   EXPECT_EQ(salida.avisos, "");
   EXPECT_EQ(Leer(sketchbook + "/libraries/Corvane/src/Corvane.h"), "// Corvane 1.3.1\n");

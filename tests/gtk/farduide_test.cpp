@@ -251,33 +251,47 @@ TEST_F(FormArduIdePrueba, ElPunteroPintaLosEnlacesDeAzulYElMarcoLosDevuelveARojo
 
 // A link opens in the desktop's handler for web addresses, which gets the
 // user's environment: not the TZ the installer set for itself.
+//
+// GLib reads the XDG folders, and indexes the desktop's applications, once
+// per process, so a test that runs after others in the same program cannot
+// point it at a handler of its own. The test runs itself again, in a
+// program whose desktop is only the test's: the system folders are the
+// test's, the home folder the test program's own temporary one.
 class Navegador : public PruebaKova {};
 
+constexpr char kVariableDelHijo[] = "KOVA_NAVEGADOR_MARCA";
+
 TEST_F(Navegador, ElManejadorDeDireccionesRecibeElEntornoDelUsuario) {
+  if (const char* marca = std::getenv(kVariableDelHijo)) {
+    // The program run again opens the link as the installer does, and
+    // waits for the handler.
+    plataforma::LeerZonaHorariaUnaVez();
+    gui::AbrirEnNavegador("https://example.org/kova");
+    for (int i = 0; i < 500 && Leer(marca).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return;
+  }
   const std::string marca = Ruta("recibido.txt");
   const std::string manejador =
       Escribir("navegador.sh", "#!/bin/sh\nprintf '%s|%s' \"${TZ-sin valor}\" \"$1\" > '" + marca + "'\n", 0755);
   Escribir("datos/applications/kova-navegador.desktop",
-                  "[Desktop Entry]\nType=Application\nName=Navegador\nExec=" + manejador +
-                      " %u\nMimeType=x-scheme-handler/https;\n");
+           "[Desktop Entry]\nType=Application\nName=Navegador\nExec=" + manejador +
+               " %u\nMimeType=x-scheme-handler/https;\n");
   Escribir("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/https=kova-navegador.desktop\n");
-  const int fallas = EnHijo([&] {
-    setenv("XDG_DATA_HOME", Ruta("datos").c_str(), 1);
-    setenv("XDG_DATA_DIRS", Ruta("ninguno").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", Ruta("config").c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", Ruta("ninguno").c_str(), 1);
-    unsetenv("TZ");
-    plataforma::LeerZonaHorariaUnaVez();
-    gui::AbrirEnNavegador("https://example.org/kova");
-    std::string recibido;
-    for (int i = 0; i < 500 && recibido.empty(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      recibido = Leer(marca);
-    }
-    std::fprintf(stderr, "received: %s\n", recibido.c_str());
-    return Fallas({recibido == "sin valor|https://example.org/kova"});
+  Variable(kVariableDelHijo, marca);
+  Variable("XDG_DATA_DIRS", Ruta("datos"));
+  Variable("XDG_CONFIG_DIRS", Ruta("config"));
+  Variable("TZ", std::nullopt);
+  // The test's own PATH holds only its fake programs; the test program
+  // needs the system's to clean up after itself.
+  Variable("PATH", "/usr/bin:/bin");
+  const auto* prueba = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string filtro = std::string("--gtest_filter=") + prueba->test_suite_name() + "." + prueba->name();
+  const int estado = EnHijo([&] {
+    execl("/proc/self/exe", "kova_gui_tests", filtro.c_str(), static_cast<char*>(nullptr));
+    return 127;
   });
-  EXPECT_EQ(fallas, 0) << QuePaso(fallas);
+  ASSERT_EQ(estado, 0) << QuePaso(estado);
+  EXPECT_EQ(Leer(marca), "sin valor|https://example.org/kova");
 }
 
 }  // namespace
