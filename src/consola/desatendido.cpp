@@ -8,6 +8,7 @@
 #include "constancia.h"
 #include "interfaz_consola.h"
 #include "plataforma/consola.h"
+#include "sisop.h"
 #include "texto.h"
 
 namespace kova::consola {
@@ -39,6 +40,7 @@ int EjecutarDesatendido(bool unaVez) {
   int codigo;
   try {
     const configuracion::Configuracion ajustes = configuracion::Leer();
+    if (unaVez) sisop::DetectarSisOp();
     if (unaVez && constancia::SigueInstalado(ajustes)) {
       interfaz.AgregarLinea(kYaInstalado);
       codigo = kSalidaOk;

@@ -55,6 +55,10 @@ int VersionANumero(const std::string& version);
 
 void BuscarPreferencias(const std::string& archivo);
 
+// The sketchbook a classic IDE's preferences.txt (its text) names; "" when
+// it names none.
+std::string SketchbookEnPreferencias(const std::string& texto);
+
 // IDE 2.x wherever it may be (Linux: its program on PATH, its AppImage, its
 // Flatpak; Windows: its association, its uninstall entry, its installers'
 // folders), returned without touching `ide`.

@@ -96,14 +96,20 @@ void BuscarPreferencias(const std::string& archivo) {
 // A line counts when its first 15 characters are "sketchbook.path"; the 16th
 // (the "=") is skipped unseen and the rest of the line, however long, is the
 // folder. The last such line wins.
+std::string SketchbookEnPreferencias(const std::string& texto) {
+  std::string sketchbook;
+  for (const auto& linea : DividirLineas(texto)) {
+    if (!linea.starts_with(kClaveSketchbook)) continue;
+    sketchbook = linea.size() > 16 ? linea.substr(16) : std::string();
+  }
+  return sketchbook;
+}
+
 void BuscarSketchbook() {
   ide.sketchbookDir.clear();
   if (ide.preferencesFile.empty()) return;
   try {
-    for (const auto& linea : DividirLineas(plataforma::LeerArchivo(ide.preferencesFile))) {
-      if (!linea.starts_with(kClaveSketchbook)) continue;
-      ide.sketchbookDir = linea.size() > 16 ? linea.substr(16) : std::string();
-    }
+    ide.sketchbookDir = SketchbookEnPreferencias(plataforma::LeerArchivo(ide.preferencesFile));
   } catch (const plataforma::ErrorES& error) {
     sisop::Depurar(plataforma::TextoErrorES(error));
   }

@@ -1,5 +1,6 @@
 #include "constancia.h"
 
+#include "arduinoide.h"
 #include "bitacora.h"
 #include "componentes.h"
 #include "depuracion.h"
@@ -23,27 +24,47 @@ std::optional<std::string> Resumen(const std::string& archivo) {
   }
 }
 
+// The sketchbook the IDE names now: the classic IDE's in the preferences
+// file the record keeps ("" when it is gone or unreadable), IDE 2's where
+// it looks for it (its variables, its arduino-cli.yaml, its default).
+std::string SketchbookQueNombraElIde(const Constancia& c) {
+  if (c.moderno) return arduinoide::LugarDelSketchbookModerno().sketchbook;
+  try {
+    if (!plataforma::ExisteArchivo(c.ajustesIde)) return "";
+    return arduinoide::SketchbookEnPreferencias(plataforma::LeerArchivo(c.ajustesIde));
+  } catch (const plataforma::ErrorES& error) {
+    sisop::Depurar(plataforma::TextoErrorES(error));
+    return "";
+  }
+}
+
 }  // namespace
 
-std::optional<Constancia> DeEstePaquete(const configuracion::Configuracion& ajustes, const std::string& sketchbook) {
+std::optional<Constancia> DeEstePaquete(const configuracion::Configuracion& ajustes, const Destino& destino) {
   const auto libreria = Resumen(componentes::ArchivoLibreria(ajustes));
   const auto herramienta = Resumen(componentes::ArchivoHerramienta(ajustes));
   if (!libreria || !herramienta) return std::nullopt;
-  return Constancia{KOVA_VERSION, *libreria, *herramienta, sketchbook};
+  return Constancia{KOVA_VERSION, *libreria, *herramienta, destino.sketchbook, destino.ajustesIde, destino.moderno};
 }
 
-// The sketchbook goes in quotes, which the reader takes off, so that blanks
-// at its ends are kept.
+// The paths go in quotes, which the reader takes off, so that blanks at
+// their ends are kept.
 std::string Texto(const Constancia& c) {
   return std::string("[") + kSeccion + "]\n" + "Version=" + c.version + "\n" + "Libreria=" + c.libreria + "\n" +
-         "Herramienta=" + c.herramienta + "\n" + "Sketchbook=\"" + c.sketchbook + "\"\n";
+         "Herramienta=" + c.herramienta + "\n" + "Sketchbook=\"" + c.sketchbook + "\"\n" + "AjustesIde=\"" +
+         c.ajustesIde + "\"\n" + "Ide2=" + (c.moderno ? "1" : "0") + "\n";
 }
 
 std::optional<Constancia> DesdeTexto(const std::string& texto) {
   const IniArchivo ini = IniArchivo::DesdeTexto(texto);
-  Constancia c{ini.LeerTexto(kSeccion, "Version", ""), ini.LeerTexto(kSeccion, "Libreria", ""),
-               ini.LeerTexto(kSeccion, "Herramienta", ""), ini.LeerTexto(kSeccion, "Sketchbook", "")};
+  const std::string ide2 = ini.LeerTexto(kSeccion, "Ide2", "");
+  Constancia c{ini.LeerTexto(kSeccion, "Version", ""),     ini.LeerTexto(kSeccion, "Libreria", ""),
+               ini.LeerTexto(kSeccion, "Herramienta", ""), ini.LeerTexto(kSeccion, "Sketchbook", ""),
+               ini.LeerTexto(kSeccion, "AjustesIde", ""),  ide2 == "1"};
   if (c.version.empty() || c.libreria.empty() || c.herramienta.empty() || c.sketchbook.empty()) return std::nullopt;
+  if (ide2 != "0" && ide2 != "1") return std::nullopt;
+  // The classic IDE always names its sketchbook in a file.
+  if (!c.moderno && c.ajustesIde.empty()) return std::nullopt;
   return c;
 }
 
@@ -57,8 +78,12 @@ bool SigueInstalado(const configuracion::Configuracion& ajustes) {
     if (!plataforma::ExisteArchivo(archivo)) return false;
     const std::optional<Constancia> guardada = DesdeTexto(plataforma::LeerArchivo(archivo));
     if (!guardada) return false;
-    if (DeEstePaquete(ajustes, guardada->sketchbook) != guardada) {
+    if (DeEstePaquete(ajustes, {guardada->sketchbook, guardada->ajustesIde, guardada->moderno}) != guardada) {
       sisop::Depurar("Record of another package: " + archivo);
+      return false;
+    }
+    if (SketchbookQueNombraElIde(*guardada) != guardada->sketchbook) {
+      sisop::Depurar("The IDE names another sketchbook than the record's: " + guardada->ajustesIde);
       return false;
     }
     return componentes::LibreriaEnSketchbook(guardada->sketchbook) &&

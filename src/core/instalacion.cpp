@@ -573,7 +573,8 @@ Resultado EjecutarInstalacion(const Configuracion& ajustes) {
   }
   bitacora::GuardarCorrida(logDeLaCorrida, "");
   if (resultado == Resultado::Continuar) {
-    if (auto constancia = constancia::DeEstePaquete(ajustes, arduinoide::ide.sketchbookDir)) {
+    const arduinoide::IdeArduino& ide = arduinoide::ide;
+    if (auto constancia = constancia::DeEstePaquete(ajustes, {ide.sketchbookDir, ide.preferencesFile, ide.moderno})) {
       constancia::Guardar(*constancia);
     }
   }

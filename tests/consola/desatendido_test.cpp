@@ -434,6 +434,28 @@ TEST_F(Desatendido, UnaVezInstalaLaPrimeraYDespuesSoloComprueba) {
   EXPECT_EQ(Correr({"--desatendido", "--una-vez"}).log, "KOVA Installer ya está instalado para este usuario.\n");
 }
 
+// The user moves the sketchbook in the IDE's preferences: the next login
+// installs into the folder the IDE now uses, and the one after only checks.
+TEST_F(Desatendido, UnaVezSigueAlSketchbookQueNombraElIde) {
+  ASSERT_EQ(Correr({"--desatendido", "--una-vez"}).estado, 0);
+  const std::string nuevo = Ruta("Documentos/Mis proyectos");
+  EscribirPreferencias(nuevo);
+
+  const Salida movido = Correr({"--desatendido", "--una-vez"});
+  EXPECT_EQ(movido.estado, 0) << movido.avisos;
+  EXPECT_EQ(Lineas(movido.log).back(), "Instalación terminada OK.");
+  EXPECT_EQ(Leer(nuevo + "/libraries/Corvane/src/Corvane.h"), "// Corvane 1.3.1\n");
+  EXPECT_EQ(Correr({"--desatendido", "--una-vez"}).log, "KOVA Installer ya está instalado para este usuario.\n");
+
+  // Preferences gone (the IDE writes them again at its next start): the
+  // installation runs again and leaves them, as at a first login.
+  plataforma::BorrarCarpeta(casa + "/.arduino15");
+  Variable("KOVA_IDE_ESCRIBE", "0");
+  const Salida sinPreferencias = Correr({"--desatendido", "--una-vez"});
+  EXPECT_EQ(Lineas(sinPreferencias.log).back(), "Instalación terminada OK.") << sinPreferencias.log;
+  EXPECT_EQ(Correr({"--desatendido", "--una-vez"}).log, "KOVA Installer ya está instalado para este usuario.\n");
+}
+
 // At a login nothing may open a window, not even the IDE's: for a user
 // who never started the IDE, its preferences are written for it, naming
 // the sketchbook it would have chosen.

@@ -10,6 +10,7 @@
 
 #include "arbol.h"
 #include "arduinoide.h"
+#include "constancia.h"
 #include "instalacion.h"
 #include "interfaz_guion.h"
 #include "plataforma/archivos.h"
@@ -57,6 +58,28 @@ TEST_F(IdeModerno, SoloIde2LaLibreriaVaASuSketchbookYSeAvisaDeArdublock) {
   EXPECT_FALSE(plataforma::ExisteArchivo(Ruta("ide2-arranco")));
   EXPECT_FALSE(plataforma::ExisteArchivo(casa + "/.arduino15/preferences.txt"));
   EXPECT_EQ(Instantanea(ide2), antes);
+}
+
+// At every login (--una-vez) IDE 2's installation, which has no Ardublock,
+// counts as done until IDE 2 names another sketchbook.
+TEST_F(IdeModerno, UnaVezSoloReinstalaCuandoElIde2NombraOtroSketchbook) {
+  guion.desatendida = true;
+  EXPECT_EQ(instalacion::EjecutarInstalacion(ajustes), instalacion::Resultado::Continuar);
+  EXPECT_TRUE(constancia::SigueInstalado(ajustes));
+
+  Escribir(casa + "/.arduinoIDE/arduino-cli.yaml", "directories:\n  user: " + Ruta("Otros") + "\n");
+  EXPECT_FALSE(constancia::SigueInstalado(ajustes)) << "another folder in arduino-cli.yaml";
+  EXPECT_EQ(instalacion::EjecutarInstalacion(ajustes), instalacion::Resultado::Continuar);
+  EXPECT_TRUE(constancia::SigueInstalado(ajustes));
+
+  plataforma::BorrarCarpeta(casa + "/.arduinoIDE");
+  EXPECT_FALSE(constancia::SigueInstalado(ajustes)) << "no arduino-cli.yaml: IDE 2 uses ~/Arduino";
+  EXPECT_EQ(instalacion::EjecutarInstalacion(ajustes), instalacion::Resultado::Continuar);
+  EXPECT_TRUE(constancia::SigueInstalado(ajustes));
+  // arduino-cli.yaml as IDE 2 writes it at its first start, naming the
+  // same folder.
+  Escribir(casa + "/.arduinoIDE/arduino-cli.yaml", "directories:\n  user: " + Casa() + "/Arduino\n");
+  EXPECT_TRUE(constancia::SigueInstalado(ajustes));
 }
 
 // Without arduino-cli.yaml IDE 2 uses ~/Arduino.
