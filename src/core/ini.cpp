@@ -19,7 +19,9 @@ std::string SinComillas(const std::string& valor) {
 
 IniArchivo::IniArchivo(const std::string& camino) {
   if (plataforma::NoExiste(camino)) return;
-  Analizar(plataforma::LeerArchivo(camino));
+  // Windows editors may save the file in UTF-16 or with UTF-8's mark;
+  // left in front of the first section, the mark would hide it.
+  Analizar(TextoSegunSuMarca(plataforma::LeerArchivo(camino)));
 }
 
 IniArchivo IniArchivo::DesdeTexto(const std::string& texto) {

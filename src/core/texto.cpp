@@ -1,9 +1,64 @@
 #include "texto.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace kova {
+
+namespace {
+
+void AgregarUtf8(std::string& destino, std::uint32_t cp) {
+  if (cp < 0x80) {
+    destino += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    destino += static_cast<char>(0xC0 | (cp >> 6));
+    destino += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    destino += static_cast<char>(0xE0 | (cp >> 12));
+    destino += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    destino += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    destino += static_cast<char>(0xF0 | (cp >> 18));
+    destino += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    destino += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    destino += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD and an odd last
+// byte is dropped.
+std::string Utf16AUtf8(const std::string& bytes, std::size_t desde, bool bigEndian) {
+  std::string texto;
+  texto.reserve(bytes.size() - desde);
+  auto unidad = [&](std::size_t i) -> std::uint32_t {
+    auto a = static_cast<unsigned char>(bytes[i]);
+    auto b = static_cast<unsigned char>(bytes[i + 1]);
+    return bigEndian ? (a << 8 | b) : (b << 8 | a);
+  };
+  for (std::size_t i = desde; i + 1 < bytes.size(); i += 2) {
+    std::uint32_t u = unidad(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+      std::uint32_t baja = unidad(i + 2);
+      if (baja >= 0xDC00 && baja <= 0xDFFF) {
+        AgregarUtf8(texto, 0x10000 + ((u - 0xD800) << 10) + (baja - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    AgregarUtf8(texto, (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
+  }
+  return texto;
+}
+
+}  // namespace
+
+std::string TextoSegunSuMarca(std::string bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return bytes.erase(0, 3);
+  if (bytes.starts_with("\xFF\xFE")) return Utf16AUtf8(bytes, 2, false);
+  if (bytes.starts_with("\xFE\xFF")) return Utf16AUtf8(bytes, 2, true);
+  return bytes;
+}
 
 std::string UnificarFinesDeLinea(std::string texto) {
   char* inicio = texto.data();

@@ -15,6 +15,11 @@ inline constexpr char kFinDeLineaDelSistema[] = "\r\n";
 inline constexpr char kFinDeLineaDelSistema[] = "\n";
 #endif
 
+// Text from bytes that may start with a byte-order mark: UTF-8's is
+// dropped, UTF-16's (either order) selects that encoding, converted to
+// UTF-8; other bytes are kept as they are.
+std::string TextoSegunSuMarca(std::string bytes);
+
 // Every CR LF and every lone CR becomes one LF; LF stays. This is the one
 // rule for line ends in any text the installer reads or shows. Works in
 // place, jumping from one CR to the next, so that tens of megabytes of a

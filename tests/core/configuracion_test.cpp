@@ -37,6 +37,26 @@ TEST_F(Configuracion, LeeLasCuatroClaves) {
   EXPECT_TRUE(leida.ArduinoForzado());
 }
 
+// ASCII text as UTF-16 with its byte-order mark, as Windows' Notepad saves
+// "Unicode" files.
+std::string Utf16(const std::string& texto, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char c : texto) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  return bytes;
+}
+
+// A file saved by a Windows editor: with UTF-8's byte-order mark, or in
+// UTF-16 either way round; the mark must not hide the first section.
+TEST_F(Configuracion, UnArchivoConMarcaDeOrdenDeBytesSeLeeIgual) {
+  const std::string texto = "[Installer]\r\nForceArduino=true\r\nLastCorvane=9.9.9\r\n";
+  for (const std::string& bytes : {"\xEF\xBB\xBF" + texto, Utf16(texto, false), Utf16(texto, true)}) {
+    Escribir("paquete/kovaInstaller.ini", bytes);
+    const configuracion::Configuracion leida = configuracion::Leer();
+    EXPECT_TRUE(leida.ArduinoForzado()) << bytes.substr(0, 4);
+    EXPECT_EQ(leida.lastCorvane, "9.9.9") << bytes.substr(0, 4);
+  }
+}
+
 TEST_F(Configuracion, ClavesAusentesConservanElValorActual) {
   Escribir("paquete/kovaInstaller.ini", "[Installer]\nLastCorvane=1.5.0\n");
   configuracion::Configuracion base;
