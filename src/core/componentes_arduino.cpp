@@ -40,8 +40,8 @@ void InstalarArduinoLinux(const Configuracion& ajustes) {
   const std::string instalacion = bin + "/arduino-" + version;
   // The package's folder replaces the earlier IDE of the same version
   // whole, once it sits verified in staging: a missing or damaged package
-  // leaves a working IDE in place.
-  zip::ExtraerZip(paquete, bin, zip::kLimitesIde);
+  // leaves a working IDE in place. Nothing else of the user's in bin goes.
+  zip::ExtraerZip(paquete, bin, zip::kLimitesIde, zip::Enteras{{"arduino-" + version}});
   ui().Esperar(1000);
   const std::string script = instalacion + "/install.sh";
   // The home folder may hold blanks; the runner splits at every one.

@@ -14,7 +14,10 @@ namespace {
 
 std::string DestinoLibreria(const std::string& sketchbook) { return sketchbook + "/" + kDestinoLibreria; }
 std::string DestinoHerramienta(const std::string& sketchbook) { return sketchbook + "/" + kDestinoHerramienta; }
-std::string CarpetaLibreria(const std::string& sketchbook) { return DestinoLibreria(sketchbook) + "/Corvane"; }
+constexpr const char* kNombreLibreria = "Corvane";
+std::string CarpetaLibreria(const std::string& sketchbook) {
+  return DestinoLibreria(sketchbook) + "/" + kNombreLibreria;
+}
 std::string CarpetaArduBlockTool(const std::string& sketchbook) { return sketchbook + "/tools/ArduBlockTool"; }
 
 void InformarBorrado(const std::string& camino, bool borrado) {
@@ -84,7 +87,10 @@ bool InstalarLibreria(const Configuracion& ajustes, const std::string& sketchboo
   if (!VersionValida(configuracion::kClaveLastCorvane, ajustes.lastCorvane)) return false;
   const std::string archivo = ArchivoLibreria(ajustes);
   if (!ArchivoPresente(archivo)) return false;
-  for (const auto& anterior : zip::ExtraerZip(archivo, DestinoLibreria(sketchbook), zip::kLimitesComponente)) {
+  // The library's own folder is replaced whole; any other library the
+  // archive brings keeps what the user added to it.
+  const zip::Enteras enteras{{kNombreLibreria}};
+  for (const auto& anterior : zip::ExtraerZip(archivo, DestinoLibreria(sketchbook), zip::kLimitesComponente, enteras)) {
     if (anterior.camino != CarpetaLibreria(sketchbook)) continue;
     InformarBorrado(anterior.camino, anterior.borrada);
     ui().Esperar(300);
@@ -98,7 +104,7 @@ bool InstalarHerramienta(const Configuracion& ajustes, const std::string& sketch
   plataforma::CrearCarpetas(destino);
   const std::string archivo = ArchivoHerramienta(ajustes);
   if (!ArchivoPresente(archivo)) return false;
-  zip::ExtraerZip(archivo, destino, zip::kLimitesComponente);
+  zip::ExtraerZip(archivo, destino, zip::kLimitesComponente, zip::Enteras{std::vector<std::string>{}});
   // The standard tool goes only once the maker's edition is in place.
   BorrarHerramienta(sketchbook);
   return true;

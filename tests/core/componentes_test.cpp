@@ -231,6 +231,20 @@ TEST_F(Libreria, ReemplazaLaCopiaAnteriorYConservaLasOtrasLibrerias) {
   EXPECT_TRUE(guion.Cajas().empty());
 }
 
+// A library archive that also brings another library: the user's own
+// files in that other library stay, the maker's replace theirs.
+TEST_F(Libreria, OtraLibreriaDelArchivoConservaLoQueElUsuarioLeAgrego) {
+  Zip("installer/cv/Corvane-Arduino-1.3.1.zip",
+      {prueba::ArchivoZip("Corvane/src/Corvane.h", "// nueva\n"), prueba::ArchivoZip("OtraLib/src/OtraLib.h", "// maker\n")});
+  CopiaAnterior();
+  Escribir("home/usuario/Arduino/libraries/OtraLib/src/OtraLib.h", "// vieja\n");
+  Escribir("home/usuario/Arduino/libraries/OtraLib/examples/MiEjemplo/MiEjemplo.ino", "mi sketch");
+  EXPECT_TRUE(componentes::InstalarLibreria(ajustes, sketchbook));
+  EXPECT_EQ(Leer(Sk("libraries/OtraLib/src/OtraLib.h")), "// maker\n");
+  EXPECT_EQ(Leer(Sk("libraries/OtraLib/examples/MiEjemplo/MiEjemplo.ino")), "mi sketch");
+  EXPECT_FALSE(ExisteArchivo(Sk("libraries/Corvane/viejo.txt"))) << "the library itself is replaced whole";
+}
+
 TEST_F(Libreria, LaPrimeraInstalacionCreaLibrariesYNoBorraNada) {
   ArchivoLibreria();
   auto lineas = Lineas(Diagnostico([&] { EXPECT_TRUE(componentes::InstalarLibreria(ajustes, sketchbook)); }));
@@ -503,6 +517,21 @@ TEST_F(InstalarArduino, LinuxExtraeEnBinYCorreSuGuionDeInstalacion) {
   EXPECT_EQ(Leer(casa + "/bin/arduino-1.8.13/lib/version.txt"), "1.8.13\n");
   EXPECT_EQ(Pausas(), std::vector<int>{1000});
   EXPECT_TRUE(guion.Cajas().empty());
+}
+
+// Only the IDE's own folder is replaced whole: another folder of the
+// package keeps what the user has in the folder of that name.
+TEST_F(InstalarArduino, LinuxOtraCarpetaDelPaqueteConservaLoDelUsuario) {
+  sisop::sisOpActual = sisop::soLinux;
+  sisop::archActual = sisop::arch64;
+  auto miembros = Ide("1.8.15");
+  miembros.push_back(prueba::ArchivoZip("otra/x.txt", "del paquete"));
+  Zip(ArchivoIde("64"), miembros);
+  Escribir(casa + "/bin/otra/mio.txt", "del usuario");
+  componentes::InstalarArduino(ajustes);
+  EXPECT_EQ(Leer(casa + "/bin/otra/mio.txt"), "del usuario");
+  EXPECT_EQ(Leer(casa + "/bin/otra/x.txt"), "del paquete");
+  EXPECT_EQ(Leer(casa + "/bin/arduino-1.8.15/lib/version.txt"), "1.8.15\n");
 }
 
 TEST_F(InstalarArduino, Linux32UsaElPaqueteDe32Bits) {

@@ -172,7 +172,8 @@ void Poner(std::string& r, uint32_t v, int bytes) {
 
 }  // namespace
 
-void CrearZipCrudo(const std::string& camino, const std::vector<ArchivoCrudo>& archivos, bool utf8) {
+void CrearZipCrudo(const std::string& camino, const std::vector<ArchivoCrudo>& archivos, bool utf8,
+                   bool hechoEnUnix) {
   const uint32_t banderas = utf8 ? 0x800 : 0;
   std::string datos, directorio;
   for (const ArchivoCrudo& a : archivos) {
@@ -190,7 +191,7 @@ void CrearZipCrudo(const std::string& camino, const std::vector<ArchivoCrudo>& a
     comunes(datos);
     datos += a.nombre + a.contenido;
     Poner(directorio, 0x02014b50, 4);
-    Poner(directorio, 20, 2);  // made on DOS
+    Poner(directorio, hechoEnUnix ? 0x0314 : 20, 2);  // made on Unix or on DOS
     comunes(directorio);
     Poner(directorio, 0, 2), Poner(directorio, 0, 2), Poner(directorio, 0, 2), Poner(directorio, 0, 4);
     Poner(directorio, desde, 4);

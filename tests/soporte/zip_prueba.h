@@ -74,7 +74,8 @@ struct ArchivoCrudo {
   // the content's (a bomb's records, with none of its data).
   std::optional<uint32_t> expandidoDeclarado = std::nullopt;
 };
-void CrearZipCrudo(const std::string& camino, const std::vector<ArchivoCrudo>& archivos, bool utf8);
+void CrearZipCrudo(const std::string& camino, const std::vector<ArchivoCrudo>& archivos, bool utf8,
+                   bool hechoEnUnix = false);
 
 // Overwrites the first occurrence of `buscado` in the file with `nuevo`, of
 // the same length. False when `buscado` is not there.

@@ -97,6 +97,38 @@ bool EsAscii(const std::string& texto) {
   return true;
 }
 
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing past
+// U+10FFFF.
+bool EsUtf8(const std::string& texto) {
+  for (std::size_t i = 0; i < texto.size();) {
+    const auto c = static_cast<unsigned char>(texto[i]);
+    std::size_t largo;
+    uint32_t punto;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      largo = 2, punto = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      largo = 3, punto = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      largo = 4, punto = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + largo > texto.size()) return false;
+    for (std::size_t k = 1; k < largo; ++k) {
+      const auto s = static_cast<unsigned char>(texto[i + k]);
+      if ((s & 0xC0) != 0x80) return false;
+      punto = (punto << 6) | (s & 0x3F);
+    }
+    const uint32_t menor[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (punto < menor[largo] || punto > 0x10FFFF || (punto >= 0xD800 && punto <= 0xDFFF)) return false;
+    i += largo;
+  }
+  return true;
+}
+
 // The data of the extra field's record of the kind `id`, nullptr when
 // there is none; `largo` becomes its length.
 const unsigned char* Extra(const unsigned char* p, std::size_t& largo, uint16_t id) {
@@ -154,8 +186,8 @@ void Limitar(const Limites& limites, const std::string& nombre, const Tamanos& t
 }  // namespace
 
 std::string NombreLeido(const Directorio& directorio, const std::string& crudo) {
-  const auto it = directorio.cp437.find(crudo);
-  return it == directorio.cp437.end() ? crudo : it->second;
+  const auto it = directorio.sinMarca.find(crudo);
+  return it == directorio.sinMarca.end() ? crudo : it->second;
 }
 
 Directorio LeerDirectorio(const LectorEn& leer, uint64_t tamano, const Limites& limites) {
@@ -190,7 +222,8 @@ Directorio LeerDirectorio(const LectorEn& leer, uint64_t tamano, const Limites& 
       if (utf8) conMarca.insert(crudo);
       // libarchive reads the name from a UTF-8 copy in the extra field
       // when there is one.
-      else if (!TieneExtra(extra, largoExtra, kExtraNombreUnicode)) directorio.cp437.emplace(crudo, Cp437AUtf8(crudo));
+      else if (!TieneExtra(extra, largoExtra, kExtraNombreUnicode))
+        directorio.sinMarca.emplace(crudo, hechoEnUnix && EsUtf8(crudo) ? crudo : Cp437AUtf8(crudo));
     }
     if (!flujo.Tomar(largoComentario)) break;
     std::string nombre = SinBarraFinal(NombreLeido(directorio, crudo));
@@ -208,7 +241,7 @@ Directorio LeerDirectorio(const LectorEn& leer, uint64_t tamano, const Limites& 
   std::stable_sort(directorio.datos.begin(), directorio.datos.end(),
                    [](const DatosMiembro& a, const DatosMiembro& b) { return a.cabecera < b.cabecera; });
   for (const std::string& crudo : conMarca) {
-    if (directorio.cp437.count(crudo)) Danado("un nombre aparece con la marca UTF-8 y sin ella");
+    if (directorio.sinMarca.count(crudo)) Danado("un nombre aparece con la marca UTF-8 y sin ella");
   }
   if (directorio.miembros != fin.miembros) {
     Danado("el directorio central tiene " + std::to_string(directorio.miembros) + " miembros de los " +

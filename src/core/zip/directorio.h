@@ -38,9 +38,12 @@ struct Directorio {
   uint64_t miembros = 0;
   // Names stored without the UTF-8 flag (and without a UTF-8 copy in an
   // extra field) that are not plain ASCII: the archive's bytes, and the
-  // name as read, from code page 437. The maps below are keyed by names as
-  // read, without a trailing "/".
-  std::unordered_map<std::string, std::string> cp437;
+  // name as read. The ZIP format has such names in code page 437, as
+  // Windows' tools write them; Unix tools (Info-ZIP's zip among them) store
+  // the system's own UTF-8 names as they are, without the flag, so a name
+  // recorded on a Unix-like system that is valid UTF-8 is read as UTF-8.
+  // The maps below are keyed by names as read, without a trailing "/".
+  std::unordered_map<std::string, std::string> sinMarca;
   // Members recorded on a Unix-like system with permission bits, by name
   // without a trailing "/", with those bits. A member made elsewhere has
   // no trustworthy mode: other readers report a made-up one for it.
@@ -52,7 +55,7 @@ struct Directorio {
   std::vector<DatosMiembro> datos;
 };
 
-// The name a member is read by, from its stored bytes (see cp437).
+// The name a member is read by, from its stored bytes (see sinMarca).
 std::string NombreLeido(const Directorio& directorio, const std::string& crudo);
 
 // Reads exactly `cuantos` bytes at `desde` into `destino`; false when the

@@ -38,7 +38,7 @@ using namespace kova::plataforma;
 // Makes libarchive hand out names as the archive's own bytes: with a UTF-8
 // locale its conversion from the archive's UTF-8 names is the identity, and
 // names without the UTF-8 flag are copied untouched anyway (the extractor
-// reads those as code page 437 itself).
+// decides how to read those itself: Directorio::sinMarca).
 class LocaleUtf8 {
 public:
   LocaleUtf8();
@@ -191,12 +191,13 @@ public:
 
   // Puts each top-level entry of `superiores` into the folder `destino`
   // (`mostrado` is its name as the caller gave it), after checking every
-  // one against what is there; then gives the top-level folders of
-  // `atributos` their own mode and times (refusals to `omisiones`) and
-  // removes the earlier entries. Throws Rechazo (the member in `miembro`)
-  // with the target as it was.
+  // one against what is there and carrying into the new copy what the
+  // user keeps in a folder not in `enteras` (zip.h); then gives the
+  // top-level folders of `atributos` their own mode and times (refusals to
+  // `omisiones`) and removes the earlier entries. Throws Rechazo (the
+  // member in `miembro`) with the target as it was.
   std::vector<Reemplazada> Cambiar(const std::vector<std::pair<std::string, Tipo>>& superiores,
-                                   const std::string& destino, const std::string& mostrado,
+                                   const Enteras& enteras, const std::string& destino, const std::string& mostrado,
                                    const std::vector<std::pair<std::string, AtributosCarpeta>>& atributos,
                                    std::string& miembro, Omisiones& omisiones);
 

@@ -64,11 +64,13 @@ public:
 
   // Puts each top-level entry of `superiores` into the folder `destino`
   // (`mostrado` is its name as the caller gave it), after checking every
-  // one against what is there; then gives the top-level folders of
-  // `atributos` their own times and removes the earlier entries. Throws
-  // Rechazo (the member in `miembro`) with the target as it was.
+  // one against what is there and carrying into the new copy what the
+  // user keeps in a folder not in `enteras` (zip.h); then gives the
+  // top-level folders of `atributos` their own times and removes the
+  // earlier entries. Throws Rechazo (the member in `miembro`) with the
+  // target as it was.
   std::vector<Reemplazada> Cambiar(const std::vector<std::pair<std::string, Tipo>>& superiores,
-                                   const std::wstring& destino, const std::string& mostrado,
+                                   const Enteras& enteras, const std::wstring& destino, const std::string& mostrado,
                                    const std::vector<std::pair<std::string, AtributosCarpeta>>& atributos,
                                    std::string& miembro);
 

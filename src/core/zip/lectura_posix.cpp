@@ -8,7 +8,8 @@
 //
 // Choices worth knowing:
 // - Names are taken as the archive's bytes when the archive says they are
-//   UTF-8, otherwise read as code page 437, whatever the process locale.
+//   UTF-8, or when they were recorded on a Unix-like system and are valid
+//   UTF-8; otherwise read as code page 437, whatever the process locale.
 // - If the target is a symbolic link to a folder, it is followed: that link
 //   is the user's own choice of where the folder lives. Staging then goes
 //   beside the real folder; when the target is a mount point it goes inside
@@ -59,8 +60,8 @@ class Extractor : public Recorrido {
 public:
   // `archivo` and `destino` as the caller named them, for messages and
   // results; the files are reached through the machine's root.
-  Extractor(const std::string& archivo, const std::string& destino, const Limites& limites)
-      : Recorrido(archivo, limites, nullptr), destino_(destino), archivoReal_(RutaEnRaiz(archivo)),
+  Extractor(const std::string& archivo, const std::string& destino, const Limites& limites, const Enteras& enteras)
+      : Recorrido(archivo, limites, nullptr), destino_(destino), enteras_(enteras), archivoReal_(RutaEnRaiz(archivo)),
         destinoReal_(RutaEnRaiz(destino)) {}
 
   std::vector<Reemplazada> Ejecutar() {
@@ -107,7 +108,8 @@ public:
       Fallar("no se puede crear la carpeta " + destino_ + ": " + TextoError(errno));
     std::vector<Reemplazada> reemplazadas;
     try {
-      reemplazadas = staging->Cambiar(tabla_.Superiores(), base_, destino_, Carpetas(true), miembro_, omisiones_);
+      reemplazadas =
+          staging->Cambiar(tabla_.Superiores(), enteras_, base_, destino_, Carpetas(true), miembro_, omisiones_);
     } catch (const Rechazo& r) {
       FallarPor(r);
     }
@@ -160,7 +162,7 @@ private:
   }
 
   // libarchive gives the archive's own bytes (see LocaleUtf8); a name
-  // without the UTF-8 flag is code page 437.
+  // without the UTF-8 flag is read as Directorio::sinMarca says.
   std::optional<std::string> Nombre(archive_entry* e) const override {
     const char* nombre = archive_entry_pathname(e);
     return nombre ? std::optional<std::string>(NombreLeido(directorio_, nombre)) : std::nullopt;
@@ -298,6 +300,7 @@ private:
   }
 
   const std::string& destino_;
+  const Enteras& enteras_;
   const std::string archivoReal_;
   const std::string destinoReal_;
   mode_t mascara_ = 022;
@@ -313,9 +316,9 @@ private:
 
 }  // namespace
 
-std::vector<Reemplazada> ExtraerZip(const std::string& archivo, const std::string& destino,
-                                    const Limites& limites) {
-  return Extractor(archivo, destino, limites).Ejecutar();
+std::vector<Reemplazada> ExtraerZip(const std::string& archivo, const std::string& destino, const Limites& limites,
+                                    const Enteras& enteras) {
+  return Extractor(archivo, destino, limites, enteras).Ejecutar();
 }
 
 }  // namespace kova::zip

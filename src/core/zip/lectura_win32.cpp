@@ -5,7 +5,8 @@
 // local header agrees with the central directory, by libarchive otherwise.
 //
 // Choices worth knowing:
-// - Names are taken as UTF-8 when the archive says so, otherwise as code
+// - Names are taken as UTF-8 when the archive says so, or when they were
+//   recorded on a Unix-like system and are valid UTF-8; otherwise as code
 //   page 437, as the ZIP format has them and Windows' own tools read them.
 // - Windows keeps no Unix permission bits. A file whose owner may not
 //   write it, or one made on DOS or Windows that carries the read-only
@@ -145,9 +146,9 @@ class Extractor : public Recorrido {
 public:
   // `archivo` and `destino` as the caller named them, for messages and
   // results; the files are reached through the machine's root.
-  Extractor(const std::string& archivo, const std::string& destino, const Limites& limites)
-      : Recorrido(archivo, limites, &PlegarWindows), destino_(destino), archivoReal_(RutaEnRaiz(archivo)),
-        destinoReal_(RutaEnRaiz(destino)) {}
+  Extractor(const std::string& archivo, const std::string& destino, const Limites& limites, const Enteras& enteras)
+      : Recorrido(archivo, limites, &PlegarWindows), destino_(destino), enteras_(enteras),
+        archivoReal_(RutaEnRaiz(archivo)), destinoReal_(RutaEnRaiz(destino)) {}
 
   std::vector<Reemplazada> Ejecutar() {
     uint64_t tamano = 0;
@@ -180,7 +181,7 @@ public:
     }
     std::vector<Reemplazada> reemplazadas;
     try {
-      reemplazadas = staging->Cambiar(tabla_.Superiores(), base_, destino_, Carpetas(true), miembro_);
+      reemplazadas = staging->Cambiar(tabla_.Superiores(), enteras_, base_, destino_, Carpetas(true), miembro_);
     } catch (const Rechazo& r) {
       FallarPor(r);
     }
@@ -239,11 +240,11 @@ private:
   }
 
   // libarchive hands out a name without the UTF-8 flag as the archive's
-  // bytes, and in UTF-16 as if in the system's code page; the ZIP format
-  // has such names in code page 437.
+  // bytes, and in UTF-16 as if in the system's code page; such names are
+  // read as the directory reader says (Directorio::sinMarca).
   std::optional<std::string> Nombre(archive_entry* e) const override {
     const char* crudo = archive_entry_pathname(e);
-    if (crudo && directorio_.cp437.count(crudo)) return NombreLeido(directorio_, crudo);
+    if (crudo && directorio_.sinMarca.count(crudo)) return NombreLeido(directorio_, crudo);
     const wchar_t* nombre = archive_entry_pathname_w(e);
     return nombre ? std::optional<std::string>(Utf8(nombre)) : std::nullopt;
   }
@@ -374,6 +375,7 @@ private:
   }
 
   const std::string& destino_;
+  const Enteras& enteras_;
   const std::string archivoReal_;
   const std::string destinoReal_;
   std::wstring base_;          // the target, resolved
@@ -386,9 +388,9 @@ private:
 
 }  // namespace
 
-std::vector<Reemplazada> ExtraerZip(const std::string& archivo, const std::string& destino,
-                                    const Limites& limites) {
-  return Extractor(archivo, destino, limites).Ejecutar();
+std::vector<Reemplazada> ExtraerZip(const std::string& archivo, const std::string& destino, const Limites& limites,
+                                    const Enteras& enteras) {
+  return Extractor(archivo, destino, limites, enteras).Ejecutar();
 }
 
 }  // namespace kova::zip

@@ -21,8 +21,8 @@ struct Rechazo {
 // Throws Rechazo for an absolute name or a ".." component.
 std::string RutaRelativa(const std::string& nombre);
 
-// A name stored without the UTF-8 flag, as UTF-8: the ZIP format has such
-// names in code page 437, and the system's unzip tools read them so.
+// A name stored without the UTF-8 flag, as UTF-8, where it is code page
+// 437: the ZIP format has such names so, and Windows' tools write them so.
 std::string Cp437AUtf8(const std::string& bytes);
 
 // The name without its trailing "/" (a folder member's).

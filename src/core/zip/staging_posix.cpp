@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,25 @@ std::vector<std::string> Listar(int carpeta) {
     if (nombre != "." && nombre != "..") nombres.push_back(nombre);
   }
   closedir(lista);
+  return nombres;
+}
+
+// Every name in the folder, or Rechazo: what cannot be listed cannot be
+// kept.
+std::vector<std::string> ListarEntera(int carpeta) {
+  DIR* lista = fdopendir(dup(carpeta));
+  if (!lista) Fallar("no se puede leer la carpeta");
+  rewinddir(lista);
+  std::vector<std::string> nombres;
+  errno = 0;
+  while (dirent* e = readdir(lista)) {
+    const std::string nombre = e->d_name;
+    if (nombre != "." && nombre != "..") nombres.push_back(nombre);
+  }
+  const int error = errno;
+  closedir(lista);
+  errno = error;
+  if (error != 0) Fallar("no se puede leer la carpeta");
   return nombres;
 }
 
@@ -152,6 +172,114 @@ void RestaurarModo(int carpeta, const std::string& nombre, std::optional<mode_t>
   if (!modo) return;
   Descriptor fd(openat(carpeta, nombre.c_str(), kCarpeta));
   if (fd.get() >= 0) fchmod(fd.get(), *modo);
+}
+
+// Keeps the folder's own times through the changes made inside it.
+class TiemposDeCarpeta {
+public:
+  explicit TiemposDeCarpeta(int fd) : fd_(fd) { guardados_ = fstat(fd, &st_) == 0; }
+  ~TiemposDeCarpeta() {
+    if (!guardados_) return;
+    const timespec tiempos[2] = {st_.st_atim, st_.st_mtim};
+    futimens(fd_, tiempos);
+  }
+  TiemposDeCarpeta(const TiemposDeCarpeta&) = delete;
+  TiemposDeCarpeta& operator=(const TiemposDeCarpeta&) = delete;
+
+private:
+  int fd_;
+  struct stat st_ {};
+  bool guardados_ = false;
+};
+
+// A copy of the user's file `nombre` of `desde` in `hasta`, with its mode
+// and times, where no hard link can be made (FAT, exFAT).
+void CopiarArchivo(int desde, int hasta, const std::string& nombre, const struct stat& st, Omisiones& omisiones) {
+  Descriptor origen(openat(desde, nombre.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (origen.get() < 0) Fallar("no se puede leer");
+  Descriptor copia(openat(hasta, nombre.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (copia.get() < 0) Fallar("no se puede copiar");
+  std::vector<char> bloque(1 << 16);
+  for (;;) {
+    const ssize_t leidos = read(origen.get(), bloque.data(), bloque.size());
+    if (leidos < 0 && errno == EINTR) continue;
+    if (leidos < 0) Fallar("no se puede leer");
+    if (leidos == 0) break;
+    for (ssize_t hecho = 0; hecho < leidos;) {
+      const ssize_t escritos = write(copia.get(), bloque.data() + hecho, static_cast<std::size_t>(leidos - hecho));
+      if (escritos < 0 && errno == EINTR) continue;
+      if (escritos <= 0) Fallar("no se puede copiar");
+      hecho += escritos;
+    }
+  }
+  if (fchmod(copia.get(), st.st_mode & 07777) != 0) omisiones.Anotar(errno);
+  const timespec tiempos[2] = {st.st_atim, st.st_mtim};
+  if (futimens(copia.get(), tiempos) != 0) omisiones.Anotar(errno);
+  if (copia.cerrar() != 0) Fallar("no se puede copiar");
+}
+
+void Conservar(int anterior, int nuevo, const std::string& camino, std::string& miembro, Omisiones& omisiones);
+
+// Puts the user's entry `nombre` of `anterior`, which the new copy lacks,
+// into the new copy's folder `nuevo`.
+void Llevar(int anterior, int nuevo, const std::string& nombre, const struct stat& st, const std::string& camino,
+            std::string& miembro, Omisiones& omisiones) {
+  miembro = camino;
+  const char* n = nombre.c_str();
+  if (S_ISLNK(st.st_mode)) {
+    std::string destino(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    const ssize_t largo = readlinkat(anterior, n, destino.data(), destino.size());
+    if (largo < 0 || static_cast<std::size_t>(largo) >= destino.size()) Fallar("no se puede leer el enlace");
+    destino.resize(static_cast<std::size_t>(largo));
+    if (symlinkat(destino.c_str(), nuevo, n) != 0) Fallar("no se puede copiar el enlace");
+  } else if (S_ISDIR(st.st_mode)) {
+    Descriptor suya(openat(anterior, n, kCarpeta));
+    if (suya.get() < 0) Fallar("no se puede abrir la carpeta");
+    if (mkdirat(nuevo, n, 0700) != 0) Fallar("no se puede crear la carpeta");
+    Descriptor nueva(openat(nuevo, n, kCarpeta));
+    if (nueva.get() < 0) Fallar("no se puede abrir la carpeta");
+    Conservar(suya.get(), nueva.get(), camino, miembro, omisiones);
+    if (fchmod(nueva.get(), st.st_mode & 07777) != 0) omisiones.Anotar(errno);
+    const timespec tiempos[2] = {st.st_atim, st.st_mtim};
+    if (futimens(nueva.get(), tiempos) != 0) omisiones.Anotar(errno);
+  } else if (linkat(anterior, n, nuevo, n, 0) != 0) {
+    // Without hard links only the user's data needs a copy; a pipe or a
+    // socket holds none.
+    if (S_ISREG(st.st_mode)) CopiarArchivo(anterior, nuevo, nombre, st, omisiones);
+  }
+}
+
+// Carries into the new copy's folder `nuevo` the entries of the earlier
+// copy's folder `anterior` that the archive does not hold, folder by
+// folder (`camino` names it in messages). A link of the user's where the
+// archive has an entry is replaced as a link; a file of the user's where
+// the archive has a folder, or a folder of the user's where it has
+// anything else, refuses the archive: nothing of the user's is removed to
+// make room.
+void Conservar(int anterior, int nuevo, const std::string& camino, std::string& miembro, Omisiones& omisiones) {
+  TiemposDeCarpeta tiempos(nuevo);
+  for (const std::string& nombre : ListarEntera(anterior)) {
+    const std::string dentro = camino + "/" + nombre;
+    miembro = dentro;
+    struct stat suyo {}, delArchivo {};
+    if (fstatat(anterior, nombre.c_str(), &suyo, AT_SYMLINK_NOFOLLOW) != 0) Fallar("no se puede examinar");
+    if (fstatat(nuevo, nombre.c_str(), &delArchivo, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) Fallar("no se puede examinar");
+      Llevar(anterior, nuevo, nombre, suyo, dentro, miembro, omisiones);
+      continue;
+    }
+    if (S_ISLNK(suyo.st_mode)) continue;
+    const bool carpetaSuya = S_ISDIR(suyo.st_mode), carpetaDelArchivo = S_ISDIR(delArchivo.st_mode);
+    if (carpetaSuya != carpetaDelArchivo) {
+      errno = carpetaSuya ? EISDIR : ENOTDIR;
+      Fallar("el archivo y el destino no coinciden en carpeta o archivo");
+    }
+    if (!carpetaSuya) continue;  // the archive's file replaces the user's
+    Descriptor suyaDentro(openat(anterior, nombre.c_str(), kCarpeta));
+    Descriptor nuevaDentro(openat(nuevo, nombre.c_str(), kCarpeta));
+    if (suyaDentro.get() < 0 || nuevaDentro.get() < 0) Fallar("no se puede abrir la carpeta");
+    Conservar(suyaDentro.get(), nuevaDentro.get(), dentro, miembro, omisiones);
+  }
 }
 
 // One top-level entry on its way into the target, and where its earlier
@@ -264,7 +392,8 @@ bool Staging::CrearRegistro(const std::string& destino) {
 }
 
 std::vector<Reemplazada> Staging::Cambiar(const std::vector<std::pair<std::string, Tipo>>& superiores,
-                                          const std::string& destino, const std::string& mostrado,
+                                          const Enteras& enteras, const std::string& destino,
+                                          const std::string& mostrado,
                                           const std::vector<std::pair<std::string, AtributosCarpeta>>& atributos,
                                           std::string& miembro, Omisiones& omisiones) {
   Descriptor carpeta(::open(destino.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -278,6 +407,16 @@ std::vector<Reemplazada> Staging::Cambiar(const std::vector<std::pair<std::strin
   for (const auto& [nombre, tipo] : superiores) {
     miembro = nombre;
     cambios.push_back({nombre, Planear(tipo, Hallar(carpeta.get(), nombre)), false, std::nullopt});
+  }
+  // What the user keeps in a folder that is not the component's own.
+  for (const auto& [nombre, tipo] : superiores) {
+    if (!enteras || tipo != Tipo::Carpeta || Hallar(carpeta.get(), nombre) != EnDestino::Carpeta) continue;
+    if (std::find(enteras->begin(), enteras->end(), nombre) != enteras->end()) continue;
+    Descriptor suya(openat(carpeta.get(), nombre.c_str(), kCarpeta));
+    Descriptor nueva(openat(extraido.get(), nombre.c_str(), kCarpeta));
+    miembro = nombre;
+    if (suya.get() < 0 || nueva.get() < 0) Fallar("no se puede abrir la carpeta");
+    Conservar(suya.get(), nueva.get(), nombre, miembro, omisiones);
   }
   // The new folders' own modes and times come once they are in place: a
   // read-only folder could not be moved, and moving it changes its time.

@@ -85,6 +85,113 @@ std::vector<std::wstring> Listar(const std::wstring& carpeta) {
   return nombres;
 }
 
+// Every entry of the folder, or Rechazo: what cannot be listed cannot be
+// kept.
+std::vector<WIN32_FIND_DATAW> ListarEntera(const std::wstring& carpeta) {
+  std::vector<WIN32_FIND_DATAW> entradas;
+  WIN32_FIND_DATAW datos;
+  HANDLE busqueda = FindFirstFileExW(RutaLarga(Junto(carpeta, L"*")).c_str(), FindExInfoBasic, &datos,
+                                     FindExSearchNameMatch, nullptr, 0);
+  if (busqueda == INVALID_HANDLE_VALUE) Fallar("no se puede leer la carpeta", GetLastError());
+  do {
+    const std::wstring nombre = datos.cFileName;
+    if (nombre != L"." && nombre != L"..") entradas.push_back(datos);
+  } while (FindNextFileW(busqueda, &datos));
+  const DWORD error = GetLastError();
+  FindClose(busqueda);
+  if (error != ERROR_NO_MORE_FILES) Fallar("no se puede leer la carpeta", error);
+  return entradas;
+}
+
+Manija AbrirAtributos(const std::wstring& ruta, DWORD acceso) {
+  return Manija(CreateFileW(RutaLarga(ruta).c_str(), acceso, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                            nullptr));
+}
+
+// Keeps the folder's own times through the changes made inside it.
+class TiemposDeCarpeta {
+public:
+  explicit TiemposDeCarpeta(const std::wstring& carpeta)
+      : h_(AbrirAtributos(carpeta, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES)) {
+    guardados_ = h_ && GetFileTime(h_.get(), &creacion_, &acceso_, &escritura_);
+  }
+  ~TiemposDeCarpeta() {
+    if (guardados_) SetFileTime(h_.get(), &creacion_, &acceso_, &escritura_);
+  }
+  TiemposDeCarpeta(const TiemposDeCarpeta&) = delete;
+  TiemposDeCarpeta& operator=(const TiemposDeCarpeta&) = delete;
+
+private:
+  Manija h_;
+  bool guardados_ = false;
+  FILETIME creacion_{}, acceso_{}, escritura_{};
+};
+
+bool EsEnlace(DWORD atributos) { return atributos & FILE_ATTRIBUTE_REPARSE_POINT; }
+bool EsCarpeta(DWORD atributos) { return (atributos & FILE_ATTRIBUTE_DIRECTORY) && !EsEnlace(atributos); }
+
+void Conservar(const std::wstring& anterior, const std::wstring& nuevo, const std::string& camino,
+               std::string& miembro);
+
+// Puts the user's entry `suyo`, which the new copy lacks, at `nuevo`. A
+// read-only file is copied, not linked: removing the earlier copy clears
+// that attribute of every name of the file.
+void Llevar(const std::wstring& suyo, const std::wstring& nuevo, const WIN32_FIND_DATAW& datos,
+            const std::string& camino, std::string& miembro) {
+  miembro = camino;
+  const DWORD atributos = datos.dwFileAttributes;
+  if (EsEnlace(atributos)) {
+    if (!CopyFileExW(RutaLarga(suyo).c_str(), RutaLarga(nuevo).c_str(), nullptr, nullptr, nullptr,
+                     COPY_FILE_COPY_SYMLINK | COPY_FILE_FAIL_IF_EXISTS)) {
+      Fallar("no se puede copiar el enlace", GetLastError());
+    }
+  } else if (EsCarpeta(atributos)) {
+    if (!CreateDirectoryW(RutaLarga(nuevo).c_str(), nullptr)) Fallar("no se puede crear la carpeta", GetLastError());
+    Conservar(suyo, nuevo, camino, miembro);
+    Manija h(AbrirAtributos(nuevo, FILE_WRITE_ATTRIBUTES));
+    if (h) SetFileTime(h.get(), &datos.ftCreationTime, &datos.ftLastAccessTime, &datos.ftLastWriteTime);
+    SetFileAttributesW(RutaLarga(nuevo).c_str(), atributos & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                                            FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE));
+  } else if ((atributos & FILE_ATTRIBUTE_READONLY) ||
+             !CreateHardLinkW(RutaLarga(nuevo).c_str(), RutaLarga(suyo).c_str(), nullptr)) {
+    if (!CopyFileW(RutaLarga(suyo).c_str(), RutaLarga(nuevo).c_str(), TRUE)) Fallar("no se puede copiar", GetLastError());
+  }
+}
+
+// Carries into the new copy's folder `nuevo` the entries of the earlier
+// copy's folder `anterior` that the archive does not hold, folder by
+// folder (`camino` names it in messages). A link of the user's where the
+// archive has an entry is replaced as a link; a file of the user's where
+// the archive has a folder, or a folder of the user's where it has
+// anything else, refuses the archive: nothing of the user's is removed to
+// make room.
+void Conservar(const std::wstring& anterior, const std::wstring& nuevo, const std::string& camino,
+               std::string& miembro) {
+  TiemposDeCarpeta tiempos(nuevo);
+  for (const WIN32_FIND_DATAW& suyo : ListarEntera(anterior)) {
+    const std::wstring deUsuario = Junto(anterior, suyo.cFileName), delArchivo = Junto(nuevo, suyo.cFileName);
+    const std::string dentro = camino + "/" + Utf8(suyo.cFileName);
+    miembro = dentro;
+    // Under Wine a Unix link cannot be copied as itself.
+    if (!EsPropia(RutaLarga(deUsuario))) throw Rechazo{"hay un enlace que este sistema no deja copiar"};
+    const DWORD atributos = GetFileAttributesW(RutaLarga(delArchivo).c_str());
+    if (atributos == INVALID_FILE_ATTRIBUTES) {
+      const DWORD error = GetLastError();
+      if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) Fallar("no se puede examinar", error);
+      Llevar(deUsuario, delArchivo, suyo, dentro, miembro);
+      continue;
+    }
+    if (EsEnlace(suyo.dwFileAttributes)) continue;
+    const bool carpetaSuya = EsCarpeta(suyo.dwFileAttributes);
+    if (carpetaSuya != EsCarpeta(atributos)) {
+      Fallar("el archivo y el destino no coinciden en carpeta o archivo",
+             carpetaSuya ? ERROR_DIRECTORY : ERROR_ALREADY_EXISTS);
+    }
+    if (carpetaSuya) Conservar(deUsuario, delArchivo, dentro, miembro);
+  }
+}
+
 // Writes the record whole when `nuevo`, or adds to it, and makes it last
 // through a crash.
 bool EscribirRegistro(const std::wstring& staging, const std::string& texto, bool nuevo) {
@@ -258,7 +365,8 @@ Staging::~Staging() {
 }
 
 std::vector<Reemplazada> Staging::Cambiar(const std::vector<std::pair<std::string, Tipo>>& superiores,
-                                          const std::wstring& destino, const std::string& mostrado,
+                                          const Enteras& enteras, const std::wstring& destino,
+                                          const std::string& mostrado,
                                           const std::vector<std::pair<std::string, AtributosCarpeta>>& atributos,
                                           std::string& miembro) {
   // Every entry is checked before anything moves.
@@ -266,6 +374,13 @@ std::vector<Reemplazada> Staging::Cambiar(const std::vector<std::pair<std::strin
   for (const auto& [nombre, tipo] : superiores) {
     miembro = nombre;
     cambios.push_back({nombre, Planear(tipo, Hallar(Unir(destino, nombre)))});
+  }
+  // What the user keeps in a folder that is not the component's own.
+  for (const auto& [nombre, tipo] : superiores) {
+    if (!enteras || tipo != Tipo::Carpeta || Hallar(Unir(destino, nombre)) != EnDestino::Carpeta) continue;
+    if (std::find(enteras->begin(), enteras->end(), nombre) != enteras->end()) continue;
+    miembro = nombre;
+    Conservar(Unir(destino, nombre), Unir(extraido_, nombre), nombre, miembro);
   }
 
   // Before the first rename: the entries that go aside, where the next run

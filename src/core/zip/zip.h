@@ -7,8 +7,10 @@
 // there. Only then does each top-level entry of the archive take the place
 // of the entry of the same name in the target, whole, and the earlier
 // entries are removed (plan.h): a copy is never merged into an earlier one,
-// so an earlier copy is either left whole or replaced whole. Entries of the
-// target that the archive does not name stay in place.
+// so an earlier copy is either left whole or replaced whole; what the user
+// keeps in a folder that is not the component's own goes into the new copy
+// first (Enteras, below). Entries of the target that the archive does not
+// name stay in place.
 //
 // Refused like a damaged archive, with the target as it was and nothing
 // left behind: a member path that is absolute or has a ".." component, or
@@ -49,6 +51,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -92,11 +95,23 @@ inline constexpr Limites kLimitesComponente{false, 512ull << 20, 200, 1u << 20};
 // IDE with its Java is about 600 MiB), the same bound per member.
 inline constexpr Limites kLimitesIde{true, 2ull << 30, 200, 1u << 20};
 
+// Which top-level entries of the archive replace the target's whole: the
+// component's own (its earlier copy goes, files the archive no longer
+// holds included). A top-level folder of the archive that is not one of
+// them, where the target already has a folder, keeps whatever of the
+// user's the archive does not hold: those files, links and folders go into
+// the new copy before it takes the earlier one's place (hard links to the
+// same files where the file system has them, copies elsewhere), so the
+// swap stays whole and an interruption still leaves one whole copy with
+// them. Where the two disagree on folder versus file below such a folder,
+// the archive is refused. nullopt: every top-level entry whole.
+using Enteras = std::optional<std::vector<std::string>>;
+
 // Extracts `archivo` into `destino`, creating `destino` and its parents
 // when missing (the parents even when the archive is then refused, as
 // staging lives beside the target). Returns the earlier entries that were
 // replaced. Throws ErrorZip, also for an archive beyond `limites`.
 std::vector<Reemplazada> ExtraerZip(const std::string& archivo, const std::string& destino,
-                                    const Limites& limites = {});
+                                    const Limites& limites = {}, const Enteras& enteras = std::nullopt);
 
 }  // namespace kova::zip

@@ -132,6 +132,85 @@ TEST_F(ExtraccionZip, CadaEntradaSuperiorSeReemplazaEnteraYLasDemasQuedan) {
   EXPECT_TRUE(Temporales(Ruta()).empty());
 }
 
+// Only the entries named whole are replaced whole: another top-level
+// folder of the archive keeps what the user has in it and the archive does
+// not hold (files with their mode and time, folders, links as links); the
+// archive's files replace the user's of the same name.
+TEST_F(ExtraccionZip, OtraCarpetaDelArchivoConservaLoDelUsuario) {
+  const time_t vieja = 700000000;
+  Escribir("fuera/secreto", "intacto");
+  Escribir("dest/Corvane/viejo.h", "del usuario");
+  Escribir("dest/Otra/otra.h", "vieja");
+  Escribir("dest/Otra/sub/mio.h", "mío");
+  const std::string ejemplo = Escribir("dest/Otra/ejemplos/Mio/Mio.ino", "mi sketch", 0600);
+  const timespec tiempos[2] = {{vieja, 0}, {vieja, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, ejemplo.c_str(), tiempos, AT_SYMLINK_NOFOLLOW), 0);
+  ASSERT_EQ(chmod(Ruta("dest/Otra/ejemplos/Mio").c_str(), 0750), 0);
+  ASSERT_EQ(symlink("../../fuera", Ruta("dest/Otra/fuera").c_str()), 0);
+  const Arbol fuera = Instantanea(Ruta("fuera"));
+  const std::string zip = Ruta("lib.zip");
+  CrearZip(zip, {ArchivoZip("Corvane/src/Corvane.h", "nueva"), ArchivoZip("Otra/otra.h", "nueva"),
+                 ArchivoZip("Otra/sub/suyo.h", "del archivo")});
+
+  ExtraerZip(zip, Ruta("dest"), {}, zip::Enteras{{"Corvane"}});
+
+  EXPECT_FALSE(Lstat(Ruta("dest/Corvane/viejo.h")).existe);
+  EXPECT_EQ(Leer(Ruta("dest/Otra/otra.h")), "nueva");
+  EXPECT_EQ(Leer(Ruta("dest/Otra/sub/suyo.h")), "del archivo");
+  EXPECT_EQ(Leer(Ruta("dest/Otra/sub/mio.h")), "mío");
+  EXPECT_EQ(Leer(ejemplo), "mi sketch");
+  EXPECT_EQ(Lstat(ejemplo).modo(), 0600u);
+  EXPECT_EQ(Lstat(ejemplo).st.st_mtime, vieja);
+  EXPECT_EQ(Lstat(Ruta("dest/Otra/ejemplos/Mio")).modo(), 0750u);
+  EXPECT_EQ(Enlace(Ruta("dest/Otra/fuera")), "../../fuera");
+  EXPECT_EQ(Instantanea(Ruta("fuera")), fuera);
+  EXPECT_TRUE(Temporales(Ruta()).empty());
+}
+
+// Below a folder the user keeps, a place where the user's entry and the
+// archive's disagree on folder versus file refuses the archive with the
+// target as it was; a link of the user's is replaced as a link.
+TEST_F(ExtraccionZip, OtraCarpetaQueNoCoincideEnCarpetaOArchivoSeRechaza) {
+  struct Caso {
+    const char* nombre;
+    std::function<void()> preparar;
+    bool rechazado;
+  };
+  const Caso casos[] = {
+      {"a file of the user's where the archive has a folder", [&] { Escribir("dest/Otra/sub", "mío"); }, true},
+      {"a folder of the user's where the archive has a file", [&] { Escribir("dest/Otra/otra.h/mio", "mío"); },
+       true},
+      {"a link of the user's where the archive has a file",
+       [&] { ASSERT_EQ(symlink("../../fuera/secreto", Ruta("dest/Otra/otra.h").c_str()), 0); }, false},
+  };
+  const std::string zip = Ruta("lib.zip");
+  CrearZip(zip, {ArchivoZip("Otra/otra.h", "nueva"), ArchivoZip("Otra/sub/suyo.h", "del archivo")});
+  for (const Caso& caso : casos) {
+    plataforma::BorrarCarpeta(Ruta("dest"));
+    Escribir("fuera/secreto", "intacto");
+    Escribir("dest/Otra/mio.txt", "mío");
+    caso.preparar();
+    const Arbol antes = Instantanea(Ruta("dest"));
+    bool rechazado = false;
+    try {
+      ExtraerZip(zip, Ruta("dest"), {}, zip::Enteras{{"Corvane"}});
+    } catch (const ErrorZip& e) {
+      rechazado = true;
+      EXPECT_NE(std::string(e.what()).find("Otra/"), std::string::npos) << caso.nombre << ": " << e.what();
+    }
+    EXPECT_EQ(rechazado, caso.rechazado) << caso.nombre;
+    if (caso.rechazado) {
+      EXPECT_EQ(Instantanea(Ruta("dest")), antes) << caso.nombre;
+    } else {
+      EXPECT_EQ(Leer(Ruta("dest/Otra/otra.h")), "nueva") << caso.nombre;
+      EXPECT_FALSE(S_ISLNK(Lstat(Ruta("dest/Otra/otra.h")).st.st_mode)) << caso.nombre;
+    }
+    EXPECT_EQ(Leer(Ruta("dest/Otra/mio.txt")), "mío") << caso.nombre;
+    EXPECT_EQ(Leer(Ruta("fuera/secreto")), "intacto") << caso.nombre;
+    EXPECT_TRUE(Temporales(Ruta()).empty()) << caso.nombre;
+  }
+}
+
 TEST_F(ExtraccionZip, ModosPorDefectoParaMiembrosNoUnix) {
   std::string dos = Ruta("dos.zip");
   CrearZip(dos, {CarpetaZip("c/", 0700), ArchivoZip("c/x.exe", "MZ", 0700)}, {std::nullopt, true});
@@ -458,29 +537,39 @@ int CortarEnCadaPaso(PruebaKova& p, const std::string& raiz, std::string& inform
   roto.comprimir = false;
   CrearZip(danado, {ArchivoZip("Corvane/src/Corvane.h", "x"), roto});
   if (!CambiarBytes(danado, "AAAAAAAA", "AAAABAAA")) return 1;
+  // Corvane is the component's own folder, replaced whole; Otra another
+  // folder of the archive, where the user keeps a file of theirs.
   auto preparar = [&](const std::string& base) {
     p.Escribir(base + "/dest/Corvane/src/Corvane.h", "viejo");
     p.Escribir(base + "/dest/Corvane/viejo.h", "del usuario");
     p.Escribir(base + "/dest/suelto.txt", "viejo");
     p.Escribir(base + "/dest/ajeno/archivo", "del usuario");
+    p.Escribir(base + "/dest/Otra/otra.h", "vieja");
+    p.Escribir(base + "/dest/Otra/mio/mio.h", "del usuario");
   };
+  const zip::Enteras enteras{{"Corvane"}};
   preparar(raiz + "/viejo");
-  ExtraerZip(zip, raiz + "/nuevo/dest");
+  preparar(raiz + "/nuevo");
+  ExtraerZip(zip, raiz + "/nuevo/dest", {}, enteras);
   const auto corvaneViejo = Contenido(raiz + "/viejo/dest/Corvane");
   const auto corvaneNuevo = Contenido(raiz + "/nuevo/dest/Corvane");
-  const auto otra = Contenido(raiz + "/nuevo/dest/Otra");
-  auto final = Contenido(raiz + "/nuevo/dest");
-  final.insert({{"/ajeno", "<carpeta>"}, {"/ajeno/archivo", "del usuario"}});
+  const auto otraVieja = Contenido(raiz + "/viejo/dest/Otra");
+  const auto otraNueva = Contenido(raiz + "/nuevo/dest/Otra");
+  const auto final = Contenido(raiz + "/nuevo/dest");
+  if (otraNueva.count("/mio/mio.h") == 0 || Leer(raiz + "/nuevo/dest/Otra/otra.h") != "otra") {
+    informe += "the user's file in Otra was not kept beside the archive's\n";
+    return 1;
+  }
   auto entera = [&](const std::string& dest) {
     const auto corvane = Contenido(dest + "/Corvane");
+    const auto otra = Contenido(dest + "/Otra");
     const std::string suelto = Leer(dest + "/suelto.txt");
-    return (corvane == corvaneViejo || corvane == corvaneNuevo) &&
-           (!Lstat(dest + "/Otra").existe || Contenido(dest + "/Otra") == otra) &&
+    return (corvane == corvaneViejo || corvane == corvaneNuevo) && (otra == otraVieja || otra == otraNueva) &&
            (suelto == "viejo" || suelto == "nuevo") && Leer(dest + "/ajeno/archivo") == "del usuario";
   };
-  auto extraer = [](const std::string& archivo, const std::string& dest) {
+  auto extraer = [&enteras](const std::string& archivo, const std::string& dest) {
     try {
-      ExtraerZip(archivo, dest);
+      ExtraerZip(archivo, dest, {}, enteras);
       return true;
     } catch (const ErrorZip&) {
       return false;

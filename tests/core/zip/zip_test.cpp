@@ -180,6 +180,23 @@ TEST_F(ZipComun, LosNombresSinLaMarcaUtf8SeLeenEnLaPaginaDeCodigos437) {
   EXPECT_EQ(Instantanea(Ruta("dest")).size(), 2 * casos.size() + 6) << "no other names";
 }
 
+// Unix tools (Info-ZIP's zip as the maker's guide uses it) store the
+// system's UTF-8 names without the flag: recorded on a Unix-like system and
+// valid UTF-8, such a name is read as UTF-8; the same bytes recorded on DOS
+// are code page 437, and so is a Unix name that is not UTF-8.
+TEST_F(ZipComun, LosNombresUtf8SinLaMarcaHechosEnUnixSeLeenComoUtf8) {
+  const std::string senal = "Se\xC3\xB1" "al";
+  CrearZipCrudo(Ruta("unix.zip"),
+                {{"Corvane/examples/" + senal + "/" + senal + ".ino", "x"}, {"Corvane/a\xA4o.txt", "y"}}, false, true);
+  CrearZipCrudo(Ruta("dos.zip"), {{"Dos/" + senal + ".txt", "z"}}, false, false);
+  ExtraerZip(Ruta("unix.zip"), Ruta("dest"));
+  ExtraerZip(Ruta("dos.zip"), Ruta("dest"));
+  EXPECT_EQ(Leer(Ruta("dest/Corvane/examples/" + senal + "/" + senal + ".ino")), "x");
+  EXPECT_EQ(Leer(Ruta("dest/Corvane/a\xC3\xB1o.txt")), "y");
+  EXPECT_EQ(Leer(Ruta("dest/Dos/Se\xE2\x94\x9C\xE2\x96\x92" "al.txt")), "z");
+  EXPECT_EQ(Instantanea(Ruta("dest")).size(), 7u) << "no other names";
+}
+
 // Bounds on what an archive may hold: refused whole with an error that
 // names the archive and says why, nothing changed, before anything is
 // inflated; the same archives pass without bounds. The bounds here are

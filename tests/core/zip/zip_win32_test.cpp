@@ -149,6 +149,48 @@ TEST_F(ZipWindows, CadaEntradaSuperiorSeReemplazaEnteraYLasDemasQuedan) {
   EXPECT_EQ(Nombres(Ruta("dest")).front(), "/Corvane") << "the archive's letter case";
 }
 
+// Only the entries named whole are replaced whole: another top-level
+// folder of the archive keeps what the user has in it and the archive does
+// not hold, read-only files and nested folders included; the archive's
+// files replace the user's of the same name. Where the two disagree on
+// folder versus file the archive is refused with the target as it was.
+TEST_F(ZipWindows, OtraCarpetaDelArchivoConservaLoDelUsuario) {
+  const time_t vieja = 700000000;
+  Escribir("dest/Corvane/viejo.h", "del usuario");
+  Escribir("dest/Otra/otra.h", "vieja");
+  Escribir("dest/Otra/sub/mio.h", "mío");
+  Escribir("dest/Otra/ejemplos/Mio/Mio.ino", "mi sketch", 0444);
+  const std::string zip = Ruta("lib.zip");
+  CrearZip(zip, {ArchivoZip("Corvane/src/Corvane.h", "nueva"), ArchivoZip("Otra/otra.h", "nueva"),
+                 ArchivoZip("Otra/sub/suyo.h", "del archivo", 0644, vieja)});
+  const zip::Enteras enteras{{"Corvane"}};
+
+  ExtraerZip(zip, Ruta("dest"), {}, enteras);
+
+  EXPECT_EQ(Nombres(Ruta("dest/Corvane")), (std::vector<std::string>{"/src", "/src/Corvane.h"}));
+  EXPECT_EQ(Leer(Ruta("dest/Otra/otra.h")), "nueva");
+  EXPECT_EQ(Leer(Ruta("dest/Otra/sub/suyo.h")), "del archivo");
+  EXPECT_EQ(Leer(Ruta("dest/Otra/sub/mio.h")), "mío");
+  EXPECT_EQ(Leer(Ruta("dest/Otra/ejemplos/Mio/Mio.ino")), "mi sketch");
+  EXPECT_TRUE(SoloLectura(Ruta("dest/Otra/ejemplos/Mio/Mio.ino")));
+  EXPECT_TRUE(Temporales(Ruta()).empty());
+
+  for (const char* choque : {"Otra/sub/suyo.h/mio", "Otra/otra.h/mio"}) {
+    SCOPED_TRACE(choque);
+    plataforma::BorrarCarpeta(Ruta("dest/Otra"));
+    Escribir("dest/Otra/mio.txt", "mío");
+    Escribir(std::string("dest/") + choque, "mío");
+    const Arbol antes = Instantanea(Ruta("dest"));
+    EXPECT_THROW(ExtraerZip(zip, Ruta("dest"), {}, enteras), ErrorZip);
+    EXPECT_EQ(Instantanea(Ruta("dest")), antes);
+    EXPECT_TRUE(Temporales(Ruta()).empty());
+  }
+  plataforma::BorrarCarpeta(Ruta("dest/Otra"));
+  Escribir("dest/Otra/sub", "un archivo donde el archivo trae una carpeta");
+  EXPECT_THROW(ExtraerZip(zip, Ruta("dest"), {}, enteras), ErrorZip);
+  EXPECT_EQ(Leer(Ruta("dest/Otra/sub")), "un archivo donde el archivo trae una carpeta");
+}
+
 // Every platform's hostile and damaged archives, Windows' own names, names
 // that differ only in letter case, and (under Wine, which makes no links
 // for Windows programs) an archive with a link.
