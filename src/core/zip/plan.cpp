@@ -1,5 +1,7 @@
 #include "plan.h"
 
+#include <algorithm>
+
 namespace kova::zip {
 
 Paso Planear(Tipo nuevo, EnDestino anterior) {
@@ -14,6 +16,17 @@ Paso Planear(Tipo nuevo, EnDestino anterior) {
       return Paso::Intercambiar;
   }
   return Paso::Mover;
+}
+
+bool ConservaLoDelUsuario(const Enteras& enteras, const std::string& nombre, Tipo nuevo, EnDestino anterior) {
+  return enteras && nuevo == Tipo::Carpeta && anterior == EnDestino::Carpeta &&
+         std::find(enteras->begin(), enteras->end(), nombre) == enteras->end();
+}
+
+Conservacion PlanearConservacion(std::optional<Tipo> nuevo, EnDestino suyo) {
+  if (!nuevo) return Conservacion::Llevar;
+  Planear(*nuevo, suyo);
+  return *nuevo == Tipo::Carpeta && suyo == EnDestino::Carpeta ? Conservacion::Entrar : Conservacion::Ceder;
 }
 
 bool EsNombreDeStaging(const std::string& nombre) {

@@ -16,9 +16,11 @@
 // platform's own.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "nombres.h"
+#include "zip.h"
 
 namespace kova::zip {
 
@@ -35,6 +37,22 @@ enum class Paso {
 // make room: throws Rechazo. A link of the user's is replaced as a link,
 // never followed.
 Paso Planear(Tipo nuevo, EnDestino anterior);
+
+// Whether the target's folder under the top-level name `nombre` keeps the
+// user's entries in the new copy (zip.h, Enteras): a folder of the archive
+// over a folder of the target, not named to be replaced whole.
+bool ConservaLoDelUsuario(const Enteras& enteras, const std::string& nombre, Tipo nuevo, EnDestino anterior);
+
+// What becomes of an entry of the user's below such a folder.
+enum class Conservacion {
+  Llevar,  // the new copy has nothing there: the user's entry goes into it
+  Entrar,  // a folder in both: the same, one level down
+  Ceder,   // the archive's entry takes its place, as at the top level
+};
+
+// Decides it from what the new copy has there (nullopt: nothing) and what
+// the user has; throws Rechazo where Planear would.
+Conservacion PlanearConservacion(std::optional<Tipo> nuevo, EnDestino suyo);
 
 // Staging folders are named by this template (mkdtemp's six X), hidden, and
 // hold two folders: the extracted archive, and the place where earlier

@@ -4,7 +4,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -249,13 +248,16 @@ void Llevar(int anterior, int nuevo, const std::string& nombre, const struct sta
   }
 }
 
+// What `st` describes, as the plan names it.
+EnDestino Clase(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return EnDestino::Carpeta;
+  if (S_ISLNK(st.st_mode)) return EnDestino::Enlace;
+  return EnDestino::Otro;
+}
+
 // Carries into the new copy's folder `nuevo` the entries of the earlier
 // copy's folder `anterior` that the archive does not hold, folder by
-// folder (`camino` names it in messages). A link of the user's where the
-// archive has an entry is replaced as a link; a file of the user's where
-// the archive has a folder, or a folder of the user's where it has
-// anything else, refuses the archive: nothing of the user's is removed to
-// make room.
+// folder (`camino` names it in messages), as PlanearConservacion decides.
 void Conservar(int anterior, int nuevo, const std::string& camino, std::string& miembro, Omisiones& omisiones) {
   TiemposDeCarpeta tiempos(nuevo);
   for (const std::string& nombre : ListarEntera(anterior)) {
@@ -263,22 +265,23 @@ void Conservar(int anterior, int nuevo, const std::string& camino, std::string& 
     miembro = dentro;
     struct stat suyo {}, delArchivo {};
     if (fstatat(anterior, nombre.c_str(), &suyo, AT_SYMLINK_NOFOLLOW) != 0) Fallar("no se puede examinar");
-    if (fstatat(nuevo, nombre.c_str(), &delArchivo, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno != ENOENT) Fallar("no se puede examinar");
-      Llevar(anterior, nuevo, nombre, suyo, dentro, miembro, omisiones);
-      continue;
+    std::optional<Tipo> nuevoTipo;
+    if (fstatat(nuevo, nombre.c_str(), &delArchivo, AT_SYMLINK_NOFOLLOW) == 0) {
+      nuevoTipo = S_ISDIR(delArchivo.st_mode) ? Tipo::Carpeta : S_ISLNK(delArchivo.st_mode) ? Tipo::Enlace : Tipo::Archivo;
+    } else if (errno != ENOENT) {
+      Fallar("no se puede examinar");
     }
-    if (S_ISLNK(suyo.st_mode)) continue;
-    const bool carpetaSuya = S_ISDIR(suyo.st_mode), carpetaDelArchivo = S_ISDIR(delArchivo.st_mode);
-    if (carpetaSuya != carpetaDelArchivo) {
-      errno = carpetaSuya ? EISDIR : ENOTDIR;
-      Fallar("el archivo y el destino no coinciden en carpeta o archivo");
+    switch (PlanearConservacion(nuevoTipo, Clase(suyo))) {
+      case Conservacion::Llevar: Llevar(anterior, nuevo, nombre, suyo, dentro, miembro, omisiones); break;
+      case Conservacion::Ceder: break;
+      case Conservacion::Entrar: {
+        Descriptor suyaDentro(openat(anterior, nombre.c_str(), kCarpeta));
+        Descriptor nuevaDentro(openat(nuevo, nombre.c_str(), kCarpeta));
+        if (suyaDentro.get() < 0 || nuevaDentro.get() < 0) Fallar("no se puede abrir la carpeta");
+        Conservar(suyaDentro.get(), nuevaDentro.get(), dentro, miembro, omisiones);
+        break;
+      }
     }
-    if (!carpetaSuya) continue;  // the archive's file replaces the user's
-    Descriptor suyaDentro(openat(anterior, nombre.c_str(), kCarpeta));
-    Descriptor nuevaDentro(openat(nuevo, nombre.c_str(), kCarpeta));
-    if (suyaDentro.get() < 0 || nuevaDentro.get() < 0) Fallar("no se puede abrir la carpeta");
-    Conservar(suyaDentro.get(), nuevaDentro.get(), dentro, miembro, omisiones);
   }
 }
 
@@ -410,8 +413,7 @@ std::vector<Reemplazada> Staging::Cambiar(const std::vector<std::pair<std::strin
   }
   // What the user keeps in a folder that is not the component's own.
   for (const auto& [nombre, tipo] : superiores) {
-    if (!enteras || tipo != Tipo::Carpeta || Hallar(carpeta.get(), nombre) != EnDestino::Carpeta) continue;
-    if (std::find(enteras->begin(), enteras->end(), nombre) != enteras->end()) continue;
+    if (!ConservaLoDelUsuario(enteras, nombre, tipo, Hallar(carpeta.get(), nombre))) continue;
     Descriptor suya(openat(carpeta.get(), nombre.c_str(), kCarpeta));
     Descriptor nueva(openat(extraido.get(), nombre.c_str(), kCarpeta));
     miembro = nombre;

@@ -159,13 +159,14 @@ void Llevar(const std::wstring& suyo, const std::wstring& nuevo, const WIN32_FIN
   }
 }
 
+EnDestino Clase(DWORD atributos) {
+  if (EsEnlace(atributos)) return EnDestino::Enlace;
+  return EsCarpeta(atributos) ? EnDestino::Carpeta : EnDestino::Otro;
+}
+
 // Carries into the new copy's folder `nuevo` the entries of the earlier
 // copy's folder `anterior` that the archive does not hold, folder by
-// folder (`camino` names it in messages). A link of the user's where the
-// archive has an entry is replaced as a link; a file of the user's where
-// the archive has a folder, or a folder of the user's where it has
-// anything else, refuses the archive: nothing of the user's is removed to
-// make room.
+// folder (`camino` names it in messages), as PlanearConservacion decides.
 void Conservar(const std::wstring& anterior, const std::wstring& nuevo, const std::string& camino,
                std::string& miembro) {
   TiemposDeCarpeta tiempos(nuevo);
@@ -176,19 +177,17 @@ void Conservar(const std::wstring& anterior, const std::wstring& nuevo, const st
     // Under Wine a Unix link cannot be copied as itself.
     if (!EsPropia(RutaLarga(deUsuario))) throw Rechazo{"hay un enlace que este sistema no deja copiar"};
     const DWORD atributos = GetFileAttributesW(RutaLarga(delArchivo).c_str());
-    if (atributos == INVALID_FILE_ATTRIBUTES) {
-      const DWORD error = GetLastError();
-      if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) Fallar("no se puede examinar", error);
-      Llevar(deUsuario, delArchivo, suyo, dentro, miembro);
-      continue;
+    std::optional<Tipo> nuevoTipo;
+    if (atributos != INVALID_FILE_ATTRIBUTES) {
+      nuevoTipo = EsCarpeta(atributos) ? Tipo::Carpeta : EsEnlace(atributos) ? Tipo::Enlace : Tipo::Archivo;
+    } else if (const DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+      Fallar("no se puede examinar", error);
     }
-    if (EsEnlace(suyo.dwFileAttributes)) continue;
-    const bool carpetaSuya = EsCarpeta(suyo.dwFileAttributes);
-    if (carpetaSuya != EsCarpeta(atributos)) {
-      Fallar("el archivo y el destino no coinciden en carpeta o archivo",
-             carpetaSuya ? ERROR_DIRECTORY : ERROR_ALREADY_EXISTS);
+    switch (PlanearConservacion(nuevoTipo, Clase(suyo.dwFileAttributes))) {
+      case Conservacion::Llevar: Llevar(deUsuario, delArchivo, suyo, dentro, miembro); break;
+      case Conservacion::Ceder: break;
+      case Conservacion::Entrar: Conservar(deUsuario, delArchivo, dentro, miembro); break;
     }
-    if (carpetaSuya) Conservar(deUsuario, delArchivo, dentro, miembro);
   }
 }
 
@@ -377,8 +376,7 @@ std::vector<Reemplazada> Staging::Cambiar(const std::vector<std::pair<std::strin
   }
   // What the user keeps in a folder that is not the component's own.
   for (const auto& [nombre, tipo] : superiores) {
-    if (!enteras || tipo != Tipo::Carpeta || Hallar(Unir(destino, nombre)) != EnDestino::Carpeta) continue;
-    if (std::find(enteras->begin(), enteras->end(), nombre) != enteras->end()) continue;
+    if (!ConservaLoDelUsuario(enteras, nombre, tipo, Hallar(Unir(destino, nombre)))) continue;
     miembro = nombre;
     Conservar(Unir(destino, nombre), Unir(extraido_, nombre), nombre, miembro);
   }
